@@ -1,0 +1,486 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/Log.h"
+#include "platform/store/MemoryStore.h"
+#include "platform/store/SqliteStore.h"
+
+namespace seam {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A fresh directory under the test's temp dir, removed when the test ends.
+class TempDir {
+ public:
+  TempDir() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(info->test_suite_name()) + "-" + info->name();
+    for (char& c : name) {
+      if (c == '/') c = '_';
+    }
+    path_ = fs::path(::testing::TempDir()) /
+            ("seamline-store-" + std::to_string(::getpid()) + "-" + name);
+    fs::remove_all(path_);
+    fs::create_directories(path_);
+  }
+  ~TempDir() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+  }
+  const fs::path& Path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteFile(const fs::path& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+std::vector<fs::path> AsideFiles(const fs::path& dir) {
+  std::vector<fs::path> found;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    std::string name = entry.path().filename().string();
+    if (name.starts_with("store.db.damaged-") && !name.ends_with("-wal") &&
+        !name.ends_with("-shm")) {
+      found.push_back(entry.path());
+    }
+  }
+  return found;
+}
+
+// ---- Behaviour every store shares, run against both implementations ----
+
+struct StoreKind {
+  const char* name;
+  bool onDisk;
+  friend void PrintTo(const StoreKind& kind, std::ostream* out) { *out << kind.name; }
+};
+
+class StoreContractTest : public ::testing::TestWithParam<StoreKind> {
+ protected:
+  std::unique_ptr<KeyValueStore> Open() {
+    if (!GetParam().onDisk) {
+      if (!memory_) memory_ = std::make_unique<MemoryStore>();
+      return std::make_unique<Proxy>(*memory_);
+    }
+    return std::make_unique<SqliteStore>(dir_.Path() / "store.db");
+  }
+
+ private:
+  // Lets a test reopen the memory store the way it reopens the file.
+  class Proxy final : public KeyValueStore {
+   public:
+    explicit Proxy(KeyValueStore& inner) : inner_(inner) {}
+    bool HasKey(std::string_view key) const override { return inner_.HasKey(key); }
+    std::optional<std::int32_t> FindInt(std::string_view key) const override {
+      return inner_.FindInt(key);
+    }
+    std::optional<std::string> FindString(std::string_view key) const override {
+      return inner_.FindString(key);
+    }
+    void SetInt(std::string_view key, std::int32_t value) override { inner_.SetInt(key, value); }
+    void SetString(std::string_view key, std::string_view value) override {
+      inner_.SetString(key, value);
+    }
+    void DeleteKey(std::string_view key) override { inner_.DeleteKey(key); }
+
+   private:
+    KeyValueStore& inner_;
+  };
+
+  TempDir dir_;
+  std::unique_ptr<MemoryStore> memory_;
+};
+
+TEST_P(StoreContractTest, AbsentKeysReadAsZeroEmptyOrFallback) {
+  auto store = Open();
+  EXPECT_FALSE(store->HasKey("Coin"));
+  EXPECT_EQ(store->GetInt("Coin"), 0);
+  EXPECT_EQ(store->GetString("AudioMusicData"), "");
+  EXPECT_EQ(store->GetInt("Coin", 7), 7);
+  EXPECT_EQ(store->GetString("AudioMusicData", "relax"), "relax");
+  EXPECT_EQ(store->FindInt("Coin"), std::nullopt);
+  EXPECT_EQ(store->FindString("Coin"), std::nullopt);
+  store->DeleteKey("Coin");  // deleting an absent key is harmless
+  EXPECT_FALSE(store->HasKey("Coin"));
+}
+
+TEST_P(StoreContractTest, OverwriteDeleteAndKindChangeSurviveReopen) {
+  {
+    auto store = Open();
+    store->SetInt("Coin", 10);
+    store->SetInt("Coin", 25);
+    store->SetString("AudioMusicData", "parkour");
+    store->SetString("AudioMusicData", "relax");
+    store->SetInt("gone", 1);
+    store->DeleteKey("gone");
+    store->SetString("flip", "text");
+    store->SetInt("flip", 3);
+    store->SetInt("low", std::numeric_limits<std::int32_t>::min());
+    store->SetInt("high", std::numeric_limits<std::int32_t>::max());
+    store->SetString("empty", "");
+  }
+  auto store = Open();
+  EXPECT_EQ(store->GetInt("Coin"), 25);
+  EXPECT_EQ(store->GetString("AudioMusicData"), "relax");
+  EXPECT_FALSE(store->HasKey("gone"));
+  EXPECT_EQ(store->GetInt("gone", -1), -1);
+  EXPECT_EQ(store->GetInt("flip"), 3);
+  EXPECT_EQ(store->FindString("flip"), std::nullopt);
+  EXPECT_EQ(store->GetInt("low"), std::numeric_limits<std::int32_t>::min());
+  EXPECT_EQ(store->GetInt("high"), std::numeric_limits<std::int32_t>::max());
+  // An empty string is a value, not an absence.
+  EXPECT_TRUE(store->HasKey("empty"));
+  EXPECT_EQ(store->FindString("empty"), std::optional<std::string>(""));
+}
+
+// Reading a key as the other kind gives the fallback, as if the key were absent, and does
+// not disturb the stored value.
+TEST_P(StoreContractTest, ReadingTheOtherKindGivesTheFallback) {
+  auto store = Open();
+  store->SetString("n", "42");
+  store->SetInt("s", 42);
+  EXPECT_TRUE(store->HasKey("n"));
+  EXPECT_EQ(store->GetInt("n", -5), -5);
+  EXPECT_EQ(store->GetString("s", "none"), "none");
+  EXPECT_EQ(store->GetString("n"), "42");
+  EXPECT_EQ(store->GetInt("s"), 42);
+}
+
+TEST_P(StoreContractTest, KeysAndValuesAreTakenLetterForLetter) {
+  const std::vector<std::string> keys = {
+      "",
+      "it's",
+      "say \"hi\"",
+      "x'); DROP TABLE entries; --",
+      "%_*?",
+      "line\nbreak\ttab",
+      "\xC3\xA9t\xC3\xA9 \xE2\x98\x83",
+      std::string("nul\0inside", 10),
+      std::string("nul\0other", 9),
+      "Coin",
+      "coin",
+      std::string(5000, 'k'),
+  };
+  {
+    auto store = Open();
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+      store->SetString(keys[i], "value of " + keys[i]);
+    }
+  }
+  auto store = Open();
+  for (const std::string& key : keys) {
+    SCOPED_TRACE("key of " + std::to_string(key.size()) + " bytes: " + key.substr(0, 40));
+    EXPECT_TRUE(store->HasKey(key));
+    EXPECT_EQ(store->GetString(key), "value of " + key);
+  }
+  EXPECT_FALSE(store->HasKey("nul"));
+  // A default view has no characters and may have no pointer: it is still the empty text.
+  store->SetInt(std::string_view(), 4);
+  EXPECT_EQ(store->GetInt(""), 4);
+  store->SetString("blank", std::string_view());
+  EXPECT_EQ(store->FindString("blank"), std::optional<std::string>(""));
+  store->DeleteKey("it's");
+  EXPECT_FALSE(store->HasKey("it's"));
+  EXPECT_TRUE(store->HasKey("say \"hi\""));
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, StoreContractTest,
+                         ::testing::Values(StoreKind{"Memory", false}, StoreKind{"Sqlite", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- The file on disk ----
+
+class SqliteStoreTest : public ::testing::Test {
+ protected:
+  fs::path StorePath() const { return dir_.Path() / "store.db"; }
+
+  // A valid store file spread over many pages.
+  void WriteManyPages() {
+    SqliteStore store(StorePath());
+    for (int i = 0; i < 300; ++i) {
+      store.SetString("key" + std::to_string(i), std::string(600, static_cast<char>('a' + i % 26)));
+    }
+  }
+
+  TempDir dir_;
+};
+
+TEST_F(SqliteStoreTest, CreatesMissingDirectories) {
+  fs::path path = dir_.Path() / "a" / "b" / "store.db";
+  {
+    SqliteStore store(path);
+    store.SetInt("Coin", 3);
+  }
+  EXPECT_TRUE(fs::exists(path));
+  EXPECT_EQ(SqliteStore(path).GetInt("Coin"), 3);
+}
+
+// The child writes, says so through a pipe and is killed on the spot: the parent must find
+// everything it was told was written, with no clean close in between.
+TEST_F(SqliteStoreTest, WriteSurvivesKillRightAfterIt) {
+  int pipeEnds[2];
+  ASSERT_EQ(::pipe(pipeEnds), 0);
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::close(pipeEnds[0]);
+    try {
+      SqliteStore store(StorePath());
+      store.SetInt("Coin", 1234);
+      store.SetString("AudioMusicData", "relax");
+      store.SetInt("ActiveLevelDataxaa", 1);
+      store.SetInt("ActiveLevelDataxaa", 2);
+      store.SetInt("gone", 9);
+      store.DeleteKey("gone");
+      char written = 'w';
+      if (::write(pipeEnds[1], &written, 1) != 1) ::_exit(2);
+    } catch (...) {
+      ::_exit(1);
+    }
+    for (;;) ::pause();
+  }
+  ::close(pipeEnds[1]);
+  char report = 0;
+  ssize_t got = ::read(pipeEnds[0], &report, 1);
+  ::kill(child, SIGKILL);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ::close(pipeEnds[0]);
+  ASSERT_EQ(got, 1) << "the child did not report its writes";
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+  // The connection was never closed, so the writes are still in the write-ahead log.
+  EXPECT_TRUE(fs::exists(StorePath().string() + "-wal"));
+
+  SqliteStore store(StorePath());
+  EXPECT_EQ(store.GetInt("Coin"), 1234);
+  EXPECT_EQ(store.GetString("AudioMusicData"), "relax");
+  EXPECT_EQ(store.GetInt("ActiveLevelDataxaa"), 2);
+  EXPECT_FALSE(store.HasKey("gone"));
+}
+
+struct DamageCase {
+  const char* name;
+  std::function<void(const fs::path&)> damage;
+  friend void PrintTo(const DamageCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class DamagedStoreTest : public SqliteStoreTest,
+                         public ::testing::WithParamInterface<DamageCase> {};
+
+TEST_P(DamagedStoreTest, IsMovedAsideKeptLoggedAndReplaced) {
+  WriteManyPages();
+  GetParam().damage(StorePath());
+  const std::string damagedBytes = ReadFile(StorePath());
+
+  Log::Capture capture;
+  {
+    SqliteStore store(StorePath());
+    EXPECT_FALSE(store.HasKey("key1"));
+    store.SetInt("Coin", 5);
+  }
+  std::vector<fs::path> aside = AsideFiles(dir_.Path());
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_TRUE(ReadFile(aside[0]) == damagedBytes) << "the damaged file's bytes were not kept";
+  ASSERT_EQ(capture.Lines().size(), 1u);
+  const std::string& line = capture.Lines()[0];
+  EXPECT_NE(line.find(StorePath().string()), std::string::npos) << line;
+  EXPECT_NE(line.find(aside[0].string()), std::string::npos) << line;
+  EXPECT_NE(line.find("damaged"), std::string::npos) << line;
+  EXPECT_EQ(line.find('\n'), std::string::npos) << line;
+
+  // The fresh store is an ordinary one: it keeps its writes and reopens without complaint.
+  capture.Clear();
+  EXPECT_EQ(SqliteStore(StorePath()).GetInt("Coin"), 5);
+  EXPECT_TRUE(capture.Lines().empty());
+  EXPECT_EQ(AsideFiles(dir_.Path()).size(), 1u);
+}
+
+void OverwriteMiddle(const fs::path& path, char fill) {
+  std::string bytes = ReadFile(path);
+  ASSERT_GT(bytes.size(), 16u * 4096u);
+  for (std::size_t i = 4 * 4096; i < 12 * 4096; ++i) bytes[i] = fill;
+  WriteFile(path, bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Damage, DamagedStoreTest,
+    ::testing::Values(
+        DamageCase{"ShortGarbage", [](const fs::path& p) { WriteFile(p, "not a database\n"); }},
+        DamageCase{"LongGarbage",
+                   [](const fs::path& p) {
+                     std::string bytes(64 * 1024, '\0');
+                     for (std::size_t i = 0; i < bytes.size(); ++i) {
+                       bytes[i] = static_cast<char>((i * 2654435761u) >> 13);
+                     }
+                     WriteFile(p, bytes);
+                   }},
+        DamageCase{"MiddlePagesOverwritten", [](const fs::path& p) { OverwriteMiddle(p, '\xA5'); }},
+        DamageCase{"MiddlePagesZeroed", [](const fs::path& p) { OverwriteMiddle(p, '\0'); }},
+        DamageCase{"TruncatedToHalf",
+                   [](const fs::path& p) { fs::resize_file(p, fs::file_size(p) / 2); }},
+        DamageCase{"DatabaseOfAnotherShape",
+                   [](const fs::path& p) {
+                     fs::remove(p);
+                     sqlite3* db = nullptr;
+                     ASSERT_EQ(sqlite3_open(p.c_str(), &db), SQLITE_OK);
+                     ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE entries (name, score)", nullptr,
+                                            nullptr, nullptr),
+                               SQLITE_OK);
+                     sqlite3_close(db);
+                   }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SqliteStoreTest, DamagedFileTakesItsWriteAheadLogAlong) {
+  WriteFile(StorePath(), "garbage");
+  WriteFile(StorePath().string() + "-wal", "wal bytes");
+  Log::Capture capture;
+  SqliteStore store(StorePath());
+  std::vector<fs::path> aside = AsideFiles(dir_.Path());
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_EQ(ReadFile(aside[0].string() + "-wal"), "wal bytes");
+  EXPECT_EQ(capture.Lines().size(), 1u);
+}
+
+// Two damaged files moved aside within the same second must not overwrite each other.
+TEST_F(SqliteStoreTest, RepeatedDamageKeepsEveryDamagedFile) {
+  Log::Capture capture;
+  WriteFile(StorePath(), "first garbage");
+  SqliteStore{StorePath()};
+  WriteFile(StorePath(), "second garbage");
+  SqliteStore{StorePath()};
+  std::vector<std::string> contents;
+  for (const fs::path& p : AsideFiles(dir_.Path())) contents.push_back(ReadFile(p));
+  std::sort(contents.begin(), contents.end());
+  EXPECT_EQ(contents, (std::vector<std::string>{"first garbage", "second garbage"}));
+  EXPECT_EQ(capture.Lines().size(), 2u);
+}
+
+// Failures that say nothing about the file's content throw, naming the path, and move nothing.
+TEST_F(SqliteStoreTest, UnusablePathThrowsNamingIt) {
+  WriteFile(dir_.Path() / "plain-file", "x");
+  const fs::path underFile = dir_.Path() / "plain-file" / "store.db";
+  const fs::path isDirectory = dir_.Path() / "dir.db";
+  fs::create_directories(isDirectory);
+  for (const fs::path& path : {underFile, isDirectory}) {
+    SCOPED_TRACE(path.string());
+    try {
+      SqliteStore store(path);
+      ADD_FAILURE() << "opened a store at an unusable path";
+    } catch (const StoreError& error) {
+      EXPECT_NE(std::string(error.what()).find(path.string()), std::string::npos) << error.what();
+    }
+  }
+  EXPECT_TRUE(fs::is_directory(isDirectory));
+  EXPECT_EQ(ReadFile(dir_.Path() / "plain-file"), "x");
+}
+
+TEST_F(SqliteStoreTest, FileLockedByAnotherWriterIsNotTreatedAsDamage) {
+  // A rollback-journal database held under an exclusive lock by another connection.
+  sqlite3* holder = nullptr;
+  ASSERT_EQ(sqlite3_open(StorePath().c_str(), &holder), SQLITE_OK);
+  ASSERT_EQ(
+      sqlite3_exec(holder,
+                   "CREATE TABLE entries (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
+                   "INSERT INTO entries VALUES ('Coin', 77);"
+                   "BEGIN EXCLUSIVE; INSERT INTO entries VALUES ('x', 1);",
+                   nullptr, nullptr, nullptr),
+      SQLITE_OK);
+  Log::Capture capture;
+  EXPECT_THROW(SqliteStore{StorePath()}, StoreError);
+  EXPECT_TRUE(AsideFiles(dir_.Path()).empty());
+  EXPECT_TRUE(capture.Lines().empty());
+  ASSERT_EQ(sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(holder);
+  EXPECT_EQ(SqliteStore(StorePath()).GetInt("Coin"), 77);
+}
+
+// Sets or clears the store's environment variables for one test and puts them back after.
+class StoreEnvironment {
+ public:
+  StoreEnvironment() {
+    for (const char* name : kNames) {
+      const char* value = std::getenv(name);
+      saved_.push_back(value ? std::optional<std::string>(value) : std::nullopt);
+    }
+  }
+  ~StoreEnvironment() {
+    for (std::size_t i = 0; i < std::size(kNames); ++i) Set(kNames[i], saved_[i]);
+  }
+  static void Set(const char* name, const std::optional<std::string>& value) {
+    if (value) {
+      ::setenv(name, value->c_str(), 1);
+    } else {
+      ::unsetenv(name);
+    }
+  }
+  static constexpr const char* kNames[] = {"SEAMLINE_STORE", "XDG_DATA_HOME", "HOME"};
+
+ private:
+  std::vector<std::optional<std::string>> saved_;
+};
+
+TEST(SqliteStoreDefaultPathTest, FollowsOverrideThenDataHomeThenHome) {
+  struct Case {
+    std::optional<std::string> store, dataHome, home;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {"/s/my.db", "/xdg", "/home/p", "/s/my.db"},
+      {"", "/xdg", "/home/p", "/xdg/seamline/store.db"},
+      {std::nullopt, "/xdg", "/home/p", "/xdg/seamline/store.db"},
+      {std::nullopt, "", "/home/p", "/home/p/.local/share/seamline/store.db"},
+      {std::nullopt, "relative/xdg", "/home/p", "/home/p/.local/share/seamline/store.db"},
+      {std::nullopt, std::nullopt, "/home/p", "/home/p/.local/share/seamline/store.db"},
+  };
+  StoreEnvironment restore;
+  for (const Case& c : cases) {
+    StoreEnvironment::Set("SEAMLINE_STORE", c.store);
+    StoreEnvironment::Set("XDG_DATA_HOME", c.dataHome);
+    StoreEnvironment::Set("HOME", c.home);
+    EXPECT_EQ(SqliteStore::DefaultPath(), fs::path(c.expected))
+        << c.store.value_or("(unset)") << " " << c.dataHome.value_or("(unset)");
+  }
+  StoreEnvironment::Set("SEAMLINE_STORE", std::nullopt);
+  StoreEnvironment::Set("XDG_DATA_HOME", std::nullopt);
+  StoreEnvironment::Set("HOME", std::nullopt);
+  EXPECT_THROW(SqliteStore::DefaultPath(), StoreError);
+}
+
+TEST_F(SqliteStoreTest, DefaultConstructorOpensTheOverriddenPath) {
+  StoreEnvironment restore;
+  fs::path path = dir_.Path() / "env" / "override.db";
+  StoreEnvironment::Set("SEAMLINE_STORE", path.string());
+  {
+    SqliteStore store;
+    EXPECT_EQ(store.Path(), path);
+    store.SetInt("Coin", 8);
+  }
+  EXPECT_EQ(SqliteStore(path).GetInt("Coin"), 8);
+}
+
+}  // namespace
+}  // namespace seam
