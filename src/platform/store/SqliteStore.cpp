@@ -212,8 +212,9 @@ class Opener {
     Statement statement(raw);
     if (code == SQLITE_OK) return statement;
     // Our own statements only fail to prepare against a file whose tables have another shape.
-    if ((code & 0xff) == SQLITE_ERROR)
+    if ((code & 0xff) == SQLITE_ERROR) {
       throw Damage{"not a store: " + std::string(sqlite3_errmsg(db_))};
+    }
     Fail(code, "read");
   }
 
@@ -222,6 +223,8 @@ class Opener {
 };
 
 std::unique_ptr<detail::StoreConnection> OpenOrReplace(const fs::path& path) {
+  // SQLite would take an empty name as a private temporary file that vanishes on close.
+  if (path.empty()) throw StoreError("the store needs a file path, and the path given is empty");
   std::error_code error;
   if (path.has_parent_path()) fs::create_directories(path.parent_path(), error);
   if (error) {

@@ -394,6 +394,7 @@ TEST_F(SqliteStoreTest, UnusablePathThrowsNamingIt) {
       EXPECT_NE(std::string(error.what()).find(path.string()), std::string::npos) << error.what();
     }
   }
+  EXPECT_THROW(SqliteStore(fs::path()), StoreError);
   EXPECT_TRUE(fs::is_directory(isDirectory));
   EXPECT_EQ(ReadFile(dir_.Path() / "plain-file"), "x");
 }
