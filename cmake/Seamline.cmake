@@ -16,7 +16,8 @@ endfunction()
 # in executables even when nothing else refers to their translation unit.
 function(seam_link_registered TARGET)
   foreach(lib ${ARGN})
-    target_link_libraries(${TARGET} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${lib}>")
+    target_link_libraries(${TARGET} PRIVATE
+      -Wl,--whole-archive $<TARGET_FILE:${lib}> -Wl,--no-whole-archive ${lib})
   endforeach()
 endfunction()
 

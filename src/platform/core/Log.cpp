@@ -18,8 +18,12 @@ void Log::Write(std::string_view line) {
   std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
 }
 
-Log::Capture::Capture() : previous_(Log::Current()) { Log::Current() = this; }
-Log::Capture::~Capture() { Log::Current() = previous_; }
+Log::Capture::Capture() : previous_(Log::Current()) {
+  Log::Current() = this;
+}
+Log::Capture::~Capture() {
+  Log::Current() = previous_;
+}
 
 bool Log::Capture::Contains(std::string_view line) const {
   return std::find(lines_.begin(), lines_.end(), line) != lines_.end();

@@ -16,7 +16,9 @@ float Vec3::Angle(Vec3 a, Vec3 b) {
   return std::acos(std::clamp(Dot(a, b) / denom, -1.0f, 1.0f)) * kRad2Deg;
 }
 
-Vec3 Vec3::Lerp(Vec3 a, Vec3 b, float t) { return LerpUnclamped(a, b, Clamp01(t)); }
+Vec3 Vec3::Lerp(Vec3 a, Vec3 b, float t) {
+  return LerpUnclamped(a, b, Clamp01(t));
+}
 
 Vec3 Vec3::Slerp(Vec3 a, Vec3 b, float t) {
   t = Clamp01(t);
@@ -73,7 +75,9 @@ Vec3 Quat::operator*(Vec3 v) const {
   return v + t * w + Vec3::Cross(u, t);
 }
 
-bool Quat::operator==(Quat o) const { return std::fabs(Dot(*this, o)) > 1.0f - 1e-6f; }
+bool Quat::operator==(Quat o) const {
+  return std::fabs(Dot(*this, o)) > 1.0f - 1e-6f;
+}
 
 Quat Quat::Normalized() const {
   float m = std::sqrt(x * x + y * y + z * z + w * w);
@@ -182,12 +186,18 @@ Rgba Rgba::FromHsv(float h, float s, float v) {
   if (i < 0) i += 6;
   float p = v * (1 - s), q = v * (1 - s * f), t = v * (1 - s * (1 - f));
   switch (i) {
-    case 0: return {v, t, p, 1};
-    case 1: return {q, v, p, 1};
-    case 2: return {p, v, t, 1};
-    case 3: return {p, q, v, 1};
-    case 4: return {t, p, v, 1};
-    default: return {v, p, q, 1};
+    case 0:
+      return {v, t, p, 1};
+    case 1:
+      return {q, v, p, 1};
+    case 2:
+      return {p, v, t, 1};
+    case 3:
+      return {p, q, v, 1};
+    case 4:
+      return {t, p, v, 1};
+    default:
+      return {v, p, q, 1};
   }
 }
 

@@ -62,7 +62,9 @@ struct Vec3 {
   static Vec3 MoveTowards(Vec3 current, Vec3 target, float maxDelta);
 };
 
-constexpr Vec3 operator*(float s, Vec3 v) { return v * s; }
+constexpr Vec3 operator*(float s, Vec3 v) {
+  return v * s;
+}
 std::ostream& operator<<(std::ostream& os, Vec3 v);
 
 }  // namespace seam

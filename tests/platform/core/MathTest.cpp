@@ -93,8 +93,11 @@ TEST(RgbaTest, HsvRoundTripAndNoClamping) {
   struct Case {
     Rgba c;
     float h, s, v;
-  } cases[] = {{{1, 0, 0}, 0, 1, 1},       {{0, 1, 0}, 1.0f / 3, 1, 1}, {{0, 0, 1}, 2.0f / 3, 1, 1},
-               {{0.5f, 0.5f, 0.5f}, 0, 0, 0.5f}, {{1, 0, 1}, 5.0f / 6, 1, 1}};
+  } cases[] = {{{1, 0, 0}, 0, 1, 1},
+               {{0, 1, 0}, 1.0f / 3, 1, 1},
+               {{0, 0, 1}, 2.0f / 3, 1, 1},
+               {{0.5f, 0.5f, 0.5f}, 0, 0, 0.5f},
+               {{1, 0, 1}, 5.0f / 6, 1, 1}};
   for (const Case& k : cases) {
     float h, s, v;
     k.c.ToHsv(h, s, v);

@@ -1,0 +1,81 @@
+#pragma once
+// Runs frame routines for one world: starts them, parks them on their waits and resumes them at
+// the frame steps the world calls. Owners are opaque keys (components); stopping a routine
+// destroys its coroutine frame, so its locals run their destructors at once. A routine that is
+// stopped while its own step runs is destroyed as soon as that step suspends.
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/routines/Routine.h"
+
+namespace seam {
+
+struct RoutineState {
+  Routine::Handle handle;
+  RoutineScheduler* scheduler = nullptr;
+  const void* owner = nullptr;
+  RoutineWait wait = RoutineWait::None;
+  double wakeTime = 0;
+  uint64_t frameBegan = 0;
+  uint64_t sequence = 0;
+  uint32_t generation = 0;
+  uint32_t index = 0;
+  bool live = false;
+  bool running = false;
+  bool stopRequested = false;
+  bool queued = false;  // a wait list still holds this slot
+};
+
+class RoutineScheduler {
+ public:
+  RoutineScheduler();
+  ~RoutineScheduler();
+  RoutineScheduler(const RoutineScheduler&) = delete;
+  RoutineScheduler& operator=(const RoutineScheduler&) = delete;
+
+  // The clock the waits are measured against; the world sets it every frame.
+  void SetClock(uint64_t frame, double gameTime) {
+    frame_ = frame;
+    gameTime_ = gameTime;
+  }
+
+  // Runs the first step at once. A routine that finishes in its first step returns a handle
+  // that is already not running.
+  RoutineHandle Start(const void* owner, Routine routine);
+  void Stop(RoutineHandle handle);
+  void StopAll(const void* owner);
+  bool IsRunning(RoutineHandle handle) const;
+  size_t CountOwnedBy(const void* owner) const;
+  size_t LiveCount() const { return liveCount_; }
+
+  // The routine step of a frame: next-frame waits, then due timed waits.
+  void ResumeFrameStep();
+  // The end of a frame.
+  void ResumeEndOfFrame();
+
+  // Called by the awaitables through the current routine's promise.
+  void Park(RoutineState& state, RoutineWait wait, double seconds);
+
+ private:
+  void Resume(RoutineState& state);
+  void Finish(RoutineState& state);  // destroys the frame, releases the slot when unqueued
+  void Release(RoutineState& state);
+  void Dequeued(RoutineState& state);
+
+  std::vector<std::unique_ptr<RoutineState>> slots_;
+  std::vector<uint32_t> freeSlots_;
+  std::unordered_map<const void*, std::vector<uint32_t>> byOwner_;
+  std::vector<RoutineState*> nextFrame_, nextFrameSwap_;
+  std::vector<RoutineState*> endOfFrame_, endOfFrameSwap_;
+  std::vector<RoutineState*> timed_;  // a min-heap on (wakeTime, sequence)
+  std::vector<RoutineState*> timedDeferred_;
+  uint64_t frame_ = 0;
+  double gameTime_ = 0;
+  uint64_t sequence_ = 0;
+  size_t liveCount_ = 0;
+};
+
+}  // namespace seam

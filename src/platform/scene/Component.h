@@ -1,0 +1,90 @@
+#pragma once
+// The base of every behaviour attached to a scene object. The world calls its hooks in a fixed
+// order: OnCreate once when the object is first active in the tree, OnEnable/OnDisable on every
+// change of "enabled and active in the tree", OnFirstRun once before the first OnFrame, then
+// OnFrame and OnLateFrame every frame, OnTriggerEnter on new contacts, OnDestroy last.
+
+#include <string_view>
+#include <vector>
+
+#include "platform/routines/Routine.h"
+#include "platform/scene/Object.h"
+#include "platform/scene/Ref.h"
+#include "platform/scene/SceneObject.h"
+
+namespace seam {
+
+class Collider;
+class World;
+
+class Component : public Object {
+ public:
+  Component() = default;
+  ~Component() override = default;
+
+  SceneObject& Owner() const { return *owner_; }
+  Transform& GetTransform() const { return owner_->GetTransform(); }
+  World& GetWorld() const { return owner_->GetWorld(); }
+
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  // Enabled, on an object active in the tree, and not destroyed: the state in which the
+  // per-frame hooks run.
+  bool IsActiveAndEnabled() const { return running_; }
+
+  // Starts a routine owned by this component; its first step runs at once. Does nothing (and
+  // returns an invalid handle) when the object is not active in the tree.
+  RoutineHandle StartRoutine(Routine routine);
+  void StopRoutine(RoutineHandle handle);
+  void StopAllRoutines();
+
+  // Calls the method registered under `method` on this component after `seconds` of game
+  // time. Fires even while the component is disabled or hidden; lost when it is destroyed.
+  void Invoke(std::string_view method, float seconds);
+  void CancelInvoke(std::string_view method);
+  void CancelInvoke();
+  bool IsInvoking(std::string_view method) const;
+
+  template <class T>
+  T* GetComponent() const {
+    return owner_->GetComponent<T>();
+  }
+  template <class T>
+  std::vector<T*> GetComponents() const {
+    return owner_->GetComponents<T>();
+  }
+  template <class T>
+  T* GetComponentInChildren(bool includeHidden = false) const {
+    return owner_->GetComponentInChildren<T>(includeHidden);
+  }
+  template <class T>
+  std::vector<T*> GetComponentsInChildren(bool includeHidden = false) const {
+    return owner_->GetComponentsInChildren<T>(includeHidden);
+  }
+  template <class T>
+  T* GetComponentInParent(bool includeHidden = false) const {
+    return owner_->GetComponentInParent<T>(includeHidden);
+  }
+
+  virtual void OnCreate() {}
+  virtual void OnEnable() {}
+  virtual void OnFirstRun() {}
+  virtual void OnFrame() {}
+  virtual void OnLateFrame() {}
+  virtual void OnTriggerEnter(Collider& /*other*/) {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+
+ private:
+  friend class World;
+  friend class SceneObject;
+  SceneObject* owner_ = nullptr;
+  bool enabled_ = true;
+  bool created_ = false;
+  bool running_ = false;
+  bool firstRunDone_ = false;
+  bool firstRunQueued_ = false;
+  bool destroyed_ = false;
+};
+
+}  // namespace seam

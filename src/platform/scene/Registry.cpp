@@ -1,0 +1,311 @@
+#include "platform/scene/Registry.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+namespace seam {
+
+const char* FieldKindName(FieldKind kind) {
+  switch (kind) {
+    case FieldKind::Int:
+      return "an integer";
+    case FieldKind::Float:
+      return "a number";
+    case FieldKind::Double:
+      return "a number";
+    case FieldKind::Bool:
+      return "true or false";
+    case FieldKind::String:
+      return "a string";
+    case FieldKind::Enum:
+      return "an enum value name";
+    case FieldKind::Vec3:
+      return "a Vec3";
+    case FieldKind::Quat:
+      return "a Quat";
+    case FieldKind::Rgba:
+      return "an Rgba colour";
+    case FieldKind::ObjectRef:
+      return "a reference to a scene object";
+    case FieldKind::ComponentRef:
+      return "a reference to a component";
+    case FieldKind::TemplateRef:
+      return "a template reference";
+    case FieldKind::Record:
+      return "a record";
+    case FieldKind::List:
+      return "a list";
+    case FieldKind::Event:
+      return "an event";
+  }
+  return "a value";
+}
+
+const char* ArgKindName(ArgKind kind) {
+  switch (kind) {
+    case ArgKind::None:
+      return "no argument";
+    case ArgKind::Bool:
+      return "a bool argument";
+    case ArgKind::Int:
+      return "an int argument";
+    case ArgKind::Float:
+      return "a float argument";
+    case ArgKind::String:
+      return "a string argument";
+    case ArgKind::Object:
+      return "an object argument";
+  }
+  return "an argument";
+}
+
+const std::string* EnumInfo::NameOf(int value) const {
+  for (const auto& [n, v] : values) {
+    if (v == value) return &n;
+  }
+  return nullptr;
+}
+
+std::optional<int> EnumInfo::ValueOf(std::string_view n) const {
+  for (const auto& [name_, v] : values) {
+    if (name_ == n) return v;
+  }
+  return std::nullopt;
+}
+
+const TypeInfo* FieldType::Target() const {
+  if (cppType == typeid(void)) return nullptr;
+  return TypeRegistry::Global().Find(cppType);
+}
+
+std::string FieldType::Describe() const {
+  switch (kind) {
+    case FieldKind::ComponentRef: {
+      const TypeInfo* t = Target();
+      return std::string("a reference to ") + (t ? t->name : "a component");
+    }
+    case FieldKind::Record: {
+      const TypeInfo* t = Target();
+      return std::string("a ") + (t ? t->name : "record") + " record";
+    }
+    case FieldKind::Enum:
+      return "a " + (enumInfo ? enumInfo->name : std::string("enum")) + " value name";
+    case FieldKind::List:
+      return fixedSize ? "a list of " + std::to_string(fixedSize) + " items"
+                       : std::string("a list");
+    default:
+      return FieldKindName(kind);
+  }
+}
+
+const FieldType& FieldTraits<TemplateRef>::Type() {
+  static const FieldType t = [] {
+    FieldType f{FieldKind::TemplateRef, "TemplateRef"};
+    f.cppType = typeid(SceneObject);
+    f.copy = [](const void* s, void* d, const RemapContext& remap) {
+      SceneObject* src = static_cast<const TemplateRef*>(s)->Get();
+      static_cast<TemplateRef*>(d)->root =
+          Ref<SceneObject>(src ? dynamic_cast<SceneObject*>(remap.Map(src)) : nullptr);
+    };
+    f.refGet = [](const void* p) -> Object* { return static_cast<const TemplateRef*>(p)->Get(); };
+    f.refSet = [](void* p, Object* o) {
+      auto* so = o ? dynamic_cast<SceneObject*>(o) : nullptr;
+      if (o && !so) return false;
+      static_cast<TemplateRef*>(p)->root = Ref<SceneObject>(so);
+      return true;
+    };
+    return f;
+  }();
+  return t;
+}
+
+void MethodInfo::Invoke(Object& target, const Argument& arg) const {
+  void* self = owner->fromObject ? owner->fromObject(&target) : nullptr;
+  if (!self)
+    throw RegistryError("method " + name + " called on an object that is not a " + owner->name);
+  call(self, arg);
+}
+
+// ---- TypeInfo ----
+
+const TypeInfo* TypeInfo::Base() const {
+  if (baseName.empty()) return nullptr;
+  return TypeRegistry::Global().Find(baseName);
+}
+
+bool TypeInfo::IsA(const TypeInfo& other) const {
+  for (const TypeInfo* t = this; t; t = t->Base()) {
+    if (t == &other) return true;
+  }
+  return false;
+}
+
+const FieldInfo* TypeInfo::FindField(std::string_view field) const {
+  for (const TypeInfo* t = this; t; t = t->Base()) {
+    for (const FieldInfo& f : t->fields) {
+      if (f.name == field) return &f;
+    }
+  }
+  return nullptr;
+}
+
+std::vector<const FieldInfo*> TypeInfo::AllFields() const {
+  std::vector<const TypeInfo*> chain;
+  for (const TypeInfo* t = this; t; t = t->Base()) chain.push_back(t);
+  std::vector<const FieldInfo*> out;
+  std::unordered_set<std::string_view> seen;
+  // Walk derived-first to let derived fields hide base ones, then restore base-first order.
+  std::vector<std::vector<const FieldInfo*>> perLevel;
+  for (const TypeInfo* t : chain) {
+    perLevel.emplace_back();
+    for (const FieldInfo& f : t->fields) {
+      if (seen.insert(f.name).second) perLevel.back().push_back(&f);
+    }
+  }
+  for (auto it = perLevel.rbegin(); it != perLevel.rend(); ++it) {
+    out.insert(out.end(), it->begin(), it->end());
+  }
+  return out;
+}
+
+const MethodInfo* TypeInfo::FindMethod(std::string_view method, std::optional<ArgKind> arg) const {
+  const MethodInfo* any = nullptr;
+  for (const TypeInfo* t = this; t; t = t->Base()) {
+    for (const MethodInfo& m : t->methods) {
+      if (m.name != method) continue;
+      if (!arg || m.arg == *arg) return &m;
+      if (!any) any = &m;
+    }
+  }
+  return arg ? nullptr : any;
+}
+
+std::vector<const MethodInfo*> TypeInfo::MethodsNamed(std::string_view method) const {
+  std::vector<const MethodInfo*> out;
+  for (const TypeInfo* t = this; t; t = t->Base()) {
+    for (const MethodInfo& m : t->methods) {
+      if (m.name == method) out.push_back(&m);
+    }
+  }
+  return out;
+}
+
+void* TypeInfo::FieldAddress(const FieldInfo& field, Object& target) const {
+  void* self = field.owner->fromObject(&target);
+  if (!self)
+    throw RegistryError("field " + field.name + " read on an object that is not a " +
+                        field.owner->name);
+  return field.address(self);
+}
+
+void* TypeInfo::RecordFieldAddress(const FieldInfo& field, void* record) const {
+  const TypeInfo* t = this;
+  void* p = record;
+  while (t && t != field.owner) {
+    if (!t->toBase)
+      throw RegistryError("record " + t->name + " has no base for field " + field.name);
+    p = t->toBase(p);
+    t = t->Base();
+  }
+  if (!t) throw RegistryError("field " + field.name + " does not belong to record " + name);
+  return field.address(p);
+}
+
+// ---- TypeRegistry ----
+
+TypeRegistry& TypeRegistry::Global() {
+  static TypeRegistry registry;
+  return registry;
+}
+
+TypeInfo& TypeRegistry::Add(std::unique_ptr<TypeInfo> info) {
+  if (byName_.count(info->name)) throw RegistryError("type " + info->name + " registered twice");
+  TypeInfo& ref = *info;
+  byName_[ref.name] = &ref;
+  byType_[ref.type] = &ref;
+  types_.push_back(std::move(info));
+  return ref;
+}
+
+const TypeInfo* TypeRegistry::Find(std::string_view name) const {
+  auto it = byName_.find(std::string(name));
+  return it == byName_.end() ? nullptr : it->second;
+}
+
+const TypeInfo* TypeRegistry::Find(std::type_index type) const {
+  auto it = byType_.find(type);
+  return it == byType_.end() ? nullptr : it->second;
+}
+
+const TypeInfo* TypeRegistry::TypeOf(const Object& object) const {
+  if (const TypeInfo* t = Find(typeid(object))) return t;
+  // An unregistered subclass: the most derived registered type it is an instance of.
+  const TypeInfo* best = nullptr;
+  int bestDepth = -1;
+  for (const auto& t : types_) {
+    if (!t->fromObject || !t->fromObject(const_cast<Object*>(&object))) continue;
+    int depth = 0;
+    for (const TypeInfo* b = t.get(); b; b = b->Base()) ++depth;
+    if (depth > bestDepth) {
+      best = t.get();
+      bestDepth = depth;
+    }
+  }
+  return best;
+}
+
+std::vector<const TypeInfo*> TypeRegistry::All() const {
+  std::vector<const TypeInfo*> out;
+  for (const auto& t : types_) out.push_back(t.get());
+  return out;
+}
+
+void CopyRegisteredFields(const TypeInfo& type, Object& src, Object& dst,
+                          const RemapContext& remap) {
+  for (const FieldInfo* f : type.AllFields()) {
+    f->type->copy(type.FieldAddress(*f, src), type.FieldAddress(*f, dst), remap);
+  }
+}
+
+namespace detail {
+const TypeInfo& RequireType(std::type_index type, const char* cppName) {
+  const TypeInfo* t = TypeRegistry::Global().Find(type);
+  if (!t) throw RegistryError(std::string("value record type ") + cppName + " is not registered");
+  return *t;
+}
+
+void CopyRecord(const TypeInfo& type, const void* src, void* dst, const RemapContext& remap) {
+  if (type.resetRecord) type.resetRecord(dst);
+  void* s = const_cast<void*>(src);
+  for (const FieldInfo* f : type.AllFields()) {
+    f->type->copy(type.RecordFieldAddress(*f, s), type.RecordFieldAddress(*f, dst), remap);
+  }
+}
+}  // namespace detail
+
+}  // namespace seam
+
+// ---- the engine's own callable types ----
+
+namespace seam {
+
+template <>
+void Reflect<SceneObject>::Describe(TypeBuilder<SceneObject>& type) {
+  type.Method("SetActive", &SceneObject::SetActive);
+}
+template <>
+void Reflect<Component>::Describe(TypeBuilder<Component>& type) {
+  type.Method("SetEnabled", &Component::SetEnabled);
+}
+
+namespace {
+struct EngineTypes {
+  EngineTypes() {
+    detail::RegisterType<SceneObject>("SceneObject", "", TypeKind::Object);
+    TypeInfo& component = detail::RegisterType<Component>("Component", "", TypeKind::Component);
+    component.create = nullptr;  // only concrete behaviours are made from scene data
+  }
+} const engineTypes;
+}  // namespace
+
+}  // namespace seam

@@ -1,0 +1,532 @@
+#include "platform/scene/World.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <unordered_set>
+
+#include "platform/scene/Registry.h"
+
+namespace seam {
+
+World::World(uint64_t seed) : random_(seed) {}
+
+World::~World() {
+  tearingDown_ = true;
+  pendingLoad_.reset();
+  std::vector<SceneObject*> all = roots_;
+  all.insert(all.end(), templates_.begin(), templates_.end());
+  for (SceneObject* o : all) Destroy(*o);
+  delayed_.clear();
+  firstRuns_.clear();
+  pendingSync_.clear();
+  frameList_.clear();
+  objects_.clear();
+}
+
+SceneObject& World::NewObject(std::string name) {
+  objects_.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
+  return *objects_.back();
+}
+
+SceneObject& World::CreateObject(std::string name, Transform* parent) {
+  if (parent && parent->Owner().destroyed_) {
+    throw std::logic_error("cannot create an object under destroyed object " +
+                           parent->Owner().Name());
+  }
+  SceneObject& o = NewObject(std::move(name));
+  if (parent) {
+    o.transform_.parent_ = parent;
+    parent->children_.push_back(&o.transform_);
+    o.activeInTree_ = parent->Owner().activeInTree_;
+  } else {
+    roots_.push_back(&o);
+    o.activeInTree_ = true;
+  }
+  frameListDirty_ = true;
+  return o;
+}
+
+SceneObject& World::CreateTemplateRoot(std::string name) {
+  SceneObject& o = NewObject(std::move(name));
+  o.isTemplate_ = true;
+  o.activeInTree_ = false;
+  templates_.push_back(&o);
+  return o;
+}
+
+void World::KeepAcrossLoads(SceneObject& object) {
+  Transform* t = &object.GetTransform();
+  while (t->Parent()) t = t->Parent();
+  t->Owner().kept_ = true;
+}
+
+// ---- lifecycle ----
+
+void World::QueueSync(SceneObject& o) {
+  if (o.activeInTree_) pendingSync_.push_back(Ref<SceneObject>(o));
+}
+
+void World::EndBuild() {
+  if (--buildDepth_ > 0) return;
+  // Syncing may open nested scopes (copies made in OnCreate); take the list each round.
+  while (!pendingSync_.empty()) {
+    std::vector<Ref<SceneObject>> list = std::move(pendingSync_);
+    pendingSync_.clear();
+    std::unordered_set<const SceneObject*> pending;
+    for (const Ref<SceneObject>& r : list) {
+      if (SceneObject* o = r.Get()) pending.insert(o);
+    }
+    // Walk each topmost pending subtree in tree order: parents before children, whatever
+    // order the objects were queued in.
+    auto hasPendingAncestor = [&](const SceneObject& o) {
+      for (Transform* t = o.transform_.parent_; t; t = t->parent_) {
+        if (pending.count(&t->Owner())) return true;
+      }
+      return false;
+    };
+    std::vector<SceneObject*> tops;
+    std::unordered_set<const SceneObject*> seenTop;
+    for (const Ref<SceneObject>& r : list) {
+      SceneObject* o = r.Get();
+      if (o && !hasPendingAncestor(*o) && seenTop.insert(o).second) tops.push_back(o);
+    }
+    std::vector<Ref<SceneObject>> order;
+    for (SceneObject* top : tops) {
+      std::vector<SceneObject*> stack{top};
+      while (!stack.empty()) {
+        SceneObject* o = stack.back();
+        stack.pop_back();
+        if (pending.count(o)) order.push_back(Ref<SceneObject>(o));
+        const auto& kids = o->transform_.children_;
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(&(*it)->Owner());
+      }
+    }
+    for (const Ref<SceneObject>& r : order) {
+      if (SceneObject* o = r.Get()) SyncObject(*o);
+    }
+  }
+}
+
+void World::SyncObject(SceneObject& o) {
+  for (size_t i = 0; i < o.components_.size(); ++i) {
+    if (o.destroyed_) return;
+    SyncComponent(*o.components_[i]);
+  }
+}
+
+void World::SyncComponent(Component& c) {
+  if (c.destroyed_) return;
+  SceneObject& o = *c.owner_;
+  if (!o.activeInTree_) {
+    if (c.running_) {
+      c.running_ = false;
+      frameListDirty_ = true;
+      c.OnDisable();
+    }
+    routines_.StopAll(&c);
+    return;
+  }
+  if (!c.created_) {
+    c.created_ = true;
+    c.OnCreate();
+    if (c.destroyed_) return;
+  }
+  bool want = c.enabled_ && o.activeInTree_ && !o.destroyed_;
+  if (want && !c.running_) {
+    c.running_ = true;
+    frameListDirty_ = true;
+    if (!c.firstRunDone_ && !c.firstRunQueued_) {
+      c.firstRunQueued_ = true;
+      firstRuns_.push_back(Ref<Component>(c));
+    }
+    c.OnEnable();
+  } else if (!want && c.running_) {
+    c.running_ = false;
+    frameListDirty_ = true;
+    c.OnDisable();
+  }
+  if (!o.activeInTree_) routines_.StopAll(&c);
+}
+
+void World::CollectActivation(SceneObject& o, bool active, std::vector<SceneObject*>& changed) {
+  o.activeInTree_ = active;
+  changed.push_back(&o);
+  for (Transform* child : o.transform_.children_) {
+    SceneObject& co = child->Owner();
+    if (co.activeSelf_ && co.activeInTree_ != active && !co.destroyed_)
+      CollectActivation(co, active, changed);
+  }
+}
+
+void World::UpdateActivation(SceneObject& o) {
+  if (o.destroyed_) return;
+  Transform* parent = o.transform_.parent_;
+  bool parentActive = parent ? parent->Owner().activeInTree_ : !o.isTemplate_;
+  bool now = o.activeSelf_ && parentActive;
+  if (now == o.activeInTree_) return;
+  std::vector<SceneObject*> changed;
+  CollectActivation(o, now, changed);
+  frameListDirty_ = true;
+  if (buildDepth_ > 0) {
+    for (SceneObject* x : changed) QueueSync(*x);
+    return;
+  }
+  for (SceneObject* x : changed) {
+    if (!x->destroyed_) SyncObject(*x);
+  }
+}
+
+void World::DestroyComponentInternal(Component& c) {
+  if (c.destroyed_) return;
+  c.destroyed_ = true;
+  if (c.running_) {
+    c.running_ = false;
+    c.OnDisable();
+  }
+  if (c.created_) c.OnDestroy();
+  routines_.StopAll(&c);
+  c.MarkDead();
+  frameListDirty_ = true;
+  hasDestroyed_ = true;
+}
+
+void World::Destroy(Component& component) {
+  DestroyComponentInternal(component);
+}
+
+void World::RemoveRoot(SceneObject& o) {
+  roots_.erase(std::remove(roots_.begin(), roots_.end(), &o), roots_.end());
+  templates_.erase(std::remove(templates_.begin(), templates_.end(), &o), templates_.end());
+}
+
+void World::Destroy(SceneObject& object) {
+  if (object.destroyed_) return;
+  std::vector<SceneObject*> tree;
+  std::vector<SceneObject*> stack{&object};
+  while (!stack.empty()) {
+    SceneObject* o = stack.back();
+    stack.pop_back();
+    if (o->destroyed_) continue;
+    o->destroyed_ = true;
+    tree.push_back(o);
+    const auto& kids = o->transform_.children_;
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(&(*it)->Owner());
+  }
+  for (SceneObject* o : tree) {
+    for (size_t i = 0; i < o->components_.size(); ++i) DestroyComponentInternal(*o->components_[i]);
+  }
+  for (SceneObject* o : tree) {
+    o->activeInTree_ = false;
+    o->MarkDead();
+  }
+  if (object.transform_.parent_) {
+    object.transform_.DetachFromParent();
+  } else {
+    RemoveRoot(object);
+  }
+  frameListDirty_ = true;
+  hasDestroyed_ = true;
+}
+
+void World::FlushDestroyed() {
+  if (!hasDestroyed_) return;
+  hasDestroyed_ = false;
+  for (auto& o : objects_) {
+    if (o->destroyed_) continue;
+    auto& comps = o->components_;
+    comps.erase(
+        std::remove_if(comps.begin(), comps.end(), [](const auto& c) { return c->destroyed_; }),
+        comps.end());
+  }
+  std::erase_if(objects_, [](const auto& o) { return o->destroyed_; });
+  frameListDirty_ = true;
+}
+
+// ---- scenes ----
+
+void World::LoadScene(int index) {
+  pendingLoad_ = index;
+}
+
+void World::LoadSceneNow(int index) {
+  pendingLoad_.reset();
+  DoLoadScene(index);
+}
+
+void World::DoLoadScene(int index) {
+  if (!sceneSource_) throw std::logic_error("no scene source to load a scene from");
+  if (index < 0 || index >= sceneSource_->SceneCount()) {
+    throw std::out_of_range("scene index " + std::to_string(index) +
+                            " is outside the build list of " +
+                            std::to_string(sceneSource_->SceneCount()));
+  }
+  std::vector<SceneObject*> old;
+  for (SceneObject* r : roots_) {
+    if (!r->kept_) old.push_back(r);
+  }
+  // Every component of the old scene is disabled before any is destroyed.
+  for (SceneObject* r : old) {
+    std::vector<SceneObject*> stack{r};
+    while (!stack.empty()) {
+      SceneObject* o = stack.back();
+      stack.pop_back();
+      if (o->destroyed_) continue;
+      for (size_t i = 0; i < o->components_.size(); ++i) {
+        Component& c = *o->components_[i];
+        if (c.running_ && !c.destroyed_) {
+          c.running_ = false;
+          c.OnDisable();
+        }
+      }
+      for (Transform* t : o->transform_.children_) stack.push_back(&t->Owner());
+    }
+  }
+  for (SceneObject* r : old) Destroy(*r);
+  activeScene_ = index;
+  BuildScope scope(*this);
+  sceneSource_->BuildScene(*this, index);
+}
+
+// ---- the frame ----
+
+void World::RunPendingFirstRuns() {
+  while (!firstRuns_.empty()) {
+    std::vector<Ref<Component>> list = std::move(firstRuns_);
+    firstRuns_.clear();
+    for (const Ref<Component>& r : list) {
+      Component* c = r.Get();
+      if (!c) continue;
+      c->firstRunQueued_ = false;
+      if (c->firstRunDone_) continue;
+      if (!c->running_) continue;  // queued again when it is next enabled
+      c->firstRunDone_ = true;
+      c->OnFirstRun();
+    }
+  }
+}
+
+void World::RebuildFrameList() {
+  if (!frameListDirty_) return;
+  frameListDirty_ = false;
+  frameList_.clear();
+  std::vector<SceneObject*> stack;
+  for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) stack.push_back(*it);
+  while (!stack.empty()) {
+    SceneObject* o = stack.back();
+    stack.pop_back();
+    if (!o->activeInTree_) continue;
+    for (const auto& c : o->components_) {
+      if (c->running_) frameList_.push_back(c.get());
+    }
+    const auto& kids = o->transform_.children_;
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(&(*it)->Owner());
+  }
+}
+
+void World::Step(float frameSeconds) {
+  ++frame_;
+  routines_.SetClock(frame_, gameTime_);
+
+  step_ = 1;
+  if (pendingLoad_) {
+    int index = *pendingLoad_;
+    pendingLoad_.reset();
+    DoLoadScene(index);
+  }
+
+  step_ = 2;
+  unscaledFrameTime_ = frameSeconds;
+  frameTime_ = frameSeconds * timeScale_;
+  gameTime_ += frameTime_;
+  routines_.SetClock(frame_, gameTime_);
+  RunPendingFirstRuns();
+
+  step_ = 3;
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnInput(*this);
+
+  step_ = 4;
+  fixedAccumulator_ += frameTime_;
+  int fixedSteps = 0;
+  while (fixedAccumulator_ + 1e-9 >= kFixedFrameTime) {
+    if (fixedSteps == kMaxFixedStepsPerFrame) {
+      fixedAccumulator_ = 0;  // a long stall drops the backlog instead of spiralling
+      break;
+    }
+    fixedAccumulator_ -= kFixedFrameTime;
+    ++fixedSteps;
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnFixedStep(*this, kFixedFrameTime);
+  }
+
+  step_ = 5;
+  RunPendingFirstRuns();
+  RebuildFrameList();
+  for (size_t i = 0; i < frameList_.size(); ++i) {
+    Component* c = frameList_[i];
+    if (c->running_ && c->firstRunDone_) c->OnFrame();
+  }
+
+  step_ = 6;
+  routines_.ResumeFrameStep();
+  FireDelayedCalls();
+
+  step_ = 7;
+  RunPendingFirstRuns();
+  RebuildFrameList();
+  for (size_t i = 0; i < frameList_.size(); ++i) {
+    Component* c = frameList_[i];
+    if (c->running_ && c->firstRunDone_) c->OnLateFrame();
+  }
+
+  step_ = 8;
+  FlushDestroyed();
+
+  step_ = 9;
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnRender(*this);
+
+  step_ = 10;
+  routines_.ResumeEndOfFrame();
+  step_ = 0;
+}
+
+// ---- delayed calls ----
+
+void World::AddDelayedCall(Component& c, std::string_view method, float seconds) {
+  const TypeInfo* type = TypeRegistry::Global().TypeOf(c);
+  if (!type || !type->FindMethod(method, ArgKind::None)) {
+    throw RegistryError("Invoke: no method \"" + std::string(method) +
+                        "\" without arguments is registered on " +
+                        (type ? type->name : std::string("this component")));
+  }
+  delayed_.push_back(DelayedCall{Ref<Component>(c), std::string(method), gameTime_ + seconds,
+                                 frame_, ++delayedSequence_});
+}
+
+void World::CancelDelayedCalls(const Component& c, std::optional<std::string_view> method) {
+  std::erase_if(delayed_, [&](const DelayedCall& d) {
+    return d.target.Get() == &c && (!method || d.method == *method);
+  });
+}
+
+bool World::HasDelayedCall(const Component& c, std::string_view method) const {
+  return std::any_of(delayed_.begin(), delayed_.end(), [&](const DelayedCall& d) {
+    return d.target.Get() == &c && d.method == method;
+  });
+}
+
+void World::FireDelayedCalls() {
+  if (delayed_.empty()) return;
+  std::vector<DelayedCall> due;
+  std::vector<DelayedCall> keep;
+  for (DelayedCall& d : delayed_) {
+    if (!d.target) continue;  // lost with its component
+    if (d.frameBegan < frame_ && d.due <= gameTime_) {
+      due.push_back(std::move(d));
+    } else {
+      keep.push_back(std::move(d));
+    }
+  }
+  delayed_ = std::move(keep);
+  std::sort(due.begin(), due.end(), [](const DelayedCall& a, const DelayedCall& b) {
+    return a.due != b.due ? a.due < b.due : a.sequence < b.sequence;
+  });
+  for (DelayedCall& d : due) {
+    Component* c = d.target.Get();
+    if (!c) continue;
+    const TypeInfo* type = TypeRegistry::Global().TypeOf(*c);
+    type->FindMethod(d.method, ArgKind::None)->Invoke(*c, Argument::None());
+  }
+}
+
+// ---- lookups ----
+
+SceneObject* World::FindObject(std::string_view name) const {
+  std::vector<SceneObject*> stack(roots_.rbegin(), roots_.rend());
+  while (!stack.empty()) {
+    SceneObject* o = stack.back();
+    stack.pop_back();
+    if (!o->activeInTree_) continue;
+    if (o->Name() == name) return o;
+    const auto& kids = o->GetTransform().Children();
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(&(*it)->Owner());
+  }
+  return nullptr;
+}
+
+std::vector<SceneObject*> World::FindObjectsWithTag(std::string_view tag) const {
+  std::vector<SceneObject*> out;
+  std::vector<SceneObject*> stack(roots_.rbegin(), roots_.rend());
+  while (!stack.empty()) {
+    SceneObject* o = stack.back();
+    stack.pop_back();
+    if (!o->activeInTree_) continue;
+    if (o->CompareTag(tag)) out.push_back(o);
+    const auto& kids = o->GetTransform().Children();
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(&(*it)->Owner());
+  }
+  return out;
+}
+
+// ---- copies ----
+
+SceneObject& World::Instantiate(const SceneObject& source, Transform* parent) {
+  if (source.destroyed_)
+    throw RefError("Instantiate: the template " + source.Name() + " was destroyed");
+  BuildScope scope(*this);
+  RemapContext remap;
+  struct Pair {
+    const Component* src;
+    Component* dst;
+    const TypeInfo* type;
+  };
+  std::vector<Pair> pairs;
+
+  // Structure first, so that fields can refer to any copy in the tree.
+  auto copyTree = [&](auto& self, const SceneObject& src, Transform* under,
+                      bool isRoot) -> SceneObject& {
+    SceneObject& dst = CreateObject(src.Name(), under);
+    dst.tag_ = src.tag_;
+    dst.layer_ = src.layer_;
+    dst.activeSelf_ = src.activeSelf_;
+    dst.activeInTree_ = src.activeSelf_ && (under ? under->Owner().activeInTree_ : true);
+    (void)isRoot;
+    dst.transform_.localPosition_ = src.transform_.localPosition_;
+    dst.transform_.localRotation_ = src.transform_.localRotation_;
+    dst.transform_.localScale_ = src.transform_.localScale_;
+    dst.transform_.MarkDirty();
+    remap.map[&src] = &dst;
+    for (const auto& c : src.components_) {
+      if (c->destroyed_) continue;
+      const TypeInfo* type = TypeRegistry::Global().TypeOf(*c);
+      if (!type || !type->create || typeid(*c) != type->type) {
+        throw RegistryError("Instantiate: component type " + std::string(typeid(*c).name()) +
+                            " of " + src.Name() + " is not registered");
+      }
+      std::unique_ptr<Component> made = type->create();
+      Component& d = *made;
+      d.owner_ = &dst;
+      d.enabled_ = c->enabled_;
+      dst.components_.push_back(std::move(made));
+      remap.map[c.get()] = &d;
+      pairs.push_back({c.get(), &d, type});
+    }
+    for (Transform* child : src.transform_.children_) {
+      if (!child->Owner().destroyed_) self(self, child->Owner(), &dst.transform_, false);
+    }
+    return dst;
+  };
+  SceneObject& root = copyTree(copyTree, source, parent, true);
+  for (const Pair& p : pairs) {
+    CopyRegisteredFields(*p.type, const_cast<Component&>(*p.src), *p.dst, remap);
+  }
+  // Queue every active copy, parent before children (creation order).
+  for (size_t i = objects_.size(); i-- > 0;) {
+    if (objects_[i].get() == &root) {
+      for (size_t j = i; j < objects_.size(); ++j) QueueSync(*objects_[j]);
+      break;
+    }
+  }
+  frameListDirty_ = true;
+  return root;
+}
+
+}  // namespace seam

@@ -1,0 +1,201 @@
+#pragma once
+// The world owns every scene object and runs the frame loop, in this order:
+//  1. a scene load requested during the last frame; 2. time and pending first runs;
+//  3. input systems; 4. fixed steps (physics, trigger contacts); 5. OnFrame;
+//  6. routines waiting for the next frame or seconds, then due delayed calls; 7. OnLateFrame;
+//  8. the destroy flush; 9. render systems; 10. routines waiting for the end of the frame.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "platform/core/Random.h"
+#include "platform/routines/RoutineScheduler.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
+#include "platform/scene/SceneObject.h"
+
+namespace seam {
+
+class World;
+
+// Builds the scenes of the build list by index (the scene-data loader implements it).
+class SceneSource {
+ public:
+  virtual ~SceneSource() = default;
+  virtual int SceneCount() const = 0;
+  virtual std::string SceneName(int index) const = 0;
+  // Creates the scene's objects; the world opens a build scope around the call, so creation
+  // hooks run after everything exists.
+  virtual void BuildScene(World& world, int index) = 0;
+};
+
+// An engine service that takes part in the frame (input, physics, rendering).
+class WorldSystem {
+ public:
+  virtual ~WorldSystem() = default;
+  virtual void OnInput(World&) {}
+  virtual void OnFixedStep(World&, float /*fixedFrameTime*/) {}
+  virtual void OnRender(World&) {}
+};
+
+class World {
+ public:
+  static constexpr float kFixedFrameTime = 0.02f;
+  static constexpr int kMaxFixedStepsPerFrame = 17;
+
+  explicit World(uint64_t seed = 0x5EA111E);
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  // A new active object in the active scene, as a root or under `parent`.
+  SceneObject& CreateObject(std::string name = "Object", Transform* parent = nullptr);
+  // A root that is never active in the tree: it holds a template tree (from a template file),
+  // outlives scene loads and is only copied with Instantiate.
+  SceneObject& CreateTemplateRoot(std::string name);
+  // Copies a template tree from its registered fields; references inside the tree point to the
+  // copies, references outside stay. The copy keeps the template's own active flag and local
+  // placement, under `parent` (a root when null).
+  SceneObject& Instantiate(const SceneObject& source, Transform* parent = nullptr);
+
+  // Takes effect at once: OnDisable, OnDestroy, every Ref absent. Memory goes at the flush.
+  void Destroy(SceneObject& object);
+  void Destroy(Component& component);
+  // Marks a root (or the root above an object) to move into the next scene untouched.
+  void KeepAcrossLoads(SceneObject& object);
+
+  void Step(float frameSeconds);
+
+  float FrameTime() const { return frameTime_; }
+  float UnscaledFrameTime() const { return unscaledFrameTime_; }
+  float FixedFrameTime() const { return kFixedFrameTime; }
+  float TimeScale() const { return timeScale_; }
+  void SetTimeScale(float scale) { timeScale_ = scale < 0 ? 0 : scale; }
+  double GameTime() const { return gameTime_; }
+  uint64_t FrameCount() const { return frame_; }
+  // Which loop step is running (0 between frames); systems use it to check the contract.
+  int CurrentStep() const { return step_; }
+
+  Random& GetRandom() { return random_; }
+  RoutineScheduler& Routines() { return routines_; }
+
+  void SetSceneSource(std::shared_ptr<SceneSource> source) { sceneSource_ = std::move(source); }
+  SceneSource* GetSceneSource() const { return sceneSource_.get(); }
+  // Queued: the load runs at the start of the next frame.
+  void LoadScene(int index);
+  // Loads at once; used to open the first scene before the first frame.
+  void LoadSceneNow(int index);
+  int ActiveSceneIndex() const { return activeScene_; }
+  int SceneCount() const { return sceneSource_ ? sceneSource_->SceneCount() : 0; }
+  bool SceneLoadPending() const { return pendingLoad_.has_value(); }
+
+  const std::vector<SceneObject*>& Roots() const { return roots_; }
+  // The first active object with this name, depth first over the roots.
+  SceneObject* FindObject(std::string_view name) const;
+  std::vector<SceneObject*> FindObjectsWithTag(std::string_view tag) const;
+  template <class T>
+  T* FindComponent() const {
+    for (SceneObject* r : roots_) {
+      if (T* t = r->GetComponentInChildren<T>()) return t;
+    }
+    return nullptr;
+  }
+  size_t ObjectCount() const { return objects_.size(); }
+
+  // A system of type S, made (with S(World&)) on first use.
+  template <class S>
+  S& GetSystem() {
+    if (S* s = FindSystem<S>()) return *s;
+    auto owned = std::make_unique<S>(*this);
+    S& ref = *owned;
+    systems_.push_back(std::move(owned));
+    return ref;
+  }
+  template <class S>
+  S* FindSystem() const {
+    for (const auto& s : systems_) {
+      if (auto* t = dynamic_cast<S*>(s.get())) return t;
+    }
+    return nullptr;
+  }
+  void AddSystem(std::unique_ptr<WorldSystem> system) { systems_.push_back(std::move(system)); }
+
+  // While a scope is open, creation and enable hooks wait; they run, parent before children
+  // and component by component, when the outermost scope closes.
+  class BuildScope {
+   public:
+    explicit BuildScope(World& world) : world_(world) { ++world_.buildDepth_; }
+    ~BuildScope() noexcept(false) { world_.EndBuild(); }
+    BuildScope(const BuildScope&) = delete;
+    BuildScope& operator=(const BuildScope&) = delete;
+
+   private:
+    World& world_;
+  };
+
+ private:
+  friend class SceneObject;
+  friend class Component;
+  friend class Transform;
+
+  struct DelayedCall {
+    Ref<Component> target;
+    std::string method;
+    double due = 0;
+    uint64_t frameBegan = 0;
+    uint64_t sequence = 0;
+  };
+
+  void EndBuild();
+  void SyncComponent(Component& c);
+  void SyncObject(SceneObject& o);
+  void UpdateActivation(SceneObject& o);
+  void CollectActivation(SceneObject& o, bool active, std::vector<SceneObject*>& changed);
+  void QueueSync(SceneObject& o);
+  void DestroyComponentInternal(Component& c);
+  void RemoveRoot(SceneObject& o);
+  void DoLoadScene(int index);
+  void RunPendingFirstRuns();
+  void RebuildFrameList();
+  void FireDelayedCalls();
+  void FlushDestroyed();
+  void AddDelayedCall(Component& c, std::string_view method, float seconds);
+  void CancelDelayedCalls(const Component& c, std::optional<std::string_view> method);
+  bool HasDelayedCall(const Component& c, std::string_view method) const;
+  SceneObject& NewObject(std::string name);
+
+  std::vector<std::unique_ptr<SceneObject>> objects_;
+  std::vector<SceneObject*> roots_;
+  std::vector<SceneObject*> templates_;
+  std::vector<std::unique_ptr<WorldSystem>> systems_;
+  std::vector<Component*> frameList_;
+  bool frameListDirty_ = true;
+  bool hasDestroyed_ = false;
+  std::vector<Ref<Component>> firstRuns_;
+  std::vector<Ref<SceneObject>> pendingSync_;
+  int buildDepth_ = 0;
+  std::vector<DelayedCall> delayed_;
+  uint64_t delayedSequence_ = 0;
+
+  RoutineScheduler routines_;
+  Random random_;
+  std::shared_ptr<SceneSource> sceneSource_;
+  std::optional<int> pendingLoad_;
+  int activeScene_ = -1;
+
+  uint64_t frame_ = 0;
+  int step_ = 0;
+  double gameTime_ = 0;
+  double fixedAccumulator_ = 0;
+  float frameTime_ = 0;
+  float unscaledFrameTime_ = 0;
+  float timeScale_ = 1;
+  bool tearingDown_ = false;
+};
+
+}  // namespace seam

@@ -1,0 +1,202 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/scene/Instance.h"
+#include "platform/scene/Registry.h"
+#include "platform/scene/World.h"
+
+namespace seam {
+
+// Records every hook into a shared journal as "<name>.<Hook>".
+class Recorder : public Component {
+ public:
+  std::string label = "r";
+  Ref<SceneObject> link;
+  std::vector<std::string>* journal = nullptr;
+  bool destroySelfOnCreate = false;
+  bool spawnChildOnFrame = false;
+  int frames = 0;
+
+  void Note(const char* hook) {
+    if (journal) journal->push_back(label + "." + hook);
+  }
+  void OnCreate() override {
+    Note("OnCreate");
+    if (destroySelfOnCreate) GetWorld().Destroy(*this);
+  }
+  void OnEnable() override { Note("OnEnable"); }
+  void OnFirstRun() override { Note("OnFirstRun"); }
+  void OnFrame() override {
+    ++frames;
+    Note("OnFrame");
+    if (spawnChildOnFrame) {
+      spawnChildOnFrame = false;
+      SceneObject& o = GetWorld().CreateObject("spawned", &GetTransform());
+      o.AddComponent<Recorder>([&](Recorder& r) {
+        r.label = label + "+";
+        r.journal = journal;
+      });
+    }
+  }
+  void OnLateFrame() override { Note("OnLateFrame"); }
+  void OnDisable() override { Note("OnDisable"); }
+  void OnDestroy() override { Note("OnDestroy"); }
+  void Ping() { Note("Ping"); }
+};
+
+SEAM_COMPONENT(Recorder, Component) {
+  type.Field("label", &Recorder::label)
+      .Field("link", &Recorder::link)
+      .Method("Ping", &Recorder::Ping);
+}
+
+class Solo : public Component, public Singleton<Solo> {
+ public:
+  void OnCreate() override { ClaimInstance(*this); }
+};
+SEAM_COMPONENT(Solo, Component) {}
+
+namespace {
+
+using Journal = std::vector<std::string>;
+
+class LifecycleTest : public ::testing::Test {
+ protected:
+  Recorder& Add(SceneObject& o, const std::string& label) {
+    return o.AddComponent<Recorder>([&](Recorder& r) {
+      r.label = label;
+      r.journal = &journal;
+    });
+  }
+  World world;
+  Journal journal;
+};
+
+TEST_F(LifecycleTest, BuildScopeRunsCreateAndEnableParentFirstThenFirstRunsInFrame) {
+  {
+    World::BuildScope scope(world);
+    SceneObject& parent = world.CreateObject("parent");
+    SceneObject& child = world.CreateObject("child", &parent.GetTransform());
+    Add(child, "c");
+    Add(parent, "p1");
+    Add(parent, "p2");
+    EXPECT_TRUE(journal.empty());
+  }
+  EXPECT_EQ(journal, (Journal{"p1.OnCreate", "p1.OnEnable", "p2.OnCreate", "p2.OnEnable",
+                              "c.OnCreate", "c.OnEnable"}));
+  journal.clear();
+  world.Step(1.0f / 60);
+  EXPECT_EQ(journal,
+            (Journal{"p1.OnFirstRun", "p2.OnFirstRun", "c.OnFirstRun", "p1.OnFrame", "p2.OnFrame",
+                     "c.OnFrame", "p1.OnLateFrame", "p2.OnLateFrame", "c.OnLateFrame"}));
+}
+
+TEST_F(LifecycleTest, ShowingHiddenSubtreeCreatesOnceAndHidingAncestorDisablesOnly) {
+  SceneObject& root = world.CreateObject("root");
+  root.SetActive(false);
+  SceneObject& child = world.CreateObject("child", &root.GetTransform());
+  Recorder& c = Add(child, "c");
+  EXPECT_TRUE(journal.empty());  // not created while hidden
+  root.SetActive(true);
+  EXPECT_EQ(journal, (Journal{"c.OnCreate", "c.OnEnable"}));
+  journal.clear();
+  root.SetActive(false);
+  EXPECT_EQ(journal, (Journal{"c.OnDisable"}));
+  EXPECT_TRUE(child.ActiveSelf());  // the child's own flag never changes
+  EXPECT_FALSE(child.ActiveInTree());
+  journal.clear();
+  root.SetActive(true);
+  EXPECT_EQ(journal, (Journal{"c.OnEnable"}));
+  journal.clear();
+  c.SetEnabled(false);
+  root.SetActive(false);
+  root.SetActive(true);
+  EXPECT_EQ(journal, (Journal{"c.OnDisable"}));
+}
+
+TEST_F(LifecycleTest, DestroyInsideCreateSkipsEnableAndFirstRun) {
+  SceneObject& o = world.CreateObject("o");
+  o.AddComponent<Recorder>([&](Recorder& r) {
+    r.label = "x";
+    r.journal = &journal;
+    r.destroySelfOnCreate = true;
+  });
+  world.Step(0.016f);
+  EXPECT_EQ(journal, (Journal{"x.OnCreate", "x.OnDestroy"}));
+  EXPECT_EQ(o.GetComponent<Recorder>(), nullptr);
+}
+
+TEST_F(LifecycleTest, ComponentMadeDuringFrameFirstRunsBeforeLateFrameAndFramesNextFrame) {
+  SceneObject& o = world.CreateObject("o");
+  Recorder& r = Add(o, "a");
+  world.Step(0.016f);
+  journal.clear();
+  r.spawnChildOnFrame = true;
+  world.Step(0.016f);
+  EXPECT_EQ(journal, (Journal{"a.OnFrame", "a+.OnCreate", "a+.OnEnable", "a+.OnFirstRun",
+                              "a.OnLateFrame", "a+.OnLateFrame"}));
+  journal.clear();
+  world.Step(0.016f);
+  EXPECT_EQ(journal, (Journal{"a.OnFrame", "a+.OnFrame", "a.OnLateFrame", "a+.OnLateFrame"}));
+}
+
+TEST_F(LifecycleTest, RefReadsAbsentAfterDestroyAndDerefThrows) {
+  SceneObject& o = world.CreateObject("o");
+  Recorder& r = Add(o, "r");
+  Ref<Recorder> ref(r);
+  Ref<SceneObject> objRef(o);
+  world.Destroy(o);
+  EXPECT_EQ(journal, (Journal{"r.OnCreate", "r.OnEnable", "r.OnDisable", "r.OnDestroy"}));
+  EXPECT_FALSE(ref);
+  EXPECT_FALSE(objRef);
+  EXPECT_THROW(ref->Ping(), RefError);
+  world.Step(0.016f);  // the flush frees the memory; the Ref stays absent
+  EXPECT_FALSE(ref);
+  EXPECT_EQ(world.ObjectCount(), 0u);
+}
+
+TEST_F(LifecycleTest, CopyRemapsInnerReferencesKeepsOuterOnesAndResetsUnregisteredState) {
+  SceneObject& outside = world.CreateObject("outside");
+  SceneObject& tmpl = world.CreateObject("tmpl");
+  SceneObject& inner = world.CreateObject("inner", &tmpl.GetTransform());
+  Recorder& a = Add(tmpl, "a");
+  a.link = Ref<SceneObject>(inner);
+  a.frames = 42;  // not a registered field
+  Recorder& b = Add(inner, "b");
+  b.link = Ref<SceneObject>(outside);
+  tmpl.SetActive(false);
+  journal.clear();
+
+  SceneObject& copy = world.Instantiate(tmpl);
+  EXPECT_FALSE(copy.ActiveSelf());  // keeps the template's own flag
+  EXPECT_TRUE(journal.empty());
+  copy.SetActive(true);
+  Recorder* ca = copy.GetComponent<Recorder>();
+  ASSERT_NE(ca, nullptr);
+  ASSERT_EQ(copy.GetTransform().ChildCount(), 1u);
+  SceneObject& copyInner = copy.GetTransform().Child(0).Owner();
+  EXPECT_EQ(ca->link.Get(), &copyInner);
+  EXPECT_EQ(copyInner.GetComponent<Recorder>()->link.Get(), &outside);
+  EXPECT_EQ(ca->frames, 0);
+  EXPECT_EQ(ca->journal, nullptr);
+  EXPECT_EQ(ca->label, "a");
+}
+
+TEST_F(LifecycleTest, LaterSingletonRemovesItselfAndSlotEmptiesWithItsObject) {
+  SceneObject& first = world.CreateObject("first");
+  Solo& s1 = first.AddComponent<Solo>();
+  SceneObject& second = world.CreateObject("second");
+  second.AddComponent<Solo>();
+  EXPECT_EQ(Solo::Instance(), &s1);
+  EXPECT_EQ(second.GetComponent<Solo>(), nullptr);
+  EXPECT_TRUE(second.IsAlive());
+  world.Destroy(first);
+  EXPECT_EQ(Solo::Instance(), nullptr);
+  Solo& s3 = second.AddComponent<Solo>();
+  EXPECT_EQ(Solo::Instance(), &s3);
+}
+
+}  // namespace
+}  // namespace seam
