@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "platform/scene/Registry.h"
+#include "platform/store/MemoryStore.h"
 
 namespace seam {
 
@@ -21,6 +22,11 @@ World::~World() {
   pendingSync_.clear();
   frameList_.clear();
   objects_.clear();
+}
+
+KeyValueStore& World::Store() {
+  if (!store_) store_ = std::make_shared<MemoryStore>();
+  return *store_;
 }
 
 SceneObject& World::NewObject(std::string name) {

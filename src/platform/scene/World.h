@@ -18,6 +18,7 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/store/KeyValueStore.h"
 
 namespace seam {
 
@@ -82,6 +83,10 @@ class World {
   int CurrentStep() const { return step_; }
 
   Random& GetRandom() { return random_; }
+  // The persistent key-value store the game reads and writes. The app sets the SQLite store;
+  // a world that was given none (tests, tools) uses a fresh in-memory one.
+  void SetStore(std::shared_ptr<KeyValueStore> store) { store_ = std::move(store); }
+  KeyValueStore& Store();
   RoutineScheduler& Routines() { return routines_; }
 
   void SetSceneSource(std::shared_ptr<SceneSource> source) { sceneSource_ = std::move(source); }
@@ -185,6 +190,7 @@ class World {
   RoutineScheduler routines_;
   Random random_;
   std::shared_ptr<SceneSource> sceneSource_;
+  std::shared_ptr<KeyValueStore> store_;
   std::optional<int> pendingLoad_;
   int activeScene_ = -1;
 
