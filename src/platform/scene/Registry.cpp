@@ -88,6 +88,10 @@ std::string FieldType::Describe() const {
       const TypeInfo* t = Target();
       return std::string("a ") + (t ? t->name : "record") + " record";
     }
+    case FieldKind::Asset: {
+      const TypeInfo* t = Target();
+      return std::string("a ") + (t ? t->name : "asset") + " asset";
+    }
     case FieldKind::Enum:
       return "a " + (enumInfo ? enumInfo->name : std::string("enum")) + " value name";
     case FieldKind::List:

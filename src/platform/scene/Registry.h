@@ -53,7 +53,8 @@ enum class FieldKind {
   TemplateRef,
   Record,
   List,
-  Event
+  Event,
+  Asset
 };
 const char* FieldKindName(FieldKind kind);
 
@@ -111,6 +112,11 @@ struct FieldType {
   Object* (*refGet)(const void* field) = nullptr;
   // Sets a reference; false when the target is not of the field's type.
   bool (*refSet)(void* field, Object* target) = nullptr;
+  // Asset: a shared object (material, clip, mixer) held by std::shared_ptr<T>, where T is a
+  // registered record. The loader makes one per asset file and shares it between fields.
+  std::shared_ptr<void> (*assetGet)(const void* field) = nullptr;
+  void (*assetSet)(void* field, std::shared_ptr<void> asset) = nullptr;
+  std::shared_ptr<void> (*assetMake)() = nullptr;
 
   // The registered record type, or the registered target type of a component reference.
   const TypeInfo* Target() const;
@@ -257,6 +263,10 @@ template <class T>
 struct IsRef : std::false_type {};
 template <class T>
 struct IsRef<Ref<T>> : std::true_type {};
+template <class T>
+struct IsSharedPtr : std::false_type {};
+template <class T>
+struct IsSharedPtr<std::shared_ptr<T>> : std::true_type {};
 }  // namespace detail
 
 #define SEAM_PLAIN_FIELD(CppType, Kind, Name)                            \
@@ -310,6 +320,29 @@ struct FieldTraits<Ref<T>> {
         *static_cast<Ref<T>*>(p) = Ref<T>(t);
         return true;
       };
+      return f;
+    }();
+    return t;
+  }
+};
+
+// Assets are shared, never copied: a copied field points at the same asset.
+template <class T>
+struct FieldTraits<std::shared_ptr<T>> {
+  static const FieldType& Type() {
+    static const FieldType t = [] {
+      FieldType f{FieldKind::Asset, "asset"};
+      f.cppType = typeid(T);
+      f.copy = [](const void* s, void* d, const RemapContext&) {
+        *static_cast<std::shared_ptr<T>*>(d) = *static_cast<const std::shared_ptr<T>*>(s);
+      };
+      f.assetGet = [](const void* p) -> std::shared_ptr<void> {
+        return *static_cast<const std::shared_ptr<T>*>(p);
+      };
+      f.assetSet = [](void* p, std::shared_ptr<void> a) {
+        *static_cast<std::shared_ptr<T>*>(p) = std::static_pointer_cast<T>(std::move(a));
+      };
+      f.assetMake = []() -> std::shared_ptr<void> { return std::make_shared<T>(); };
       return f;
     }();
     return t;
@@ -377,7 +410,8 @@ const TypeInfo& RequireType(std::type_index type, const char* cppName);
 
 // Any other class type is a value record and must be registered with SEAM_RECORD.
 template <class T>
-struct FieldTraits<T, std::enable_if_t<std::is_class_v<T> && !detail::IsRef<T>::value>> {
+struct FieldTraits<T, std::enable_if_t<std::is_class_v<T> && !detail::IsRef<T>::value &&
+                                       !detail::IsSharedPtr<T>::value>> {
   static const FieldType& Type() {
     static const FieldType t = [] {
       FieldType f{FieldKind::Record, "record"};

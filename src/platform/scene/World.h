@@ -16,6 +16,7 @@
 #include "platform/core/Random.h"
 #include "platform/routines/RoutineScheduler.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/Layers.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/store/KeyValueStore.h"
@@ -83,6 +84,8 @@ class World {
   int CurrentStep() const { return step_; }
 
   Random& GetRandom() { return random_; }
+  LayerSettings& Layers() { return layers_; }
+  const LayerSettings& Layers() const { return layers_; }
   // The persistent key-value store the game reads and writes. The app sets the SQLite store;
   // a world that was given none (tests, tools) uses a fresh in-memory one.
   void SetStore(std::shared_ptr<KeyValueStore> store) { store_ = std::move(store); }
@@ -189,6 +192,7 @@ class World {
 
   RoutineScheduler routines_;
   Random random_;
+  LayerSettings layers_;
   std::shared_ptr<SceneSource> sceneSource_;
   std::shared_ptr<KeyValueStore> store_;
   std::optional<int> pendingLoad_;
