@@ -37,6 +37,8 @@ const char* FieldKindName(FieldKind kind) {
       return "a list";
     case FieldKind::Event:
       return "an event";
+    case FieldKind::Asset:
+      return "an asset";
   }
   return "a value";
 }
