@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/events/SceneEvent.h"
+#include "platform/scene/World.h"
+
+namespace seam {
+
+class Listener : public Component {
+ public:
+  std::vector<std::string> calls;
+  void Hit() { calls.push_back("Hit"); }
+  void Amount(float v) { calls.push_back("Amount " + std::to_string(static_cast<int>(v))); }
+  void Named(std::string s) { calls.push_back("Named " + s); }
+};
+SEAM_COMPONENT(Listener, Component) {
+  type.Method("Hit", &Listener::Hit)
+      .Method("Amount", &Listener::Amount)
+      .Method("Named", &Listener::Named);
+}
+
+namespace {
+
+EventBinding Bind(Listener& l, const char* method, Argument arg = Argument::None(),
+                  bool dynamic = false) {
+  const TypeInfo* t = TypeRegistry::Global().Find("Listener");
+  return EventBinding{Ref<Object>(&l), t->FindMethod(method), std::move(arg), dynamic};
+}
+
+TEST(SceneEventTest, SceneDataListenersRunBeforeRuntimeOnesInOrderAdded) {
+  World world;
+  Listener& l = world.CreateObject("l").AddComponent<Listener>();
+  SceneEvent<float> e;
+  std::vector<std::string> order;
+  Connection c1 = e.AddListener(
+      [&](float v) { order.push_back("rt1 " + std::to_string(static_cast<int>(v))); });
+  e.AddBinding(Bind(l, "Amount", Argument::Float(7)));
+  e.AddBinding(Bind(l, "Amount", Argument::None(), true));
+  e.AddBinding(Bind(l, "Named", Argument::String("x")));
+  Connection c2 = e.AddListener([&](float) { order.push_back("rt2"); });
+  e.Invoke(3);
+  EXPECT_EQ(l.calls, (std::vector<std::string>{"Amount 7", "Amount 3", "Named x"}));
+  EXPECT_EQ(order, (std::vector<std::string>{"rt1 3", "rt2"}));
+}
+
+TEST(SceneEventTest, ListenersAddedOrRemovedDuringRaise) {
+  SceneEvent<> e;
+  std::vector<std::string> order;
+  Connection late, second;
+  Connection first = e.AddListener([&] {
+    order.push_back("first");
+    late = e.AddListener([&] { order.push_back("late"); });
+    second.Disconnect();
+  });
+  second = e.AddListener([&] { order.push_back("second"); });
+  e.Invoke();
+  EXPECT_EQ(order, (std::vector<std::string>{"first"}));  // added waits, removed is skipped
+  order.clear();
+  first.Disconnect();
+  e.Invoke();
+  EXPECT_EQ(order, (std::vector<std::string>{"late"}));
+}
+
+TEST(SceneEventTest, ConnectionRemovesOnDestructionAndGoneTargetsAreSkipped) {
+  World world;
+  SceneEvent<> e;
+  int count = 0;
+  {
+    Connection c = e.AddListener([&] { ++count; });
+    e.Invoke();
+  }
+  e.Invoke();
+  EXPECT_EQ(count, 1);
+
+  Listener& l = world.CreateObject("l").AddComponent<Listener>();
+  e.AddBinding(Bind(l, "Hit"));
+  world.Destroy(l.Owner());
+  EXPECT_NO_THROW(e.Invoke());
+}
+
+TEST(SceneEventTest, CopiesShareListeners) {
+  SceneEvent<> a;
+  SceneEvent<> b = a;
+  int count = 0;
+  Connection c = b.AddListener([&] { ++count; });
+  a.Invoke();
+  EXPECT_EQ(count, 1);
+  Connection outlives;
+  {
+    SceneEvent<> temp;
+    outlives = temp.AddListener([] {});
+  }
+  outlives.Disconnect();  // the event is gone: nothing to remove, no crash
+}
+
+}  // namespace
+}  // namespace seam

@@ -1,0 +1,223 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/scene/Registry.h"
+#include "platform/scene/World.h"
+
+namespace seam {
+
+// Runs scripted routines and notes, per resume, the frame and loop step it ran in.
+class Runner : public Component {
+ public:
+  std::vector<std::string> notes;
+  int invoked = 0;
+
+  void Note(const std::string& what) {
+    notes.push_back(what + "@" + std::to_string(GetWorld().FrameCount()) + "." +
+                    std::to_string(GetWorld().CurrentStep()));
+  }
+  void Tick() {
+    ++invoked;
+    Note("Tick");
+  }
+};
+SEAM_COMPONENT(Runner, Component) {
+  type.Method("Tick", &Runner::Tick);
+}
+
+namespace {
+
+// Counts destructor runs of a routine's locals.
+struct Guard {
+  int* counter;
+  ~Guard() { ++*counter; }
+};
+
+Routine WaitEndOfFrameTwice(Runner& r) {
+  r.Note("start");
+  co_await EndOfFrame();
+  r.Note("eof1");
+  co_await EndOfFrame();
+  r.Note("eof2");
+}
+
+Routine WaitSeconds(Runner& r, double s) {
+  r.Note("start");
+  co_await Seconds(s);
+  r.Note("after");
+}
+
+Routine WaitNextFrames(Runner& r, int n) {
+  for (int i = 0; i < n; ++i) {
+    co_await NextFrame();
+    r.Note("next");
+  }
+}
+
+Routine Forever(int* destroyed) {
+  Guard g{destroyed};
+  for (;;) co_await NextFrame();
+}
+
+class RoutineTest : public ::testing::Test {
+ protected:
+  Runner& MakeRunner() { return world.CreateObject("runner").AddComponent<Runner>(); }
+  World world;
+  static constexpr float kDt = 0.1f;
+};
+
+TEST_F(RoutineTest, FirstStepRunsInsideStartAndEndOfFrameResumesSameFrame) {
+  Runner& r = MakeRunner();
+  world.Step(kDt);  // frame 1
+  r.StartRoutine(WaitEndOfFrameTwice(r));
+  EXPECT_EQ(r.notes, (std::vector<std::string>{"start@1.0"}));
+  world.Step(kDt);  // frame 2: started between frames, so the end of frame 2
+  world.Step(kDt);
+  EXPECT_EQ(r.notes, (std::vector<std::string>{"start@1.0", "eof1@2.10", "eof2@3.10"}));
+}
+
+}  // namespace
+
+// A routine started inside OnFrame.
+class FrameStarter : public Component {
+ public:
+  Runner* runner = nullptr;
+  double seconds = -1;
+  bool endOfFrame = false;
+  void OnFrame() override {
+    if (!runner) return;
+    if (endOfFrame) runner->StartRoutine(WaitEndOfFrameTwice(*runner));
+    if (seconds >= 0) runner->StartRoutine(WaitSeconds(*runner, seconds));
+    runner = nullptr;
+  }
+};
+SEAM_COMPONENT(FrameStarter, Component) {}
+
+namespace {
+
+TEST_F(RoutineTest, TimedWaitsNeverResumeInTheFrameTheyBegan) {
+  struct Case {
+    double seconds;
+    std::vector<std::string> expected;
+  } cases[] = {
+      {0.0, {"start@1.5", "after@2.6"}},   // Seconds(0) waits for the next frame
+      {0.15, {"start@1.5", "after@3.6"}},  // game time 0.2 at frame 2 < 0.1 + 0.15; 0.3 at 3
+      {0.1, {"start@1.5", "after@2.6"}},
+  };
+  for (const Case& c : cases) {
+    World w;
+    Runner& r = w.CreateObject("r").AddComponent<Runner>();
+    w.CreateObject("s").AddComponent<FrameStarter>([&](FrameStarter& f) {
+      f.runner = &r;
+      f.seconds = c.seconds;
+    });
+    for (int i = 0; i < 4; ++i) w.Step(kDt);
+    EXPECT_EQ(r.notes, c.expected) << "Seconds(" << c.seconds << ")";
+  }
+}
+
+TEST_F(RoutineTest, EndOfFrameWaitBegunInFrameResumesAtItsEnd) {
+  Runner& r = MakeRunner();
+  world.CreateObject("s").AddComponent<FrameStarter>([&](FrameStarter& f) {
+    f.runner = &r;
+    f.endOfFrame = true;
+  });
+  world.Step(kDt);
+  world.Step(kDt);
+  EXPECT_EQ(r.notes, (std::vector<std::string>{"start@1.5", "eof1@1.10", "eof2@2.10"}));
+}
+
+TEST_F(RoutineTest, TimeScaleZeroFreezesTimedWaitsButNotFrameWaits) {
+  Runner& r = MakeRunner();
+  r.StartRoutine(WaitSeconds(r, 0.5));
+  r.StartRoutine(WaitNextFrames(r, 2));
+  world.SetTimeScale(0);
+  for (int i = 0; i < 20; ++i) world.Step(kDt);
+  EXPECT_EQ(r.notes, (std::vector<std::string>{"start@0.0", "next@1.6", "next@2.6"}));
+  world.SetTimeScale(1);
+  for (int i = 0; i < 6; ++i) world.Step(kDt);
+  EXPECT_EQ(r.notes.back(), "after@25.6");
+}
+
+TEST_F(RoutineTest, HidingOwnerEndsRoutinesAndRunsLocalDestructorsDisablingDoesNot) {
+  Runner& r = MakeRunner();
+  int destroyed = 0;
+  RoutineHandle h = r.StartRoutine(Forever(&destroyed));
+  r.SetEnabled(false);
+  world.Step(kDt);
+  EXPECT_TRUE(world.Routines().IsRunning(h));
+  r.Owner().SetActive(false);
+  EXPECT_FALSE(world.Routines().IsRunning(h));
+  EXPECT_EQ(destroyed, 1);
+  // Starting on a hidden object does nothing.
+  EXPECT_FALSE(r.StartRoutine(Forever(&destroyed)).Valid());
+  EXPECT_EQ(destroyed, 1);  // its body never ran
+  EXPECT_EQ(world.Routines().LiveCount(), 0u);
+}
+
+TEST_F(RoutineTest, StopByHandleAndStopAllAndDestroyEndRoutines) {
+  Runner& r = MakeRunner();
+  int destroyed = 0;
+  RoutineHandle a = r.StartRoutine(Forever(&destroyed));
+  RoutineHandle b = r.StartRoutine(Forever(&destroyed));
+  r.StopRoutine(a);
+  EXPECT_EQ(destroyed, 1);
+  EXPECT_TRUE(world.Routines().IsRunning(b));
+  r.StopRoutine(a);  // a stale handle is harmless
+  r.StopAllRoutines();
+  EXPECT_EQ(destroyed, 2);
+  r.StartRoutine(Forever(&destroyed));
+  world.Destroy(r.Owner());
+  EXPECT_EQ(destroyed, 3);
+  world.Step(kDt);
+  EXPECT_EQ(world.Routines().LiveCount(), 0u);
+}
+
+Routine StopsItself(Runner& r, RoutineHandle* self, int* destroyed) {
+  Guard g{destroyed};
+  co_await NextFrame();
+  r.StopRoutine(*self);
+  r.Note("after stop request");  // the rest of this step still runs
+  co_await NextFrame();
+  r.Note("never");
+}
+
+TEST_F(RoutineTest, RoutineStoppingItselfEndsWhenItsStepSuspends) {
+  Runner& r = MakeRunner();
+  int destroyed = 0;
+  RoutineHandle h;
+  h = r.StartRoutine(StopsItself(r, &h, &destroyed));
+  world.Step(kDt);
+  world.Step(kDt);
+  EXPECT_EQ(r.notes, (std::vector<std::string>{"after stop request@1.6"}));
+  EXPECT_EQ(destroyed, 1);
+}
+
+TEST_F(RoutineTest, DelayedCallsFireWhenDueEvenHiddenAndAreLostOnDestroy) {
+  Runner& r = MakeRunner();
+  r.Invoke("Tick", 0.25f);
+  EXPECT_TRUE(r.IsInvoking("Tick"));
+  r.Owner().SetActive(false);
+  world.Step(kDt);
+  world.Step(kDt);
+  EXPECT_EQ(r.invoked, 0);
+  world.Step(kDt);  // game time 0.3 >= 0.25
+  EXPECT_EQ(r.notes, (std::vector<std::string>{"Tick@3.6"}));
+
+  r.Invoke("Tick", 0);
+  r.CancelInvoke("Tick");
+  world.Step(kDt);
+  EXPECT_EQ(r.invoked, 1);
+
+  Runner& other = MakeRunner();
+  other.Invoke("Tick", 0.1f);
+  world.Destroy(other.Owner());
+  world.Step(kDt);
+  world.Step(kDt);
+  EXPECT_THROW(r.Invoke("NoSuchMethod", 1), RegistryError);
+}
+
+}  // namespace
+}  // namespace seam
