@@ -248,19 +248,21 @@ TEST_F(SqliteStoreTest, WriteSurvivesKillRightAfterIt) {
   ASSERT_GE(child, 0);
   if (child == 0) {
     ::close(pipeEnds[0]);
+    // The store stays open until the kill: leaving its scope would close it cleanly.
+    std::optional<SqliteStore> store;
     try {
-      SqliteStore store(StorePath());
-      store.SetInt("Coin", 1234);
-      store.SetString("AudioMusicData", "relax");
-      store.SetInt("ActiveLevelDataxaa", 1);
-      store.SetInt("ActiveLevelDataxaa", 2);
-      store.SetInt("gone", 9);
-      store.DeleteKey("gone");
-      char written = 'w';
-      if (::write(pipeEnds[1], &written, 1) != 1) ::_exit(2);
+      store.emplace(StorePath());
+      store->SetInt("Coin", 1234);
+      store->SetString("AudioMusicData", "relax");
+      store->SetInt("ActiveLevelDataxaa", 1);
+      store->SetInt("ActiveLevelDataxaa", 2);
+      store->SetInt("gone", 9);
+      store->DeleteKey("gone");
     } catch (...) {
       ::_exit(1);
     }
+    char written = 'w';
+    if (::write(pipeEnds[1], &written, 1) != 1) ::_exit(2);
     for (;;) ::pause();
   }
   ::close(pipeEnds[1]);
@@ -272,8 +274,9 @@ TEST_F(SqliteStoreTest, WriteSurvivesKillRightAfterIt) {
   ::close(pipeEnds[0]);
   ASSERT_EQ(got, 1) << "the child did not report its writes";
   ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
-  // The connection was never closed, so the writes are still in the write-ahead log.
-  EXPECT_TRUE(fs::exists(StorePath().string() + "-wal"));
+  // The connection was never closed, so the writes are still in the write-ahead log and
+  // opening the store has to recover them from it.
+  ASSERT_TRUE(fs::exists(StorePath().string() + "-wal"));
 
   SqliteStore store(StorePath());
   EXPECT_EQ(store.GetInt("Coin"), 1234);
