@@ -267,6 +267,12 @@ template <class T>
 struct IsSharedPtr : std::false_type {};
 template <class T>
 struct IsSharedPtr<std::shared_ptr<T>> : std::true_type {};
+template <class T>
+struct IsList : std::false_type {};
+template <class T>
+struct IsList<std::vector<T>> : std::true_type {};
+template <class T, size_t N>
+struct IsList<std::array<T, N>> : std::true_type {};
 }  // namespace detail
 
 #define SEAM_PLAIN_FIELD(CppType, Kind, Name)                            \
@@ -411,7 +417,8 @@ const TypeInfo& RequireType(std::type_index type, const char* cppName);
 // Any other class type is a value record and must be registered with SEAM_RECORD.
 template <class T>
 struct FieldTraits<T, std::enable_if_t<std::is_class_v<T> && !detail::IsRef<T>::value &&
-                                       !detail::IsSharedPtr<T>::value>> {
+                                       !detail::IsSharedPtr<T>::value &&
+                                       !detail::IsList<T>::value>> {
   static const FieldType& Type() {
     static const FieldType t = [] {
       FieldType f{FieldKind::Record, "record"};
