@@ -1,0 +1,73 @@
+#pragma once
+// This frame's touches and mouse, read once per frame in the input step from a pluggable source.
+// Screen positions are in pixels with the origin at the bottom-left corner and y pointing up;
+// a window source flips its platform's coordinates to match. The screen size lives here too.
+
+#include <memory>
+#include <vector>
+
+#include "platform/core/Vec2.h"
+#include "platform/scene/Registry.h"
+#include "platform/scene/World.h"
+
+namespace seam {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+SEAM_ENUM(TouchPhase, {"Began", TouchPhase::Began}, {"Moved", TouchPhase::Moved},
+          {"Stationary", TouchPhase::Stationary}, {"Ended", TouchPhase::Ended},
+          {"Canceled", TouchPhase::Canceled})
+
+struct Touch {
+  int fingerId = 0;
+  Vec2 position;        // pixels, origin bottom-left
+  Vec2 deltaPosition;   // pixels moved since the previous frame; zero in the began frame
+  float deltaTime = 0;  // seconds since the previous frame's reading of this finger
+  TouchPhase phase = TouchPhase::Began;
+};
+
+// What a source reports for one frame. Touches are listed in the order their fingers went down.
+struct InputState {
+  std::vector<Touch> touches;
+  Vec2 mousePosition;
+  unsigned mouseButtons = 0;  // bit n set while button n is held
+};
+
+// Where input comes from: a script (tests, autopilot, replays) or the window.
+class InputSource {
+ public:
+  virtual ~InputSource() = default;
+  // Called once per frame in the input step; fills `state` with this frame's input.
+  // `frameSeconds` is the frame's unscaled time.
+  virtual void Poll(float frameSeconds, InputState& state) = 0;
+};
+
+class Input : public WorldSystem {
+ public:
+  static constexpr Vec2 kDefaultScreenSize{1080, 1920};
+
+  explicit Input(World& world);
+
+  void SetSource(std::shared_ptr<InputSource> source) { source_ = std::move(source); }
+  InputSource* Source() const { return source_.get(); }
+
+  int TouchCount() const { return static_cast<int>(state_.touches.size()); }
+  // Throws std::out_of_range for an index outside 0..TouchCount()-1.
+  Touch GetTouch(int index) const;
+  Vec2 MousePosition() const { return state_.mousePosition; }
+  // Button 0 is the primary button; out-of-range buttons read as not held.
+  bool MouseButton(int button) const;
+
+  // The screen (or window) size in pixels; 1080x1920 until the front end sets it. A size with
+  // a side below one pixel is refused (std::invalid_argument), so projections never divide by 0.
+  Vec2 ScreenSize() const { return screenSize_; }
+  void SetScreenSize(Vec2 pixels);
+
+  void OnInput(World& world) override;
+
+ private:
+  std::shared_ptr<InputSource> source_;
+  InputState state_;
+  Vec2 screenSize_ = kDefaultScreenSize;
+};
+
+}  // namespace seam

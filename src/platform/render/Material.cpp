@@ -1,0 +1,50 @@
+#include "platform/render/Material.h"
+
+#include "platform/scene/Registry.h"
+
+namespace seam {
+
+void Material::SetTexture(std::string_view slot, std::shared_ptr<Texture> texture) {
+  for (TextureSlot& s : textures) {
+    if (s.name == slot) {
+      s.texture = std::move(texture);
+      return;
+    }
+  }
+  textures.push_back({std::string(slot), std::move(texture)});
+}
+
+std::shared_ptr<Texture> Material::GetTexture(std::string_view slot) const {
+  for (const TextureSlot& s : textures) {
+    if (s.name == slot) return s.texture;
+  }
+  return nullptr;
+}
+
+bool Material::HasSlot(std::string_view slot) const {
+  for (const TextureSlot& s : textures) {
+    if (s.name == slot) return true;
+  }
+  return false;
+}
+
+SEAM_RECORD(Texture) {
+  type.Field("name", &Texture::name).Field("path", &Texture::path);
+}
+
+SEAM_RECORD(TextureSlot) {
+  type.Field("name", &TextureSlot::name).Field("texture", &TextureSlot::texture);
+}
+
+SEAM_RECORD(Material) {
+  type.Field("name", &Material::name)
+      .Field("shader", &Material::shader)
+      .Field("color", &Material::color)
+      .Field("textures", &Material::textures);
+}
+
+SEAM_RECORD(Mesh) {
+  type.Field("name", &Mesh::name).Field("path", &Mesh::path);
+}
+
+}  // namespace seam

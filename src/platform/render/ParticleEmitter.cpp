@@ -1,0 +1,43 @@
+#include "platform/render/ParticleEmitter.h"
+
+#include "platform/scene/Registry.h"
+#include "platform/scene/World.h"
+
+namespace seam {
+
+void ParticleEmitter::Play() {
+  playing_ = true;
+  time_ = 0;
+  ++playCount_;
+}
+
+void ParticleEmitter::Stop() {
+  playing_ = false;
+  time_ = 0;
+}
+
+void ParticleEmitter::OnEnable() {
+  if (playOnEnable) Play();
+}
+
+// A hidden effect does not carry on unseen; it starts afresh when played again.
+void ParticleEmitter::OnDisable() {
+  Stop();
+}
+
+void ParticleEmitter::OnFrame() {
+  if (!playing_) return;
+  time_ += GetWorld().FrameTime();
+  if (!loop && time_ >= duration) Stop();
+}
+
+SEAM_COMPONENT(ParticleEmitter, Component) {
+  type.Field("startColor", &ParticleEmitter::startColor)
+      .Field("duration", &ParticleEmitter::duration)
+      .Field("loop", &ParticleEmitter::loop)
+      .Field("playOnEnable", &ParticleEmitter::playOnEnable)
+      .Method("Play", &ParticleEmitter::Play)
+      .Method("Stop", &ParticleEmitter::Stop);
+}
+
+}  // namespace seam

@@ -1,0 +1,36 @@
+#pragma once
+// A particle effect the front end draws while it plays. Play starts it from the beginning and
+// counts the start; a non-looping effect stops by itself after `duration` seconds of game
+// time. Scene-data events can call "Play" and "Stop".
+
+#include "platform/core/Rgba.h"
+#include "platform/scene/Component.h"
+
+namespace seam {
+
+class ParticleEmitter : public Component {
+ public:
+  Rgba startColor = Rgba::White();
+  float duration = 1;  // seconds of one run
+  bool loop = false;
+  bool playOnEnable = false;
+
+  void Play();
+  void Stop();
+  bool IsPlaying() const { return playing_; }
+  // Seconds since the current run started (0 when stopped).
+  float Time() const { return time_; }
+  // How many times Play has started a run; lets tests and tools see that an effect fired.
+  int PlayCount() const { return playCount_; }
+
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnFrame() override;
+
+ private:
+  bool playing_ = false;
+  float time_ = 0;
+  int playCount_ = 0;
+};
+
+}  // namespace seam
