@@ -37,6 +37,8 @@ namespace seam {
 
 struct TypeInfo;
 struct EventOps;
+template <class... Args>
+class SceneEvent;
 
 enum class FieldKind {
   Int,
@@ -273,6 +275,10 @@ template <class T>
 struct IsList<std::vector<T>> : std::true_type {};
 template <class T, size_t N>
 struct IsList<std::array<T, N>> : std::true_type {};
+template <class T>
+struct IsSceneEvent : std::false_type {};
+template <class... Args>
+struct IsSceneEvent<SceneEvent<Args...>> : std::true_type {};
 }  // namespace detail
 
 #define SEAM_PLAIN_FIELD(CppType, Kind, Name)                            \
@@ -416,9 +422,10 @@ const TypeInfo& RequireType(std::type_index type, const char* cppName);
 
 // Any other class type is a value record and must be registered with SEAM_RECORD.
 template <class T>
-struct FieldTraits<T, std::enable_if_t<std::is_class_v<T> && !detail::IsRef<T>::value &&
-                                       !detail::IsSharedPtr<T>::value &&
-                                       !detail::IsList<T>::value>> {
+struct FieldTraits<T,
+                   std::enable_if_t<std::is_class_v<T> && !detail::IsRef<T>::value &&
+                                    !detail::IsSharedPtr<T>::value && !detail::IsList<T>::value &&
+                                    !detail::IsSceneEvent<T>::value>> {
   static const FieldType& Type() {
     static const FieldType t = [] {
       FieldType f{FieldKind::Record, "record"};

@@ -16,6 +16,7 @@ SEAM_COMPONENT(TextLabel, Component) {
       .Field("color", &TextLabel::color)
       .Field("alignment", &TextLabel::alignment)
       .Field("worldSpace", &TextLabel::worldSpace)
+      .Field("raycastTarget", &TextLabel::raycastTarget)
       .Method("SetText", &TextLabel::SetText);
 }
 

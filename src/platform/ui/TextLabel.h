@@ -24,6 +24,8 @@ class TextLabel : public Component {
   TextAlignment alignment = TextAlignment::Center;
   // A world text label: drawn at its transform's world position instead of on a canvas.
   bool worldSpace = false;
+  // Takes pointer presses on a canvas (a press then goes to the button above it, if any).
+  bool raycastTarget = false;
 
   void SetText(std::string value);
   const std::string& Text() const { return text; }

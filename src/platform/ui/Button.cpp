@@ -1,0 +1,17 @@
+#include "platform/ui/Button.h"
+
+#include "platform/scene/Registry.h"
+
+namespace seam {
+
+void Button::Click() {
+  if (CanClick()) onClick.Invoke();
+}
+
+SEAM_COMPONENT(Button, Component) {
+  type.Field("interactable", &Button::interactable)
+      .Field("onClick", &Button::onClick)
+      .Method("Click", &Button::Click);
+}
+
+}  // namespace seam

@@ -1,0 +1,28 @@
+#pragma once
+// A filled rectangle or sprite on a canvas with a tint colour. fillAmount shows the leading part
+// of it (a bar's fill), kept within 0..1.
+
+#include <string>
+
+#include "platform/core/Rgba.h"
+#include "platform/scene/Component.h"
+
+namespace seam {
+
+class Image : public Component {
+ public:
+  Rgba color = Rgba::White();
+  // The sprite's name in the content's sprite set; empty draws a plain rectangle.
+  std::string sprite;
+  float fillAmount = 1;
+  // Takes pointer presses (and so blocks elements drawn below it).
+  bool raycastTarget = true;
+
+  void SetColor(Rgba value) { color = value; }
+  // Clamped to 0..1; a value that is not a number reads as 0.
+  void SetFillAmount(float value);
+  // The fill as drawn: the field clamped the same way, whatever the scene data holds.
+  float EffectiveFill() const;
+};
+
+}  // namespace seam

@@ -1,0 +1,39 @@
+#pragma once
+// Places a user-interface element on its canvas: a rectangle in canvas pixels (origin at the
+// top left, y growing downwards) relative to the nearest placed ancestor, or to the canvas
+// itself. The front end draws from Rect() and the canvas hit-tests with it.
+
+#include "platform/core/Vec2.h"
+#include "platform/scene/Component.h"
+
+namespace seam {
+
+struct CanvasRect {
+  float x = 0, y = 0, width = 0, height = 0;
+  // Half-open on the right and bottom edges, so neighbouring rectangles never share a point.
+  bool Contains(Vec2 p) const {
+    return p.x >= x && p.x < x + width && p.y >= y && p.y < y + height;
+  }
+  Vec2 Center() const { return {x + width / 2, y + height / 2}; }
+};
+
+class UiRect : public Component {
+ public:
+  // Where in the parent rectangle the element hangs, 0..1 on each axis (0, 0 = top left).
+  float anchorX = 0.5f, anchorY = 0.5f;
+  // Which point of the element sits at the anchor (plus the offset), 0..1 of its own size.
+  float pivotX = 0.5f, pivotY = 0.5f;
+  // Offset from the anchor point to the pivot, in canvas pixels.
+  float x = 0, y = 0;
+  float width = 100, height = 100;
+  // Covers the parent rectangle exactly; anchor, pivot, offset and size are then unused.
+  bool fillParent = false;
+
+  // The element's rectangle in canvas pixels. Outside any canvas the parent is an empty
+  // rectangle at the origin.
+  CanvasRect Rect() const;
+  // The rectangle this element is placed in: the nearest placed ancestor's, or the canvas's.
+  CanvasRect ParentRect() const;
+};
+
+}  // namespace seam

@@ -1,0 +1,208 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "platform/scene/World.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/TextLabel.h"
+#include "platform/ui/UiRect.h"
+
+namespace seam {
+namespace {
+
+void ExpectRect(const CanvasRect& r, float x, float y, float w, float h) {
+  EXPECT_FLOAT_EQ(r.x, x);
+  EXPECT_FLOAT_EQ(r.y, y);
+  EXPECT_FLOAT_EQ(r.width, w);
+  EXPECT_FLOAT_EQ(r.height, h);
+}
+
+class CanvasTest : public ::testing::Test {
+ protected:
+  CanvasTest() {
+    canvas = &world.CreateObject("canvas").AddComponent<Canvas>([](Canvas& c) {
+      c.referenceWidth = 1000;
+      c.referenceHeight = 2000;
+    });
+  }
+  // A placed element under `parent` (the canvas when null).
+  SceneObject& Element(const char* name, float x, float y, float w, float h,
+                       SceneObject* parent = nullptr) {
+    SceneObject& o = world.CreateObject(name, &(parent ? *parent : canvas->Owner()).GetTransform());
+    o.AddComponent<UiRect>([&](UiRect& r) {
+      r.anchorX = r.anchorY = r.pivotX = r.pivotY = 0;
+      r.x = x;
+      r.y = y;
+      r.width = w;
+      r.height = h;
+    });
+    return o;
+  }
+  Button& AddButton(SceneObject& o, int& clicks) {
+    Button& b = o.AddComponent<Button>();
+    connections.push_back(b.onClick.AddListener([&clicks] { ++clicks; }));
+    return b;
+  }
+
+  World world;
+  Canvas* canvas = nullptr;
+  std::vector<Connection> connections;
+};
+
+TEST_F(CanvasTest, RectFollowsAnchorPivotAndOffsetInsideItsParent) {
+  struct Case {
+    float anchorX, anchorY, pivotX, pivotY, x, y;
+    CanvasRect expected;
+  };
+  // The parent panel spans (100, 200) to (500, 600); the child is 40 x 20.
+  const Case cases[] = {
+      {0, 0, 0, 0, 0, 0, {100, 200, 40, 20}},
+      {0.5f, 0.5f, 0.5f, 0.5f, 0, 0, {280, 390, 40, 20}},
+      {1, 1, 1, 1, -10, -5, {450, 575, 40, 20}},
+      {1, 0, 0, 0, 5, 7, {505, 207, 40, 20}},
+  };
+  SceneObject& panel = Element("panel", 100, 200, 400, 400);
+  SceneObject& child = Element("child", 0, 0, 40, 20, &panel);
+  auto& rect = *child.GetComponent<UiRect>();
+  for (const Case& c : cases) {
+    rect.anchorX = c.anchorX;
+    rect.anchorY = c.anchorY;
+    rect.pivotX = c.pivotX;
+    rect.pivotY = c.pivotY;
+    rect.x = c.x;
+    rect.y = c.y;
+    SCOPED_TRACE(testing::Message() << "anchor " << c.anchorX << "," << c.anchorY);
+    ExpectRect(rect.Rect(), c.expected.x, c.expected.y, c.expected.width, c.expected.height);
+  }
+  rect.fillParent = true;
+  ExpectRect(rect.Rect(), 100, 200, 400, 400);
+  // An unplaced object between the two does not break the chain.
+  SceneObject& group = world.CreateObject("group", &panel.GetTransform());
+  child.GetTransform().SetParent(&group.GetTransform());
+  ExpectRect(rect.Rect(), 100, 200, 400, 400);
+}
+
+TEST_F(CanvasTest, ScreenMappingLetterboxesWithOneScale) {
+  // A 1000 x 1000 screen shows the 1000 x 2000 canvas at half size, centred horizontally.
+  const Vec2 screen{1000, 1000};
+  EXPECT_FLOAT_EQ(canvas->Scale(screen), 0.5f);
+  EXPECT_EQ(canvas->CanvasToScreen({0, 0}, screen), Vec2(250, 0));
+  EXPECT_EQ(canvas->ScreenToCanvas({500, 500}, screen), Vec2(500, 1000));
+  EXPECT_EQ(canvas->ScreenToCanvas(canvas->CanvasToScreen({123, 456}, screen), screen),
+            Vec2(123, 456));
+  // A minimised window has no size: no division by zero, every point maps to the origin.
+  EXPECT_EQ(canvas->Scale({0, 0}), 0.f);
+  EXPECT_EQ(canvas->ScreenToCanvas({10, 10}, {0, 0}), Vec2(0, 0));
+}
+
+TEST_F(CanvasTest, PressGoesToTheTopmostElementAndBubblesToItsButton) {
+  int below = 0, above = 0;
+  AddButton(Element("below", 0, 0, 500, 500), below);
+  SceneObject& top = Element("above", 100, 100, 200, 200);
+  Button& topButton = AddButton(top, above);
+  SceneObject& caption = Element("caption", 0, 0, 200, 50, &top);
+  caption.AddComponent<TextLabel>([](TextLabel& l) { l.raycastTarget = true; });
+
+  EXPECT_EQ(canvas->PressAt({110, 110}), &topButton);  // lands on the label, goes to its button
+  EXPECT_EQ(canvas->PressAt({150, 250}), &topButton);
+  EXPECT_EQ(canvas->PressAt({400, 400}), canvas->Owner().GetComponentInChildren<Button>());
+  EXPECT_EQ(canvas->PressAt({600, 600}), nullptr);
+  EXPECT_EQ(above, 2);
+  EXPECT_EQ(below, 1);
+
+  // A button that cannot be clicked still covers what is below it.
+  topButton.interactable = false;
+  canvas->PressAt({150, 150});
+  EXPECT_EQ(above, 2);
+  EXPECT_EQ(below, 1);
+  // A hidden one does not.
+  top.SetActive(false);
+  canvas->PressAt({150, 150});
+  EXPECT_EQ(below, 2);
+}
+
+TEST_F(CanvasTest, ImagesBlockPressesUnlessNotRaycastTargets) {
+  int clicks = 0;
+  AddButton(Element("button", 0, 0, 100, 100), clicks);
+  Image& overlay = Element("overlay", 0, 0, 1000, 2000).AddComponent<Image>();
+  EXPECT_EQ(canvas->PressAt({50, 50}), nullptr);
+  EXPECT_EQ(clicks, 0);
+  overlay.raycastTarget = false;
+  canvas->PressAt({50, 50});
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(CanvasTest, PressOnAnInputFieldReturnsItAndHiddenCanvasHasNoElements) {
+  InputField& field = Element("field", 0, 0, 300, 80).AddComponent<InputField>();
+  EXPECT_EQ(canvas->PressAt({10, 10}), &field);
+  ASSERT_EQ(canvas->DrawOrder().size(), 1u);
+  canvas->Owner().SetActive(false);
+  EXPECT_TRUE(canvas->DrawOrder().empty());
+  EXPECT_EQ(canvas->PressAt({10, 10}), nullptr);
+}
+
+TEST(ButtonTest, ClickRaisesOnlyWhenInteractableEnabledAndShown) {
+  World world;
+  SceneObject& o = world.CreateObject("play");
+  Button& button = o.AddComponent<Button>();
+  int clicks = 0;
+  Connection c = button.onClick.AddListener([&] { ++clicks; });
+  button.Click();
+  button.interactable = false;
+  button.Click();
+  button.interactable = true;
+  button.SetEnabled(false);
+  button.Click();
+  button.SetEnabled(true);
+  o.SetActive(false);
+  button.Click();
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST(ButtonTest, SceneBindingsChainThroughRegisteredClick) {
+  const TypeInfo* type = TypeRegistry::Global().Find("Button");
+  ASSERT_NE(type, nullptr);
+  ASSERT_NE(type->FindField("onClick"), nullptr);
+  EXPECT_EQ(type->FindField("onClick")->type->kind, FieldKind::Event);
+
+  World world;
+  Button& first = world.CreateObject("first").AddComponent<Button>();
+  TextLabel& label = world.CreateObject("label").AddComponent<TextLabel>();
+  Button& second = world.CreateObject("second").AddComponent<Button>();
+  second.onClick.AddBinding({Ref<Object>(&label),
+                             TypeRegistry::Global().Find("TextLabel")->FindMethod("SetText"),
+                             Argument::String("pressed")});
+  first.onClick.AddBinding({Ref<Object>(&second), type->FindMethod("Click"), Argument::None()});
+  first.Click();
+  EXPECT_EQ(label.Text(), "pressed");
+
+  // A copy's binding points at the copied target, not the template's.
+  SceneObject& copy = world.Instantiate(second.Owner());
+  ASSERT_EQ(copy.GetComponent<Button>()->onClick.BindingCount(), 1u);
+  EXPECT_EQ(copy.GetComponent<Button>()->onClick.Bindings()[0].target.Get(), &label);
+}
+
+TEST(ImageTest, FillAmountIsKeptWithinZeroToOne) {
+  World world;
+  Image& image = world.CreateObject("bar").AddComponent<Image>();
+  const std::pair<float, float> cases[] = {{0.25f, 0.25f},
+                                           {-1, 0},
+                                           {2, 1},
+                                           {std::numeric_limits<float>::quiet_NaN(), 0},
+                                           {std::numeric_limits<float>::infinity(), 1}};
+  for (auto [in, out] : cases) {
+    image.SetFillAmount(in);
+    EXPECT_FLOAT_EQ(image.fillAmount, out) << in;
+    image.fillAmount = in;  // as scene data may hold it
+    EXPECT_FLOAT_EQ(image.EffectiveFill(), out) << in;
+  }
+  image.SetColor(Rgba(0.2f, 0.4f, 0.6f, 0.5f));
+  EXPECT_EQ(image.color, Rgba(0.2f, 0.4f, 0.6f, 0.5f));
+}
+
+}  // namespace
+}  // namespace seam
