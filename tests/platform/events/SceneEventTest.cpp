@@ -21,6 +21,16 @@ SEAM_COMPONENT(Listener, Component) {
       .Method("Named", &Listener::Named);
 }
 
+// Holds an event and a list of references as registered fields, as game components do.
+class Emitter : public Component {
+ public:
+  SceneEvent<> fired;
+  std::vector<Ref<Listener>> audience;
+};
+SEAM_COMPONENT(Emitter, Component) {
+  type.Field("fired", &Emitter::fired).Field("audience", &Emitter::audience);
+}
+
 namespace {
 
 EventBinding Bind(Listener& l, const char* method, Argument arg = Argument::None(),
@@ -93,6 +103,32 @@ TEST(SceneEventTest, CopiesShareListeners) {
     outlives = temp.AddListener([] {});
   }
   outlives.Disconnect();  // the event is gone: nothing to remove, no crash
+}
+
+TEST(SceneEventTest, EventAndListFieldsCopyWithRemappedTargets) {
+  const TypeInfo* t = TypeRegistry::Global().Find("Emitter");
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->FindField("fired")->type->kind, FieldKind::Event);
+  EXPECT_EQ(t->FindField("audience")->type->kind, FieldKind::List);
+
+  World world;
+  SceneObject& root = world.CreateObject("root");
+  SceneObject& child = world.CreateObject("child", &root.GetTransform());
+  Listener& inside = child.AddComponent<Listener>();
+  Emitter& emitter = root.AddComponent<Emitter>();
+  emitter.audience.push_back(Ref<Listener>(inside));
+  emitter.fired.AddBinding(Bind(inside, "Hit"));
+
+  SceneObject& copy = world.Instantiate(root);
+  Emitter* copied = copy.GetComponent<Emitter>();
+  Listener* copiedListener = copy.GetTransform().Child(0).Owner().GetComponent<Listener>();
+  ASSERT_NE(copied, nullptr);
+  ASSERT_NE(copiedListener, nullptr);
+  ASSERT_EQ(copied->audience.size(), 1u);
+  EXPECT_EQ(copied->audience[0].Get(), copiedListener);
+  copied->fired.Invoke();
+  EXPECT_EQ(copiedListener->calls, std::vector<std::string>{"Hit"});
+  EXPECT_TRUE(inside.calls.empty());
 }
 
 }  // namespace
