@@ -1,0 +1,51 @@
+#include "flow/GameManager.h"
+
+#include "flow/UIManager.h"
+#include "platform/scene/Registry.h"
+#include "platform/scene/World.h"
+
+namespace seam {
+
+SEAM_COMPONENT(GameManager, Component) {
+  type.Field("gameEvents", &GameManager::gameEvents)
+      .Method("InvokeLoadScene", &GameManager::InvokeLoadScene)
+      .Method("InvokeStartGame", &GameManager::InvokeStartGame)
+      .Method<void()>("InvokeWin", &GameManager::InvokeWin)
+      .Method<void(float)>("InvokeWin", &GameManager::InvokeWin)
+      .Method<void()>("InvokeLose", &GameManager::InvokeLose)
+      .Method<void(float)>("InvokeLose", &GameManager::InvokeLose)
+      .Method("HapticFeedback", &GameManager::HapticFeedback);
+}
+
+void GameManager::OnCreate() { ClaimInstance(*this); }
+
+void GameManager::OnFirstRun() { InvokeLoadScene(); }
+
+void GameManager::InvokeLoadScene() {
+  currentLevel = GetWorld().ActiveSceneIndex();
+  gameEvents.onLoadScene.Invoke();
+  if (UIManager* ui = UIManager::Instance()) ui->events.game.onLoadScene.Invoke();
+}
+
+void GameManager::InvokeStartGame() {
+  if (isStartPlay) return;
+  isStartPlay = true;
+  gameEvents.onStartGame.Invoke();
+  if (UIManager* ui = UIManager::Instance()) ui->events.game.onStartGame.Invoke();
+}
+
+void GameManager::InvokeWin() {
+  gameEvents.endEvents.InvokeWin();
+  if (UIManager* ui = UIManager::Instance()) ui->InvokeWin();
+}
+
+void GameManager::InvokeWin(float time) { Invoke("InvokeWin", time); }
+
+void GameManager::InvokeLose() {
+  gameEvents.endEvents.InvokeLose();
+  if (UIManager* ui = UIManager::Instance()) ui->InvokeLose(1);
+}
+
+void GameManager::InvokeLose(float time) { Invoke("InvokeLose", time); }
+
+}  // namespace seam

@@ -1,0 +1,85 @@
+#include "rewards/CountingAnim.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+
+#include "platform/core/MathUtil.h"
+#include "platform/scene/Registry.h"
+#include "platform/scene/World.h"
+
+namespace seam {
+
+SEAM_COMPONENT(CountingAnim, Component) {
+  type.Field("parentScaleObject", &CountingAnim::parentScaleObject)
+      .Field("valueText", &CountingAnim::valueText)
+      .Field("completedTime", &CountingAnim::completedTime)
+      .Field("speed", &CountingAnim::speed)
+      .Field("onDone", &CountingAnim::onDone)
+      .Method("Run", &CountingAnim::Run)
+      .Method("InvokeOnDone", &CountingAnim::InvokeOnDone);
+}
+
+SEAM_COMPONENT(TotalDimaondAnim, CountingAnim) {}
+
+std::string FormatWhole(double value) {
+  if (std::isnan(value)) return "0";
+  double rounded = std::round(value);
+  if (rounded == 0) rounded = 0;  // drops the sign of -0
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.0f", rounded);
+  return buffer;
+}
+
+CountingAnim& CountingAnim::Set(int _startValue, int _endValue) {
+  startValue = _startValue;
+  endValue = _endValue;
+  return *this;
+}
+
+void CountingAnim::Run() { StartRoutine(Count()); }
+
+void CountingAnim::InvokeOnDone() { onDone.Invoke(); }
+
+void CountingAnim::Write() {
+  if (valueText) valueText->SetText(FormatWhole(countingValue));
+}
+
+Routine CountingAnim::Count() {
+  // The difference is taken as 64-bit so that counts across the whole int range cannot overflow.
+  speed = static_cast<float>(std::int64_t{endValue} - std::int64_t{startValue}) / completedTime;
+  countingValue = static_cast<float>(startValue);
+  const RoutineHandle enlarge = StartRoutine(ScaleEnumerator(Vec3{1.3f, 1.3f, 1.3f}));
+  // A count that cannot move towards its end (no distance, or a duration that is not positive)
+  // would otherwise never finish; it ends in its first step instead.
+  const bool canRise = speed > 0 && std::isfinite(speed);
+  while (canRise && countingValue <= static_cast<float>(endValue)) {
+    countingValue += GetWorld().FrameTime() * speed;
+    Write();
+    co_await EndOfFrame();
+  }
+  StopRoutine(enlarge);
+  StartRoutine(ScaleEnumerator(Vec3::One()));
+  startValue = endValue;
+  // The last step overshoots the end by up to one frame's worth; the closing write shows the end
+  // exactly, also where a float cannot hold it.
+  countingValue = static_cast<float>(endValue);
+  if (valueText) valueText->SetText(std::to_string(endValue));
+  InvokeOnDone();
+}
+
+Routine CountingAnim::ScaleEnumerator(Vec3 target) {
+  float timer = 0;
+  while (timer <= 1) {
+    const float frameTime = GetWorld().FrameTime();
+    timer += frameTime;
+    if (parentScaleObject) {
+      Transform& t = parentScaleObject->GetTransform();
+      t.SetLocalScale(Vec3::Lerp(t.LocalScale(), target, Clamp01(2 * frameTime)));
+    }
+    co_await EndOfFrame();
+  }
+  if (parentScaleObject) parentScaleObject->GetTransform().SetLocalScale(target);
+}
+
+}  // namespace seam
