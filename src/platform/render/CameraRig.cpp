@@ -1,0 +1,97 @@
+#include "platform/render/CameraRig.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/render/Camera.h"
+#include "platform/scene/Registry.h"
+
+namespace seam {
+
+void CameraRig::UpdatePose() {
+  Transform& t = GetTransform();
+  if (SceneObject* f = follow.Get()) t.SetPosition(f->GetTransform().Position() + followOffset);
+  if (SceneObject* l = lookAt.Get()) {
+    Vec3 to = l->GetTransform().Position() - t.Position();
+    if (to.SqrMagnitude() > 1e-12f) t.SetRotation(Quat::LookRotation(to));
+  }
+}
+
+void CameraRig::OnEnable() {
+  GetWorld().GetSystem<CameraBrain>().Activated(*this);
+}
+
+void CameraBrain::Activated(CameraRig& rig) {
+  rig.activation_ = ++nextActivation_;
+  for (const auto& r : rigs_) {
+    if (r.Get() == &rig) return;
+  }
+  rigs_.emplace_back(rig);
+}
+
+CameraRig* CameraBrain::LiveRig() {
+  std::erase_if(rigs_, [](const Ref<CameraRig>& r) { return r.IsAbsent(); });
+  CameraRig* best = nullptr;
+  for (const auto& r : rigs_) {
+    CameraRig* rig = r.Get();
+    if (!rig->IsLive()) continue;
+    if (!best || rig->priority > best->priority ||
+        (rig->priority == best->priority && rig->activation_ > best->activation_)) {
+      best = rig;
+    }
+  }
+  return best;
+}
+
+namespace {
+// A smooth wander in -1..1: sines at unrelated rates never line up into a visible cycle.
+float Wander(double t, double seed) {
+  return static_cast<float>(0.5 * std::sin(t * 1.0 + seed) + 0.3 * std::sin(t * 2.31 + seed * 1.7) +
+                            0.2 * std::sin(t * 4.57 + seed * 2.9));
+}
+}  // namespace
+
+void CameraBrain::Update() {
+  noisePosition_ = {};
+  CameraRig* rig = LiveRig();
+  if (!rig) return;
+  Camera* camera = Camera::Main(world_);
+  rig->UpdatePose();
+  if (!camera || &camera->Owner() == &rig->Owner()) return;
+
+  Transform& rigT = rig->GetTransform();
+  Vec3 position = rigT.Position();
+  Quat rotation = rigT.Rotation();
+  const CameraNoise& n = rig->noise;
+  if (n.frequencyGain > 0) {
+    noiseTime_ += static_cast<double>(world_.FrameTime()) * n.frequency * n.frequencyGain * 6.283;
+    float a = n.amplitudeGain * n.positionAmplitude;
+    noisePosition_ = rotation * Vec3{a * Wander(noiseTime_, 0.0), a * Wander(noiseTime_, 1.3),
+                                     a * Wander(noiseTime_, 2.6)};
+    float r = n.amplitudeGain * n.rotationAmplitude;
+    position += noisePosition_;
+    rotation = rotation * Quat::Euler(r * Wander(noiseTime_, 3.9), r * Wander(noiseTime_, 5.2),
+                                      r * Wander(noiseTime_, 6.5));
+  }
+  camera->GetTransform().SetPositionAndRotation(position, rotation);
+  if (rig->fieldOfView > 0) camera->fieldOfView = rig->fieldOfView;
+}
+
+SEAM_RECORD(CameraNoise) {
+  type.Field("amplitudeGain", &CameraNoise::amplitudeGain)
+      .Field("frequencyGain", &CameraNoise::frequencyGain)
+      .Field("positionAmplitude", &CameraNoise::positionAmplitude)
+      .Field("rotationAmplitude", &CameraNoise::rotationAmplitude)
+      .Field("frequency", &CameraNoise::frequency);
+}
+
+SEAM_COMPONENT(CameraRig, Component) {
+  type.Field("follow", &CameraRig::follow)
+      .Field("lookAt", &CameraRig::lookAt)
+      .Field("followOffset", &CameraRig::followOffset)
+      .Field("priority", &CameraRig::priority)
+      .Field("noise", &CameraRig::noise)
+      .Field("fieldOfView", &CameraRig::fieldOfView);
+}
+
+}  // namespace seam
