@@ -16,7 +16,9 @@ SEAM_RECORD(GameEvents) {
       .Field("endEvents", &GameEvents::endEvents);
 }
 
-SEAM_RECORD(UIEvents) { type.Field("game", &UIEvents::game); }
+SEAM_RECORD(UIEvents) {
+  type.Field("game", &UIEvents::game);
+}
 
 void EndGameEvents::InvokeWin() const {
   defaultEnd.Invoke();

@@ -17,9 +17,13 @@ SEAM_COMPONENT(GameManager, Component) {
       .Method("HapticFeedback", &GameManager::HapticFeedback);
 }
 
-void GameManager::OnCreate() { ClaimInstance(*this); }
+void GameManager::OnCreate() {
+  ClaimInstance(*this);
+}
 
-void GameManager::OnFirstRun() { InvokeLoadScene(); }
+void GameManager::OnFirstRun() {
+  InvokeLoadScene();
+}
 
 void GameManager::InvokeLoadScene() {
   currentLevel = GetWorld().ActiveSceneIndex();
@@ -39,13 +43,17 @@ void GameManager::InvokeWin() {
   if (UIManager* ui = UIManager::Instance()) ui->InvokeWin();
 }
 
-void GameManager::InvokeWin(float time) { Invoke("InvokeWin", time); }
+void GameManager::InvokeWin(float time) {
+  Invoke("InvokeWin", time);
+}
 
 void GameManager::InvokeLose() {
   gameEvents.endEvents.InvokeLose();
   if (UIManager* ui = UIManager::Instance()) ui->InvokeLose(1);
 }
 
-void GameManager::InvokeLose(float time) { Invoke("InvokeLose", time); }
+void GameManager::InvokeLose(float time) {
+  Invoke("InvokeLose", time);
+}
 
 }  // namespace seam

@@ -17,9 +17,13 @@ SEAM_COMPONENT(SceneControl, Component) {
       .Method("VisibleThisWhenLastScene", &SceneControl::VisibleThisWhenLastScene);
 }
 
-int SceneControl::currentLevel() const { return GetWorld().ActiveSceneIndex(); }
+int SceneControl::currentLevel() const {
+  return GetWorld().ActiveSceneIndex();
+}
 
-void SceneControl::RestartGame() { GetWorld().LoadScene(currentLevel()); }
+void SceneControl::RestartGame() {
+  GetWorld().LoadScene(currentLevel());
+}
 
 void SceneControl::NextLevel() {
   KeyValueStore& store = GetWorld().Store();

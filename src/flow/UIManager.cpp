@@ -33,23 +33,31 @@ void UIManager::OnFirstRun() {
   coinController.WriteCurrentCoin();
 }
 
-void UIManager::InvokeLoadScene() { events.game.InvokeLoadScene(); }
+void UIManager::InvokeLoadScene() {
+  events.game.InvokeLoadScene();
+}
 
-void UIManager::InvokeStartGame() { events.game.InvokeStartGame(); }
+void UIManager::InvokeStartGame() {
+  events.game.InvokeStartGame();
+}
 
 void UIManager::InvokeWin() {
   coinController.SaveCoin();
   events.game.InvokeWin();
 }
 
-void UIManager::InvokeWin(float time) { Invoke("InvokeWin", time); }
+void UIManager::InvokeWin(float time) {
+  Invoke("InvokeWin", time);
+}
 
 void UIManager::InvokeLose() {
   coinController.SaveCoin();
   events.game.InvokeLose();
 }
 
-void UIManager::InvokeLose(float time) { Invoke("InvokeLose", time); }
+void UIManager::InvokeLose(float time) {
+  Invoke("InvokeLose", time);
+}
 
 void UIManager::AddCoin(int value) {
   coinController.AddCoin(value);
@@ -61,9 +69,13 @@ void UIManager::MultiCoin(int value) {
   coinController.WriteCurrentCoin();
 }
 
-bool UIManager::SpendCoin(int value) { return coinController.SpendCoin(value); }
+bool UIManager::SpendCoin(int value) {
+  return coinController.SpendCoin(value);
+}
 
-void UIManager::WriteTotalCoint() { coinController.WriteTotalCoin(); }
+void UIManager::WriteTotalCoint() {
+  coinController.WriteTotalCoin();
+}
 
 void UIManager::SaveCoin() {
   const int before = coinController.getTotalCoin();

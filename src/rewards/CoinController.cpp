@@ -27,7 +27,9 @@ CoinController CoinController::Start() {
   return WriteCurrentCoin().WriteTotalCoin();
 }
 
-int CoinController::getTotalCoin() const { return Store().GetInt(kCoinKey); }
+int CoinController::getTotalCoin() const {
+  return Store().GetInt(kCoinKey);
+}
 
 CoinController CoinController::AddCoin(int coin) {
   currentCoint = SaturateToInt(std::int64_t{currentCoint} + coin);
@@ -64,7 +66,9 @@ CoinController CoinController::SaveCoin() {
   return *this;
 }
 
-bool CoinController::MoneyEnough(int value) const { return getTotalCoin() > value; }
+bool CoinController::MoneyEnough(int value) const {
+  return getTotalCoin() > value;
+}
 
 bool CoinController::SpendCoin(int value) {
   if (!MoneyEnough(value)) return false;

@@ -37,9 +37,13 @@ CountingAnim& CountingAnim::Set(int _startValue, int _endValue) {
   return *this;
 }
 
-void CountingAnim::Run() { StartRoutine(Count()); }
+void CountingAnim::Run() {
+  StartRoutine(Count());
+}
 
-void CountingAnim::InvokeOnDone() { onDone.Invoke(); }
+void CountingAnim::InvokeOnDone() {
+  onDone.Invoke();
+}
 
 void CountingAnim::Write() {
   if (valueText) valueText->SetText(FormatWhole(countingValue));
