@@ -13,6 +13,8 @@ namespace seam {
 class RoutineScheduler;
 struct RoutineState;
 
+enum class RoutineWait : uint8_t { None, EndOfFrame, NextFrame, Seconds, Done };
+
 // The coroutine type a routine function returns: `Routine Run() { ...; co_await Seconds(1); }`.
 // It does nothing until it is handed to StartRoutine; dropping it unstarted frees its frame.
 class [[nodiscard]] Routine {
@@ -20,11 +22,24 @@ class [[nodiscard]] Routine {
   struct promise_type {
     RoutineState* state = nullptr;
     std::exception_ptr error;
+    // What the routine waits for after its current step. The scheduler parks it once the step
+    // has handed control back, so a suspension costs the routine a single store.
+    RoutineWait pending = RoutineWait::None;
+    double pendingSeconds = 0;
+
+    struct FinalAwaiter {
+      bool await_ready() const noexcept { return false; }
+      void await_suspend(std::coroutine_handle<promise_type> h) const noexcept {
+        h.promise().pending = RoutineWait::Done;
+      }
+      void await_resume() const noexcept {}
+    };
+
     Routine get_return_object() {
       return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
     }
     std::suspend_always initial_suspend() noexcept { return {}; }
-    std::suspend_always final_suspend() noexcept { return {}; }
+    FinalAwaiter final_suspend() noexcept { return {}; }
     void return_void() noexcept {}
     void unhandled_exception() noexcept { error = std::current_exception(); }
   };
@@ -55,17 +70,11 @@ class [[nodiscard]] Routine {
   Handle handle_;
 };
 
-enum class RoutineWait : uint8_t { None, EndOfFrame, NextFrame, Seconds };
-
-namespace detail {
-void ParkRoutine(Routine::Handle h, RoutineWait wait, double seconds);
-}
-
 // Resumes at the end of the current frame (the same frame when waited before that point).
 struct EndOfFrame {
   bool await_ready() const noexcept { return false; }
-  void await_suspend(Routine::Handle h) const {
-    detail::ParkRoutine(h, RoutineWait::EndOfFrame, 0);
+  void await_suspend(Routine::Handle h) const noexcept {
+    h.promise().pending = RoutineWait::EndOfFrame;
   }
   void await_resume() const noexcept {}
 };
@@ -73,7 +82,9 @@ struct EndOfFrame {
 // Resumes in the routine step of the next frame.
 struct NextFrame {
   bool await_ready() const noexcept { return false; }
-  void await_suspend(Routine::Handle h) const { detail::ParkRoutine(h, RoutineWait::NextFrame, 0); }
+  void await_suspend(Routine::Handle h) const noexcept {
+    h.promise().pending = RoutineWait::NextFrame;
+  }
   void await_resume() const noexcept {}
 };
 
@@ -83,8 +94,9 @@ struct Seconds {
   double seconds;
   explicit Seconds(double s) : seconds(s) {}
   bool await_ready() const noexcept { return false; }
-  void await_suspend(Routine::Handle h) const {
-    detail::ParkRoutine(h, RoutineWait::Seconds, seconds);
+  void await_suspend(Routine::Handle h) const noexcept {
+    h.promise().pending = RoutineWait::Seconds;
+    h.promise().pendingSeconds = seconds;
   }
   void await_resume() const noexcept {}
 };

@@ -12,13 +12,6 @@ bool LaterWake(const RoutineState* a, const RoutineState* b) {
 }
 }  // namespace
 
-namespace detail {
-void ParkRoutine(Routine::Handle h, RoutineWait wait, double seconds) {
-  RoutineState* state = h.promise().state;
-  state->scheduler->Park(*state, wait, seconds);
-}
-}  // namespace detail
-
 RoutineScheduler::RoutineScheduler() = default;
 
 RoutineScheduler::~RoutineScheduler() {
@@ -50,7 +43,7 @@ RoutineHandle RoutineScheduler::Start(const void* owner, Routine routine) {
   st.wait = RoutineWait::None;
   st.live = true;
   st.running = false;
-  st.stopRequested = false;
+  st.needsFinish = false;
   st.queued = false;
   h.promise().state = &st;
   byOwner_[owner].push_back(index);
@@ -60,39 +53,24 @@ RoutineHandle RoutineScheduler::Start(const void* owner, Routine routine) {
   return handle;
 }
 
-void RoutineScheduler::Park(RoutineState& st, RoutineWait wait, double seconds) {
-  st.wait = wait;
-  st.frameBegan = frame_;
+void RoutineScheduler::ParkTimed(RoutineState& st, double seconds) {
   st.sequence = ++sequence_;
-  st.queued = true;
-  switch (wait) {
-    case RoutineWait::NextFrame:
-      nextFrame_.push_back(&st);
-      break;
-    case RoutineWait::EndOfFrame:
-      endOfFrame_.push_back(&st);
-      break;
-    case RoutineWait::Seconds:
-      st.wakeTime = gameTime_ + seconds;
-      timed_.push_back(&st);
-      std::push_heap(timed_.begin(), timed_.end(), LaterWake);
-      break;
-    case RoutineWait::None:
-      st.queued = false;
-      break;
+  st.frameBegan = frame_;
+  if (st.wait != RoutineWait::Seconds) {  // a routine that awaited something else
+    st.queued = false;
+    return;
   }
+  st.wakeTime = gameTime_ + seconds;
+  timed_.push_back(&st);
+  std::push_heap(timed_.begin(), timed_.end(), LaterWake);
 }
 
-void RoutineScheduler::Resume(RoutineState& st) {
-  st.running = true;
-  st.wait = RoutineWait::None;
-  st.handle.resume();
-  st.running = false;
+void RoutineScheduler::AfterStep(RoutineState& st) {
   if (std::exception_ptr error = st.handle.promise().error) {
     Finish(st);
     std::rethrow_exception(error);
   }
-  if (st.stopRequested || st.handle.done()) Finish(st);
+  Finish(st);
 }
 
 void RoutineScheduler::Finish(RoutineState& st) {
@@ -127,7 +105,7 @@ void RoutineScheduler::Stop(RoutineHandle handle) {
   RoutineState& st = *slots_[handle.index];
   if (!st.live || st.generation != handle.generation) return;
   if (st.running) {
-    st.stopRequested = true;
+    st.needsFinish = true;
     return;
   }
   Finish(st);
@@ -152,21 +130,17 @@ size_t RoutineScheduler::CountOwnedBy(const void* owner) const {
 }
 
 void RoutineScheduler::ResumeFrameStep() {
-  nextFrameSwap_.clear();
-  std::swap(nextFrame_, nextFrameSwap_);
-  for (RoutineState* st : nextFrameSwap_) {
+  // Waits begun during this frame went to nextFrame_ and wait for the next BeginFrame.
+  for (size_t i = 0; i < nextFrameDue_.size(); ++i) {
+    RoutineState* st = nextFrameDue_[i];
     if (!st->live) {
       Dequeued(*st);
-      continue;
-    }
-    if (st->frameBegan == frame_) {  // began waiting in this frame: next frame
-      nextFrame_.push_back(st);
       continue;
     }
     st->queued = false;
     Resume(*st);
   }
-  nextFrameSwap_.clear();
+  nextFrameDue_.clear();
 
   timedDeferred_.clear();
   while (!timed_.empty() && timed_.front()->wakeTime <= gameTime_) {

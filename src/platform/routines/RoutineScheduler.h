@@ -25,8 +25,9 @@ struct RoutineState {
   uint32_t index = 0;
   bool live = false;
   bool running = false;
-  bool stopRequested = false;
   bool queued = false;  // a wait list still holds this slot
+  // Set when the routine is stopped from inside its own step; it ends when the step returns.
+  bool needsFinish = false;
 };
 
 class RoutineScheduler {
@@ -51,16 +52,42 @@ class RoutineScheduler {
   size_t CountOwnedBy(const void* owner) const;
   size_t LiveCount() const { return liveCount_; }
 
-  // The routine step of a frame: next-frame waits, then due timed waits.
+  // Starts a frame: next-frame waits begun before this point become due in its routine step.
+  void BeginFrame(uint64_t frame) {
+    frame_ = frame;
+    std::swap(nextFrame_, nextFrameDue_);
+  }
+  // The routine step of a frame: due next-frame waits, then due timed waits.
   void ResumeFrameStep();
   // The end of a frame.
   void ResumeEndOfFrame();
 
-  // Called by the awaitables through the current routine's promise.
-  void Park(RoutineState& state, RoutineWait wait, double seconds);
-
  private:
-  void Resume(RoutineState& state);
+  void ParkTimed(RoutineState& state, double seconds);
+  void Park(RoutineState& state, RoutineWait wait, double seconds) {
+    state.wait = wait;
+    state.queued = true;
+    if (wait == RoutineWait::NextFrame) {
+      nextFrame_.push_back(&state);
+    } else if (wait == RoutineWait::EndOfFrame) {
+      endOfFrame_.push_back(&state);
+    } else {
+      ParkTimed(state, seconds);
+    }
+  }
+  void Resume(RoutineState& state) {
+    state.running = true;
+    state.wait = RoutineWait::None;
+    state.handle.resume();
+    state.running = false;
+    Routine::promise_type& p = state.handle.promise();
+    if (p.pending == RoutineWait::Done || state.needsFinish) {
+      AfterStep(state);
+      return;
+    }
+    Park(state, p.pending, p.pendingSeconds);
+  }
+  void AfterStep(RoutineState& state);
   void Finish(RoutineState& state);  // destroys the frame, releases the slot when unqueued
   void Release(RoutineState& state);
   void Dequeued(RoutineState& state);
@@ -68,7 +95,7 @@ class RoutineScheduler {
   std::vector<std::unique_ptr<RoutineState>> slots_;
   std::vector<uint32_t> freeSlots_;
   std::unordered_map<const void*, std::vector<uint32_t>> byOwner_;
-  std::vector<RoutineState*> nextFrame_, nextFrameSwap_;
+  std::vector<RoutineState*> nextFrame_, nextFrameDue_;
   std::vector<RoutineState*> endOfFrame_, endOfFrameSwap_;
   std::vector<RoutineState*> timed_;  // a min-heap on (wakeTime, sequence)
   std::vector<RoutineState*> timedDeferred_;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/routines/Routine.h"
+#include "platform/scene/ComponentPool.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/SceneObject.h"
@@ -21,6 +22,11 @@ class Component : public Object {
  public:
   Component() = default;
   ~Component() override = default;
+
+  static void* operator new(std::size_t size) { return detail::AllocateComponent(size); }
+  static void operator delete(void* p, std::size_t size) noexcept {
+    detail::FreeComponent(p, size);
+  }
 
   SceneObject& Owner() const { return *owner_; }
   Transform& GetTransform() const { return owner_->GetTransform(); }

@@ -332,6 +332,7 @@ void World::RebuildFrameList() {
 void World::Step(float frameSeconds) {
   ++frame_;
   routines_.SetClock(frame_, gameTime_);
+  routines_.BeginFrame(frame_);
 
   step_ = 1;
   if (pendingLoad_) {
@@ -368,7 +369,7 @@ void World::Step(float frameSeconds) {
   RebuildFrameList();
   for (size_t i = 0; i < frameList_.size(); ++i) {
     Component* c = frameList_[i];
-    if (c->running_ && c->firstRunDone_) c->OnFrame();
+    if (c->running_) c->OnFrame();  // every running component in the list has had its first run
   }
 
   step_ = 6;
@@ -380,7 +381,7 @@ void World::Step(float frameSeconds) {
   RebuildFrameList();
   for (size_t i = 0; i < frameList_.size(); ++i) {
     Component* c = frameList_[i];
-    if (c->running_ && c->firstRunDone_) c->OnLateFrame();
+    if (c->running_) c->OnLateFrame();
   }
 
   step_ = 8;

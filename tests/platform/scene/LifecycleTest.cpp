@@ -70,8 +70,8 @@ class LifecycleTest : public ::testing::Test {
       r.journal = &journal;
     });
   }
+  Journal journal;  // outlives the world, whose teardown still writes to it
   World world;
-  Journal journal;
 };
 
 TEST_F(LifecycleTest, BuildScopeRunsCreateAndEnableParentFirstThenFirstRunsInFrame) {

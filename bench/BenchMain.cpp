@@ -1,0 +1,56 @@
+// Runs every benchmark, then prints the declared ratios against their baselines.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+
+#include "BenchRatio.h"
+
+namespace seam::bench {
+
+std::vector<RatioCheck>& RatioChecks() {
+  static std::vector<RatioCheck> checks;
+  return checks;
+}
+
+namespace {
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& r : runs) {
+      if (r.run_type == Run::RT_Iteration && !r.error_occurred)
+        times_[r.benchmark_name()] = r.GetAdjustedRealTime();
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    std::printf("\n%-44s %-34s %10s %8s\n", "measured", "baseline", "ratio", "target");
+    for (const RatioCheck& c : RatioChecks()) {
+      auto m = times_.find(c.measured), b = times_.find(c.baseline);
+      if (m == times_.end() || b == times_.end() || b->second <= 0) continue;
+      double ratio = m->second / b->second;
+      if (c.target > 0) {
+        std::printf("%-44s %-34s %9.2fx %7.1fx %s\n", c.measured.c_str(), c.baseline.c_str(), ratio,
+                    c.target, ratio <= c.target ? "ok" : "OVER");
+      } else {
+        std::printf("%-44s %-34s %9.2fx %8s\n", c.measured.c_str(), c.baseline.c_str(), ratio, "-");
+      }
+    }
+  }
+
+ private:
+  std::map<std::string, double> times_;
+};
+}  // namespace
+}  // namespace seam::bench
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  seam::bench::RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}

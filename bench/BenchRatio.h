@@ -1,0 +1,30 @@
+#pragma once
+// Declares that one benchmark is judged against a baseline in the same run; the bench main
+// prints each ratio (measured time / baseline time) and the target it should stay under.
+
+#include <string>
+#include <vector>
+
+namespace seam::bench {
+
+struct RatioCheck {
+  std::string measured;
+  std::string baseline;
+  double target;  // 0 when only reported
+};
+
+std::vector<RatioCheck>& RatioChecks();
+
+struct RatioRegistrar {
+  RatioRegistrar(std::string measured, std::string baseline, double target) {
+    RatioChecks().push_back({std::move(measured), std::move(baseline), target});
+  }
+};
+
+#define SEAM_BENCH_CONCAT_INNER(a, b) a##b
+#define SEAM_BENCH_CONCAT(a, b) SEAM_BENCH_CONCAT_INNER(a, b)
+#define SEAM_BENCH_RATIO(measured, baseline, target)                                  \
+  static const ::seam::bench::RatioRegistrar SEAM_BENCH_CONCAT(seamRatio_, __LINE__)( \
+      measured, baseline, target)
+
+}  // namespace seam::bench
