@@ -184,6 +184,50 @@ TEST_F(LifecycleTest, CopyRemapsInnerReferencesKeepsOuterOnesAndResetsUnregister
   EXPECT_EQ(ca->label, "a");
 }
 
+// Builds scene i as two objects, each with one recorder labelled "s<i>a" / "s<i>b".
+class CodeScenes : public SceneSource {
+ public:
+  explicit CodeScenes(Journal& journal) : journal_(journal) {}
+  int SceneCount() const override { return 2; }
+  std::string SceneName(int index) const override { return "scene" + std::to_string(index); }
+  void BuildScene(World& world, int index) override {
+    for (const char* suffix : {"a", "b"}) {
+      world.CreateObject(suffix).AddComponent<Recorder>([&](Recorder& r) {
+        r.label = "s" + std::to_string(index) + suffix;
+        r.journal = &journal_;
+      });
+    }
+  }
+
+ private:
+  Journal& journal_;
+};
+
+TEST_F(LifecycleTest, SceneLoadDisablesThenDestroysOldSceneAndKeepsMarkedRoots) {
+  world.SetSceneSource(std::make_shared<CodeScenes>(journal));
+  world.LoadSceneNow(0);
+  SceneObject& kept = world.CreateObject("kept");
+  Recorder& keeper = Add(kept, "k");
+  world.KeepAcrossLoads(kept);
+  world.Step(0.016f);
+  journal.clear();
+
+  world.LoadScene(1);
+  EXPECT_TRUE(world.SceneLoadPending());
+  EXPECT_EQ(world.ActiveSceneIndex(), 0);
+  world.Step(0.016f);
+  EXPECT_EQ(world.ActiveSceneIndex(), 1);
+  EXPECT_EQ(world.SceneCount(), 2);
+  Journal expected{"s0a.OnDisable",  "s0b.OnDisable", "s0a.OnDestroy", "s0b.OnDestroy",
+                   "s1a.OnCreate",   "s1a.OnEnable",  "s1b.OnCreate",  "s1b.OnEnable",
+                   "s1a.OnFirstRun", "s1b.OnFirstRun"};
+  Journal head(journal.begin(), journal.begin() + static_cast<long>(expected.size()));
+  EXPECT_EQ(head, expected);
+  EXPECT_TRUE(keeper.IsAlive());
+  EXPECT_EQ(keeper.frames, 2);  // moved over untouched: no hooks, still framed
+  EXPECT_THROW(world.LoadSceneNow(5), std::out_of_range);
+}
+
 TEST_F(LifecycleTest, LaterSingletonRemovesItselfAndSlotEmptiesWithItsObject) {
   SceneObject& first = world.CreateObject("first");
   Solo& s1 = first.AddComponent<Solo>();
