@@ -13,6 +13,12 @@ std::string FingerText(int fingerId) {
 }
 }  // namespace
 
+// Commands written while the script plays start at the next frame to be polled, never in one
+// already played.
+void ScriptedInput::CatchUp() {
+  cursor_ = std::max(cursor_, played_);
+}
+
 void ScriptedInput::Add(int frame, Command c) {
   frames_[frame].push_back(c);
   end_ = std::max(end_, frame + 1);
@@ -26,6 +32,7 @@ ScriptedInput::Span* ScriptedInput::HeldAt(int fingerId, int frame) {
 }
 
 ScriptedInput& ScriptedInput::Press(Vec2 position, int fingerId) {
+  CatchUp();
   for (const Span& s : spans_) {
     if (s.finger == fingerId && (s.down >= cursor_ || cursor_ <= s.up)) {
       throw std::logic_error("Press: " + FingerText(fingerId) + " is already down at frame " +
@@ -39,6 +46,7 @@ ScriptedInput& ScriptedInput::Press(Vec2 position, int fingerId) {
 }
 
 ScriptedInput& ScriptedInput::Drag(Vec2 delta, int frames, int fingerId) {
+  CatchUp();
   if (frames < 1) throw std::invalid_argument("Drag: frames must be at least 1");
   Span* s = HeldAt(fingerId, cursor_);
   if (!s || s->down == cursor_ || s->up < cursor_ + frames) {
@@ -58,6 +66,7 @@ ScriptedInput& ScriptedInput::Drag(Vec2 delta, int frames, int fingerId) {
 }
 
 ScriptedInput& ScriptedInput::Hold(int frames, int fingerId) {
+  CatchUp();
   if (frames < 0) throw std::invalid_argument("Hold: frames must not be negative");
   if (frames == 0) return *this;
   Span* s = HeldAt(fingerId, cursor_);
@@ -71,6 +80,7 @@ ScriptedInput& ScriptedInput::Hold(int frames, int fingerId) {
 }
 
 ScriptedInput& ScriptedInput::Release(int fingerId) {
+  CatchUp();
   Span* s = HeldAt(fingerId, cursor_);
   if (!s || s->down == cursor_ || s->up != INT_MAX) {
     throw std::logic_error("Release: " + FingerText(fingerId) + " is not down at frame " +
@@ -83,6 +93,7 @@ ScriptedInput& ScriptedInput::Release(int fingerId) {
 }
 
 ScriptedInput& ScriptedInput::Cancel(int fingerId) {
+  CatchUp();
   Span* s = HeldAt(fingerId, cursor_);
   if (!s || s->down == cursor_ || s->up != INT_MAX) {
     throw std::logic_error("Cancel: " + FingerText(fingerId) + " is not down at frame " +
@@ -95,6 +106,7 @@ ScriptedInput& ScriptedInput::Cancel(int fingerId) {
 }
 
 ScriptedInput& ScriptedInput::Wait(int frames) {
+  CatchUp();
   if (frames < 0) throw std::invalid_argument("Wait: frames must not be negative");
   cursor_ += frames;
   end_ = std::max(end_, cursor_);
@@ -102,17 +114,20 @@ ScriptedInput& ScriptedInput::Wait(int frames) {
 }
 
 ScriptedInput& ScriptedInput::MoveMouse(Vec2 position) {
+  CatchUp();
   Add(cursor_, {Kind::MouseMove, 0, position});
   return *this;
 }
 
 ScriptedInput& ScriptedInput::MouseDown(int button) {
+  CatchUp();
   if (button < 0 || button >= 32) throw std::invalid_argument("MouseDown: button out of 0..31");
   Add(cursor_, {Kind::MouseDown, button, {}});
   return *this;
 }
 
 ScriptedInput& ScriptedInput::MouseUp(int button) {
+  CatchUp();
   if (button < 0 || button >= 32) throw std::invalid_argument("MouseUp: button out of 0..31");
   Add(cursor_, {Kind::MouseUp, button, {}});
   return *this;
@@ -120,7 +135,7 @@ ScriptedInput& ScriptedInput::MouseUp(int button) {
 
 ScriptedInput& ScriptedInput::Back(int frames) {
   if (frames < 0) throw std::invalid_argument("Back: frames must not be negative");
-  cursor_ = std::max(0, cursor_ - frames);
+  cursor_ = std::max(played_, cursor_ - frames);
   return *this;
 }
 

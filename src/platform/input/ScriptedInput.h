@@ -32,7 +32,8 @@ class ScriptedInput : public InputSource {
   ScriptedInput& MouseDown(int button = 0);
   ScriptedInput& MouseUp(int button = 0);
   // Puts the cursor back by `frames`, so the next command overlaps earlier ones (e.g. a
-  // second finger pressed in the same frame as the first). Never before frame 0.
+  // second finger pressed in the same frame as the first). Never before the next frame to be
+  // played: commands written while the script plays (the autopilot) start at the next frame.
   ScriptedInput& Back(int frames);
 
   // Frames polled so far, and whether every scripted frame has been played.
@@ -52,6 +53,7 @@ class ScriptedInput : public InputSource {
     int id;
     Vec2 position;
   };
+  void CatchUp();
   void Add(int frame, Command c);
   // The span of `fingerId` that holds the finger down at `frame`, or null.
   struct Span;

@@ -133,6 +133,25 @@ TEST(ScriptedInput, MouseFollowsTheScriptAndPersists) {
   EXPECT_FALSE(w.In().MouseButton(99));
 }
 
+TEST(ScriptedInput, CommandsWrittenWhilePlayingStartAtTheNextFrame) {
+  ScriptedWorld w;
+  w.script->Press({1, 1}).Release();
+  for (int i = 0; i < 5; ++i) w.Frame();
+  // Back cannot reach into played frames: the second finger joins the first one's frame.
+  w.script->Press({8, 9}).Back(3).Press({50, 50}, 1).Release().Release(1);
+  auto began = w.Frame();
+  ASSERT_EQ(began.size(), 2u);
+  EXPECT_EQ(began[0].phase, TouchPhase::Began);
+  EXPECT_EQ(began[0].position, Vec2(8, 9));
+  EXPECT_EQ(began[1].phase, TouchPhase::Began);
+  auto next = w.Frame();
+  ASSERT_EQ(next.size(), 2u);
+  EXPECT_EQ(next[0].phase, TouchPhase::Ended);
+  EXPECT_EQ(next[1].phase, TouchPhase::Stationary);
+  EXPECT_EQ(w.Frame()[0].phase, TouchPhase::Ended);
+  EXPECT_TRUE(w.script->Finished());
+}
+
 TEST(Input, WithoutSourceNoTouchAndBadIndexIsAClearError) {
   World world;
   Input& in = world.GetSystem<Input>();
