@@ -1,0 +1,17 @@
+#pragma once
+// The character that wears the dress, as the dress sees it: tailoring plays the character's
+// orbit effect. The runner's folder registers how to find the live character, so the dress
+// depends on nothing above it. With no finder or no character there are no particles.
+
+#include "dress/Particles.h"
+
+namespace seam {
+
+class DressWearer {
+ public:
+  using Finder = Particles* (*)();
+  static void SetFinder(Finder finder);
+  static Particles* CurrentParticles();
+};
+
+}  // namespace seam

@@ -1,0 +1,52 @@
+#include "movement/Player.h"
+
+#include "dress/DressWearer.h"
+#include "platform/scene/Registry.h"
+#include "platform/scene/World.h"
+
+namespace seam {
+
+SEAM_COMPONENT(Player, Component) {
+  type.Field("pinTarget", &Player::pinTarget)
+      .Field("verticalMove", &Player::verticalMove)
+      .Field("swerve", &Player::swerve)
+      .Field("particles", &Player::particles)
+      .Method("StopMoveFoward", &Player::StopMoveFoward)
+      .Method("ContinueMoveFoward", &Player::ContinueMoveFoward);
+}
+
+namespace {
+// Tailoring the dress plays the registered runner's orbit effect.
+[[maybe_unused]] const bool wearerRegistered = [] {
+  DressWearer::SetFinder([]() -> Particles* {
+    Player* player = Player::Instance();
+    return player ? &player->particles : nullptr;
+  });
+  return true;
+}();
+}  // namespace
+
+void Player::OnCreate() { ClaimInstance(*this); }
+
+void Player::OnFirstRun() {
+  // Only the steering's border is set up; the forward run's border is never used by the runner.
+  swerve.Start();
+}
+
+void Player::StopMoveFoward() { moveStopIndex = 0; }
+
+void Player::ContinueMoveFoward() { moveStopIndex = 1; }
+
+void Player::OnFrame() {
+  if (isStop) return;
+  Input& input = GetWorld().GetSystem<Input>();
+  if (input.TouchCount() > 0) {
+    touch = input.GetTouch(0);
+    if (touch.phase == TouchPhase::Moved || touch.phase == TouchPhase::Stationary) {
+      swerve.Run(touch);
+    }
+  }
+  verticalMove.MoveFoward(GetWorld().FrameTime() * static_cast<float>(moveStopIndex));
+}
+
+}  // namespace seam
