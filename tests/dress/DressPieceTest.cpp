@@ -229,9 +229,10 @@ TEST(EditMaterialTest, ReplacesOneEntryOfTheObjectsOwnList) {
 
   EditMaterial edit;
   edit.Edit(r, glitter, 1);
-  ASSERT_EQ(r.Materials().size(), 2u);
-  EXPECT_EQ(r.Materials()[1], glitter);
-  EXPECT_NE(r.Materials()[0], a);  // entry 0 is the object's own copy
+  ASSERT_EQ(r.sharedMaterials.size(), 2u);
+  EXPECT_EQ(r.sharedMaterials[1], glitter);  // the list as given back
+  EXPECT_NE(r.sharedMaterials[0], a);        // entry 0 is the object's own copy
+  EXPECT_EQ(r.Materials()[1]->name, "glitter");
   EXPECT_EQ(r2.sharedMaterials[1], b);
 
   EXPECT_THROW(edit.Edit(r, glitter, 2), std::out_of_range);
