@@ -1,7 +1,8 @@
 #pragma once
 // The root of a screen-space user interface. Elements under it are laid out in canvas pixels of
-// its reference resolution; the canvas maps that to any screen with one uniform scale, centred
-// (letterboxed), and finds which element a point falls on, last drawn on top.
+// its reference resolution (origin at the bottom left, y up, like screen positions); the canvas
+// maps that to any screen with one uniform scale, centred (letterboxed), and finds which element a
+// point falls on, last drawn on top.
 
 #include <vector>
 
@@ -23,7 +24,7 @@ class Canvas : public Component {
 
   CanvasRect Bounds() const { return {0, 0, referenceWidth, referenceHeight}; }
 
-  // Canvas pixels per screen pixel inverse: screen = canvas * Scale + offset. A degenerate
+  // Screen pixels per canvas pixel: screen = canvas * Scale + offset. A degenerate
   // screen or reference size gives scale 0, and every screen point then maps to the origin.
   float Scale(Vec2 screenSize) const;
   Vec2 ScreenToCanvas(Vec2 screenPoint, Vec2 screenSize) const;

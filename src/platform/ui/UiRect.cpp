@@ -19,8 +19,8 @@ CanvasRect UiRect::Rect() const {
   CanvasRect parent = ParentRect();
   if (fillParent) return parent;
   float left = parent.x + anchorX * parent.width + x - pivotX * width;
-  float top = parent.y + anchorY * parent.height + y - pivotY * height;
-  return {left, top, width, height};
+  float bottom = parent.y + anchorY * parent.height + y - pivotY * height;
+  return {left, bottom, width, height};
 }
 
 SEAM_COMPONENT(UiRect, Component) {

@@ -1,7 +1,8 @@
 #pragma once
 // Places a user-interface element on its canvas: a rectangle in canvas pixels (origin at the
-// top left, y growing downwards) relative to the nearest placed ancestor, or to the canvas
-// itself. The front end draws from Rect() and the canvas hit-tests with it.
+// bottom left, y growing upwards, as screen positions are) relative to the nearest placed
+// ancestor, or to the canvas itself. The front end draws from Rect() and the canvas hit-tests with
+// it.
 
 #include "platform/core/Vec2.h"
 #include "platform/scene/Component.h"
@@ -9,8 +10,8 @@
 namespace seam {
 
 struct CanvasRect {
-  float x = 0, y = 0, width = 0, height = 0;
-  // Half-open on the right and bottom edges, so neighbouring rectangles never share a point.
+  float x = 0, y = 0, width = 0, height = 0;  // x, y: the bottom-left corner
+  // Half-open on the right and top edges, so neighbouring rectangles never share a point.
   bool Contains(Vec2 p) const {
     return p.x >= x && p.x < x + width && p.y >= y && p.y < y + height;
   }
@@ -19,7 +20,7 @@ struct CanvasRect {
 
 class UiRect : public Component {
  public:
-  // Where in the parent rectangle the element hangs, 0..1 on each axis (0, 0 = top left).
+  // Where in the parent rectangle the element hangs, 0..1 on each axis (0, 0 = bottom left).
   float anchorX = 0.5f, anchorY = 0.5f;
   // Which point of the element sits at the anchor (plus the offset), 0..1 of its own size.
   float pivotX = 0.5f, pivotY = 0.5f;
