@@ -58,6 +58,16 @@ class Solo : public Component, public Singleton<Solo> {
 };
 SEAM_COMPONENT(Solo, Component) {}
 
+// A singleton whose later instances take their whole object with them.
+class SoloObject : public Component, public Singleton<SoloObject> {
+ public:
+  void OnCreate() override { ClaimInstance(*this, InstanceRemoval::Object); }
+};
+SEAM_COMPONENT(SoloObject, Component) {}
+
+class Special : public Recorder {};
+SEAM_COMPONENT(Special, Recorder) {}
+
 namespace {
 
 using Journal = std::vector<std::string>;
@@ -240,6 +250,30 @@ TEST_F(LifecycleTest, LaterSingletonRemovesItselfAndSlotEmptiesWithItsObject) {
   EXPECT_EQ(Solo::Instance(), nullptr);
   Solo& s3 = second.AddComponent<Solo>();
   EXPECT_EQ(Solo::Instance(), &s3);
+
+  world.CreateObject("a").AddComponent<SoloObject>();
+  SceneObject& b = world.CreateObject("b");
+  Ref<SceneObject> bRef(b);
+  b.AddComponent<SoloObject>();
+  EXPECT_FALSE(bRef);  // the later instance removed its whole object
+}
+
+TEST_F(LifecycleTest, ComponentLookupsWalkTreeAndMatchBaseTypes) {
+  SceneObject& root = world.CreateObject("root");
+  SceneObject& mid = world.CreateObject("mid", &root.GetTransform());
+  SceneObject& leaf = world.CreateObject("leaf", &mid.GetTransform());
+  Special& special = leaf.AddComponent<Special>();
+  Recorder& top = Add(root, "top");
+  EXPECT_EQ(leaf.GetComponent<Recorder>(), &special);  // a derived type matches its base
+  EXPECT_EQ(mid.GetComponentInChildren<Special>(), &special);
+  EXPECT_EQ(leaf.GetComponentInParent<Solo>(), nullptr);
+  EXPECT_EQ(mid.GetComponentInParent<Recorder>(), &top);
+  EXPECT_EQ(root.GetComponentsInChildren<Recorder>().size(), 2u);
+  mid.SetActive(false);
+  EXPECT_EQ(root.GetComponentInChildren<Special>(), nullptr);
+  EXPECT_EQ(root.GetComponentInChildren<Special>(true), &special);
+  EXPECT_EQ(TypeRegistry::Global().TypeOf(special)->Base()->name, "Recorder");
+  EXPECT_NE(TypeRegistry::Global().Find("Special")->FindMethod("Ping"), nullptr);  // inherited
 }
 
 }  // namespace
