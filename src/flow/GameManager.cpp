@@ -14,7 +14,8 @@ SEAM_COMPONENT(GameManager, Component) {
       .Method<void(float)>("InvokeWin", &GameManager::InvokeWin)
       .Method<void()>("InvokeLose", &GameManager::InvokeLose)
       .Method<void(float)>("InvokeLose", &GameManager::InvokeLose)
-      .Method("HapticFeedback", &GameManager::HapticFeedback);
+      .Method("HapticFeedback", &GameManager::HapticFeedback)
+      .Method("OpenDress", &GameManager::OpenDress);
 }
 
 void GameManager::OnCreate() {

@@ -3,14 +3,13 @@
 // listeners. Each operation raises the game side first and then relays the same step to the
 // interface manager when one is registered. The start is raised at most once per scene.
 
+#include "dress/DressCategory.h"
 #include "flow/GameEvents.h"
 #include "flow/IGameEvents.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Instance.h"
 
 namespace seam {
-
-enum class DressCategory;
 
 class GameManager : public Component, public Singleton<GameManager>, public IGameEvents {
  public:

@@ -1,0 +1,59 @@
+#include "flow/LevelManager.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "movement/Player.h"
+#include "platform/scene/World.h"
+
+namespace seam {
+
+SEAM_COMPONENT(LevelManager, Component) {
+  type.Field("levels", &LevelManager::levels)
+      .Field("dresses", &LevelManager::dresses)
+      .Field("dressParent", &LevelManager::dressParent)
+      .Field("dress", &LevelManager::dress);
+}
+
+void LevelManager::OnCreate() {
+  if (!ClaimInstance(*this)) return;
+  levelInfo = std::make_unique<LevelInfo>(GetWorld().Store());
+  BuildLevel();
+}
+
+void LevelManager::BuildLevel() {
+  if (levels.empty()) throw std::logic_error("LevelManager: the levels list holds no template");
+  const int index = levelInfo->activeLevelId();
+  // A negative index, which the game never writes, is treated like one past the end.
+  if (index < 0 || index >= static_cast<int>(levels.size())) levelInfo->activeLevelId(0);
+  const int chosen = levelInfo->activeLevelId();
+  const SceneObject* source = levels[chosen].Get();
+  if (!source) {
+    throw std::logic_error("LevelManager: level template " + std::to_string(chosen) +
+                           " is missing");
+  }
+  if (!source->GetComponent<Level>()) {
+    throw std::logic_error("LevelManager: level template " + source->Name() +
+                           " has no Level on its root");
+  }
+  SceneObject& copy = GetWorld().Instantiate(*source);
+  level = Ref<Level>(copy.GetComponent<Level>());
+  dressCategory = level->dressCategory;
+
+  for (const TemplateRef& candidate : dresses) {
+    const SceneObject* root = candidate.Get();
+    const Dress* model = root ? root->GetComponent<Dress>() : nullptr;
+    if (!model || model->dressCategory != dressCategory) continue;
+    Transform* parent = dressParent ? &dressParent->GetTransform() : nullptr;
+    dress = Ref<Dress>(GetWorld().Instantiate(*root, parent).GetComponent<Dress>());
+    break;
+  }
+}
+
+void LevelManager::OnFirstRun() {
+  // The runner wears the level's dress from before its first frame; every first run of the
+  // scene comes before any frame, so the order among first runs does not matter here.
+  if (Player* player = Player::Instance()) player->dress = dress;
+}
+
+}  // namespace seam

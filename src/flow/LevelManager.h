@@ -1,0 +1,42 @@
+#pragma once
+// The scene-wide singleton that builds the level: it copies the level template chosen by the
+// stored level index (an index outside the templates is reset to 0) and the first dress template
+// of that level's category under the dress parent, and hands that dress to the runner.
+
+#include <memory>
+#include <vector>
+
+#include "dress/Dress.h"
+#include "dress/DressCategory.h"
+#include "flow/Level.h"
+#include "flow/LevelInfo.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Instance.h"
+#include "platform/scene/Registry.h"
+
+namespace seam {
+
+class LevelManager : public Component, public Singleton<LevelManager> {
+ public:
+  DressCategory dressCategory{};
+  // Level templates in play order; each root holds a Level.
+  std::vector<TemplateRef> levels;
+  // Dress templates to choose from by category; each root holds a Dress.
+  std::vector<TemplateRef> dresses;
+  Ref<SceneObject> dressParent;
+  // The dress copy made for this level; the runner wears it from its first run.
+  Ref<Dress> dress;
+
+  Level* CurrentLevel() const { return level.Get(); }
+
+  void OnCreate() override;
+  void OnFirstRun() override;
+
+ private:
+  void BuildLevel();
+
+  std::unique_ptr<LevelInfo> levelInfo;
+  Ref<Level> level;
+};
+
+}  // namespace seam
