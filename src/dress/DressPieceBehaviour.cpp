@@ -30,6 +30,8 @@ Material& DressPieceBehaviour::MaterialAt(int index) {
     throw std::out_of_range("dress piece '" + getMyName() + "' has no material " +
                             std::to_string(index));
   }
+  // A piece that was never shown has not been created yet; its renderer is taken when needed.
+  SetRendererComponent();
   return myRenderer->GetMaterial(static_cast<size_t>(index));
 }
 

@@ -17,7 +17,7 @@ namespace seam {
 
 class Player : public Component, public Singleton<Player> {
  public:
-  // The worn dress, received from the level when the runner first runs.
+  // The worn dress; the level manager hands over the level's dress before the first frame.
   Ref<Dress> dress;
   // The point that flying pins head for.
   Ref<SceneObject> pinTarget;

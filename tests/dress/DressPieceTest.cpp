@@ -141,6 +141,16 @@ TEST_F(DressPieceTest, RendererIsTakenFromTheOwnObjectUnlessOneIsAssigned) {
   EXPECT_EQ(assigned.myRenderer.Get(), &elsewhere);
   EXPECT_EQ(elsewhere.GetMaterial().color, kRed);
   EXPECT_EQ(o.GetComponent<Renderer>()->GetMaterial().color, kGrey);
+
+  // a piece hidden from the start is not created yet, but finds its renderer when needed
+  SceneObject& never = world.CreateObject("Cape");
+  never.SetActive(false);
+  never.AddComponent<Renderer>([&](Renderer& r) { r.sharedMaterials = {sharedMaterial}; });
+  DressPiece& hidden = never.AddComponent<DressPiece>();
+  EXPECT_EQ(hidden.GetMyColor(0), kGrey);
+  hidden.Owner().SetActive(true);
+  hidden.Iron();
+  EXPECT_FALSE(hidden.myRenderer->GetMaterial().HasTexture("_BumpMap"));
 }
 
 TEST_F(DressPieceTest, MissingMaterialIsAClearErrorAndChangesNothing) {
