@@ -28,10 +28,12 @@ struct BareBase {
   virtual void Frame() = 0;
   virtual void LateFrame() = 0;
 };
+// The calls stay real calls, as the engine's are: without noinline the compiler would
+// devirtualise the single implementation and inline it, and the baseline would measure no call.
 struct BareTicker final : BareBase {
   int ticks = 0;
-  void Frame() override { ++ticks; }
-  void LateFrame() override { ++ticks; }
+  [[gnu::noinline]] void Frame() override { ++ticks; }
+  [[gnu::noinline]] void LateFrame() override { ++ticks; }
 };
 
 // Baseline: the same two virtual calls per object over heap objects, no engine.

@@ -15,11 +15,11 @@ bool LaterWake(const RoutineState* a, const RoutineState* b) {
 RoutineScheduler::RoutineScheduler() = default;
 
 RoutineScheduler::~RoutineScheduler() {
-  for (auto& slot : slots_) {
-    if (slot->live && slot->handle) {
-      slot->live = false;
-      slot->handle.destroy();
-      slot->handle = {};
+  for (RoutineState& slot : slots_) {
+    if (slot.live && slot.handle) {
+      slot.live = false;
+      slot.handle.destroy();
+      slot.handle = {};
     }
   }
 }
@@ -33,10 +33,10 @@ RoutineHandle RoutineScheduler::Start(const void* owner, Routine routine) {
     freeSlots_.pop_back();
   } else {
     index = static_cast<uint32_t>(slots_.size());
-    slots_.push_back(std::make_unique<RoutineState>());
-    slots_.back()->index = index;
+    slots_.emplace_back();
+    slots_.back().index = index;
   }
-  RoutineState& st = *slots_[index];
+  RoutineState& st = slots_[index];
   st.handle = h;
   st.scheduler = this;
   st.owner = owner;
@@ -102,7 +102,7 @@ void RoutineScheduler::Dequeued(RoutineState& st) {
 
 void RoutineScheduler::Stop(RoutineHandle handle) {
   if (!handle.Valid() || handle.index >= slots_.size()) return;
-  RoutineState& st = *slots_[handle.index];
+  RoutineState& st = slots_[handle.index];
   if (!st.live || st.generation != handle.generation) return;
   if (st.running) {
     st.needsFinish = true;
@@ -115,12 +115,12 @@ void RoutineScheduler::StopAll(const void* owner) {
   auto it = byOwner_.find(owner);
   if (it == byOwner_.end()) return;
   std::vector<uint32_t> indices = it->second;
-  for (uint32_t i : indices) Stop(RoutineHandle{i, slots_[i]->generation});
+  for (uint32_t i : indices) Stop(RoutineHandle{i, slots_[i].generation});
 }
 
 bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
   if (!handle.Valid() || handle.index >= slots_.size()) return false;
-  const RoutineState& st = *slots_[handle.index];
+  const RoutineState& st = slots_[handle.index];
   return st.live && st.generation == handle.generation;
 }
 

@@ -5,6 +5,7 @@
 // stopped while its own step runs is destroyed as soon as that step suspends.
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -92,7 +93,7 @@ class RoutineScheduler {
   void Release(RoutineState& state);
   void Dequeued(RoutineState& state);
 
-  std::vector<std::unique_ptr<RoutineState>> slots_;
+  std::deque<RoutineState> slots_;  // stable addresses, stored in dense blocks
   std::vector<uint32_t> freeSlots_;
   std::unordered_map<const void*, std::vector<uint32_t>> byOwner_;
   std::vector<RoutineState*> nextFrame_, nextFrameDue_;

@@ -16,6 +16,7 @@
 
 namespace seam::detail {
 
+#ifndef SEAM_POOLS_OFF
 namespace {
 constexpr std::size_t kGranule = 16;
 constexpr std::size_t kMaxPooled = 512;
@@ -70,15 +71,16 @@ Pools& ThePools() {
   return *pools;
 }
 }  // namespace
+#endif
 
-void* AllocateComponent(std::size_t size) {
+void* AllocateComponent(std::size_t size) {  // NOLINT(misc-unused-parameters)
 #ifndef SEAM_POOLS_OFF
   if (size <= kMaxPooled && size > 0) return ThePools().Allocate(size);
 #endif
   return ::operator new(size);
 }
 
-void FreeComponent(void* p, std::size_t size) noexcept {
+void FreeComponent(void* p, [[maybe_unused]] std::size_t size) noexcept {
   if (!p) return;
 #ifndef SEAM_POOLS_OFF
   if (size <= kMaxPooled && size > 0) {
