@@ -9,7 +9,6 @@
 namespace seam {
 
 enum class DressCategory : int32_t { prencess = 0, streeth = 1 };
-SEAM_ENUM(DressCategory, {"prencess", DressCategory::prencess},
-          {"streeth", DressCategory::streeth})
+SEAM_ENUM(DressCategory, {"prencess", DressCategory::prencess}, {"streeth", DressCategory::streeth})
 
 }  // namespace seam

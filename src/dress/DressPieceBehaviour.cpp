@@ -19,7 +19,9 @@ SEAM_COMPONENT(DressPieceBehaviour, Component) {
       .Method("Sparkle", &DressPieceBehaviour::Sparkle);
 }
 
-void DressPieceBehaviour::OnCreate() { SetRendererComponent(); }
+void DressPieceBehaviour::OnCreate() {
+  SetRendererComponent();
+}
 
 void DressPieceBehaviour::SetRendererComponent() {
   if (!myRenderer) myRenderer = Ref<Renderer>(GetComponent<Renderer>());
@@ -58,9 +60,13 @@ void DressPieceBehaviour::SetMyColor(Rgba color, int index) {
   Owner().SetActive(true);
 }
 
-Rgba DressPieceBehaviour::GetMyColor(int index) { return MaterialAt(index).color; }
+Rgba DressPieceBehaviour::GetMyColor(int index) {
+  return MaterialAt(index).color;
+}
 
-const std::string& DressPieceBehaviour::getMyName() const { return Owner().Name(); }
+const std::string& DressPieceBehaviour::getMyName() const {
+  return Owner().Name();
+}
 
 void DressPieceBehaviour::ResetlocalPosition() {
   if (!Owner().ActiveInTree()) return;

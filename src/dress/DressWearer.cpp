@@ -9,8 +9,12 @@ DressWearer::Finder& Slot() {
 }
 }  // namespace
 
-void DressWearer::SetFinder(Finder finder) { Slot() = finder; }
+void DressWearer::SetFinder(Finder finder) {
+  Slot() = finder;
+}
 
-Particles* DressWearer::CurrentParticles() { return Slot() ? Slot()() : nullptr; }
+Particles* DressWearer::CurrentParticles() {
+  return Slot() ? Slot()() : nullptr;
+}
 
 }  // namespace seam

@@ -4,6 +4,8 @@
 
 namespace seam {
 
-SEAM_RECORD(Particles) { type.Field("orbit", &Particles::orbit); }
+SEAM_RECORD(Particles) {
+  type.Field("orbit", &Particles::orbit);
+}
 
 }  // namespace seam

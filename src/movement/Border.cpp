@@ -2,9 +2,13 @@
 
 namespace seam {
 
-SEAM_RECORD(Border) { type.Field("max", &Border::max).Field("min", &Border::min); }
+SEAM_RECORD(Border) {
+  type.Field("max", &Border::max).Field("min", &Border::min);
+}
 
-void Border::SetMoveObject(Ref<SceneObject> object) { moveObject = std::move(object); }
+void Border::SetMoveObject(Ref<SceneObject> object) {
+  moveObject = std::move(object);
+}
 
 float Border::Clamp(float v) const {
   if (v < min) return min;

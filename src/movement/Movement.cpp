@@ -8,9 +8,13 @@ SEAM_RECORD(Movement) {
   type.Field("moveObject", &Movement::moveObject).Field("moveSpeed", &Movement::moveSpeed);
 }
 
-void Movement::Start() { border->moveObject = moveObject; }
+void Movement::Start() {
+  border->moveObject = moveObject;
+}
 
-void Movement::MoveFoward(float frame) { MoveCharacter(Vec3::Forward(), frame); }
+void Movement::MoveFoward(float frame) {
+  MoveCharacter(Vec3::Forward(), frame);
+}
 
 void Movement::MoveCharacter(Vec3 direction, float frame) {
   moveObject->GetTransform().Translate(direction * moveSpeed * frame, Space::Self);

@@ -26,16 +26,22 @@ namespace {
 }();
 }  // namespace
 
-void Player::OnCreate() { ClaimInstance(*this); }
+void Player::OnCreate() {
+  ClaimInstance(*this);
+}
 
 void Player::OnFirstRun() {
   // Only the steering's border is set up; the forward run's border is never used by the runner.
   swerve.Start();
 }
 
-void Player::StopMoveFoward() { moveStopIndex = 0; }
+void Player::StopMoveFoward() {
+  moveStopIndex = 0;
+}
 
-void Player::ContinueMoveFoward() { moveStopIndex = 1; }
+void Player::ContinueMoveFoward() {
+  moveStopIndex = 1;
+}
 
 void Player::OnFrame() {
   if (isStop) return;

@@ -11,7 +11,9 @@ SEAM_RECORD(Swerve) {
       .Field("border", &Swerve::border);
 }
 
-void Swerve::Start() { border.moveObject = moveTransform; }
+void Swerve::Start() {
+  border.moveObject = moveTransform;
+}
 
 void Swerve::Set(Ref<SceneObject> target) {
   moveTransform = target;

@@ -10,7 +10,9 @@ SEAM_COMPONENT(TouchController, Component) {
       .Method("InvokeEndTouch", &TouchController::InvokeEndTouch);
 }
 
-void TouchController::OnCreate() { ClaimInstance(*this); }
+void TouchController::OnCreate() {
+  ClaimInstance(*this);
+}
 
 bool TouchController::canMove() const {
   return isTouch_ && pressTime_ > GetWorld().FrameTime();
@@ -33,7 +35,9 @@ Vec3 TouchController::getTouchPosition() {
   return Vec3(touch_.deltaPosition.x, touch_.deltaPosition.y, 0);
 }
 
-void TouchController::InvokeEndTouch() { touchEvents.InvokeEndTouch(); }
+void TouchController::InvokeEndTouch() {
+  touchEvents.InvokeEndTouch();
+}
 
 void TouchController::OnFrame() {
   if (inputType != InputType::mobile) return;

@@ -20,7 +20,8 @@ const Rgba kGrey(0.5f, 0.5f, 0.5f);
 // A dress object with hidden runner pieces under it and collectables on the track to open them.
 class DressTest : public ::testing::Test, public DressWorld {
  protected:
-  DressTest() : dressObject(world.CreateObject("Dress")), dress(dressObject.AddComponent<Dress>()) {}
+  DressTest()
+      : dressObject(world.CreateObject("Dress")), dress(dressObject.AddComponent<Dress>()) {}
 
   DressPiece& Worn(const std::string& name, bool shown = false) {
     DressPiece& p = MakePiece(name, &dressObject.GetTransform(), shown);

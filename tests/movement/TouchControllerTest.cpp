@@ -21,12 +21,11 @@ class TouchControllerTest : public ::testing::Test {
   TouchControllerTest() {
     world.GetSystem<Input>().SetSource(script);
     controller = &world.CreateObject("touch").AddComponent<TouchController>();
-    began = controller->touchEvents.onBeganTouchEvent.AddListener([this] {
-      journal.push_back("began@" + std::to_string(controller->pressTime()));
-    });
+    began = controller->touchEvents.onBeganTouchEvent.AddListener(
+        [this] { journal.push_back("began@" + std::to_string(controller->pressTime())); });
     held = controller->touchEvents.onHoldEvent.AddListener([this](float t) { holds.push_back(t); });
-    ended = controller->touchEvents.onEndTouchEvent.AddListener(
-        [this] { journal.push_back("end"); });
+    ended =
+        controller->touchEvents.onEndTouchEvent.AddListener([this] { journal.push_back("end"); });
   }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) {
