@@ -203,6 +203,7 @@ struct TypeInfo {
   void* (*fromObject)(Object*) = nullptr;              // components and objects
   void* (*toBase)(void*) = nullptr;                    // records with a base record
   void (*resetRecord)(void*) = nullptr;                // records: assign a default value
+  std::shared_ptr<void> (*makeRecord)() = nullptr;     // records: a new shared one (assets)
   std::vector<FieldInfo> fields;                       // own fields, in registration order
   std::vector<MethodInfo> methods;                     // own methods
 
@@ -578,6 +579,7 @@ TypeInfo& RegisterType(const char* name, const char* baseName, TypeKind kind) {
   if constexpr (!std::is_base_of_v<Object, T> && std::is_default_constructible_v<T> &&
                 std::is_copy_assignable_v<T>) {
     info->resetRecord = [](void* p) { *static_cast<T*>(p) = T{}; };
+    info->makeRecord = []() -> std::shared_ptr<void> { return std::make_shared<T>(); };
   }
   TypeInfo& added = TypeRegistry::Global().Add(std::move(info));
   TypeBuilder<T> builder(added);

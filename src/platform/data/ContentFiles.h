@@ -1,0 +1,36 @@
+#pragma once
+// Where scene data comes from: files named by paths relative to a content root. The game reads
+// them from disk; tests may hand the loader their own files.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace seam {
+
+class ContentFiles {
+ public:
+  virtual ~ContentFiles() = default;
+  // The whole file, or nothing when it cannot be read.
+  virtual std::optional<std::string> Read(const std::string& path) const = 0;
+  // How messages name the file.
+  virtual std::string DisplayName(const std::string& path) const = 0;
+};
+
+// Files under a directory on disk; an absolute path is read as it is.
+class DiskContentFiles : public ContentFiles {
+ public:
+  explicit DiskContentFiles(std::filesystem::path root) : root_(std::move(root)) {}
+  std::optional<std::string> Read(const std::string& path) const override;
+  std::string DisplayName(const std::string& path) const override;
+  const std::filesystem::path& Root() const { return root_; }
+
+  // The content folder: $SEAM_CONTENT_DIR when set, otherwise "content".
+  static std::filesystem::path DefaultRoot();
+
+ private:
+  std::filesystem::path Resolve(const std::string& path) const;
+  std::filesystem::path root_;
+};
+
+}  // namespace seam

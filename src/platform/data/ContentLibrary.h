@@ -1,0 +1,78 @@
+#pragma once
+// Builds the world's objects from scene data: scene files into the active scene, template files
+// into template roots (loaded once per path and kept across scene loads), asset files into
+// shared records (loaded once per path). A file is checked whole before anything is built, so
+// a file that does not fit builds nothing and reports every fault it has.
+//
+//   auto& content = world.GetSystem<ContentLibrary>();
+//   content.LoadScene("scenes/demo.json");
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/data/ContentFiles.h"
+#include "platform/data/JsonDocument.h"
+#include "platform/data/SceneDataError.h"
+#include "platform/scene/Ref.h"
+#include "platform/scene/World.h"
+
+namespace seam {
+
+struct TypeInfo;
+
+class ContentLibrary : public WorldSystem {
+ public:
+  explicit ContentLibrary(World& world);
+  ~ContentLibrary() override;
+
+  // Files are read from the default content folder until another source is set.
+  void SetFiles(std::shared_ptr<const ContentFiles> files);
+  const ContentFiles& Files() const { return *files_; }
+
+  // Builds the file's objects as roots of the active scene (or under `parent`), inside one
+  // build scope. Throws SceneDataError, having built nothing, when the file does not fit.
+  std::vector<SceneObject*> LoadScene(const std::string& path, Transform* parent = nullptr);
+  // The template root of a template file (exactly one root object), loaded on first use.
+  SceneObject& Template(const std::string& path);
+  // The shared record of an asset file of the given record type, loaded on first use.
+  std::shared_ptr<void> Asset(const std::string& path, const TypeInfo& type);
+
+  // Every fault of a scene, template or asset file, without building the file itself
+  // (templates and assets it names are loaded, as a scene load would).
+  std::vector<Diagnostic> Check(const std::string& path);
+
+  // The parsed file, read once per path; null (with the fault in `error`) when it cannot be
+  // read or is not JSON.
+  const JsonDocument* Document(const std::string& path, Diagnostic* error);
+
+ private:
+  friend class SceneFileLoader;
+
+  struct TemplateEntry {
+    Ref<SceneObject> root;
+    std::vector<Diagnostic> errors;  // a file that failed stays failed
+  };
+  struct AssetEntry {
+    std::shared_ptr<void> asset;
+    const TypeInfo* type = nullptr;
+    std::vector<Diagnostic> errors;
+  };
+
+  // Loads a template for a file being read; faults of the template are appended to `out`.
+  SceneObject* TemplateFor(const std::string& path, std::vector<Diagnostic>& out,
+                           std::string& why);
+  std::shared_ptr<void> AssetFor(const std::string& path, const TypeInfo& type,
+                                 std::vector<Diagnostic>& out, std::string& why);
+
+  World& world_;
+  std::shared_ptr<const ContentFiles> files_;
+  std::unordered_map<std::string, std::unique_ptr<JsonDocument>> documents_;
+  std::unordered_map<std::string, Diagnostic> unreadable_;
+  std::unordered_map<std::string, TemplateEntry> templates_;
+  std::unordered_map<std::string, AssetEntry> assets_;
+  std::vector<std::string> loading_;  // files being read, outermost first: finds cycles
+};
+
+}  // namespace seam

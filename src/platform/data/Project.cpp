@@ -1,0 +1,138 @@
+#include "platform/data/Project.h"
+
+#include <filesystem>
+
+namespace seam {
+
+namespace {
+std::string Quoted(std::string_view s) { return "'" + std::string(s) + "'"; }
+}  // namespace
+
+std::vector<Diagnostic> Project::Read(World& world, const std::string& path, Project& out) {
+  ContentLibrary& library = world.GetSystem<ContentLibrary>();
+  Diagnostic error;
+  const JsonDocument* doc = library.Document(path, &error);
+  if (!doc) return {error};
+  std::vector<Diagnostic> errors;
+  auto fail = [&](uint32_t offset, const std::string& field, std::string message) {
+    JsonPosition p = doc->PositionOf(offset);
+    errors.push_back({library.Files().DisplayName(path), p.line, p.column, field,
+                      std::move(message)});
+  };
+  const JsonValue& root = doc->Root();
+  if (root.kind != JsonValue::Kind::Object) {
+    fail(root.offset, "", "expected a project object with \"scenes\", found " + root.Describe());
+    return errors;
+  }
+  for (const JsonMember& m : root.members) {
+    if (m.key != "scenes" && m.key != "layers" && m.key != "noContact") {
+      fail(m.keyOffset, "",
+           "unknown key " + Quoted(m.key) + " (expected one of scenes, layers, noContact)");
+    }
+  }
+  const JsonValue* scenes = root.Find("scenes");
+  if (!scenes) {
+    fail(root.offset, "", "a project needs \"scenes\", the scene files in build order");
+  } else if (scenes->kind != JsonValue::Kind::Array) {
+    fail(scenes->offset, "scenes", "expected a list of scene files, found " + scenes->Describe());
+  } else {
+    for (size_t i = 0; i < scenes->items.size(); ++i) {
+      const JsonValue& s = scenes->items[i];
+      std::string field = "scenes[" + std::to_string(i) + "]";
+      if (s.kind != JsonValue::Kind::String) {
+        fail(s.offset, field, "expected the path of a scene file, found " + s.Describe());
+      } else if (!library.Files().Read(s.text)) {
+        fail(s.offset, field, "the scene file " + s.text + " cannot be read");
+      } else {
+        out.scenes_.push_back(s.text);
+      }
+    }
+  }
+  if (const JsonValue* layers = root.Find("layers")) {
+    if (layers->kind != JsonValue::Kind::Array || layers->items.size() > LayerSettings::kCount) {
+      fail(layers->offset, "layers",
+           "expected a list of at most 32 layer names, found " + layers->Describe());
+    } else {
+      for (size_t i = 0; i < layers->items.size(); ++i) {
+        const JsonValue& l = layers->items[i];
+        std::string field = "layers[" + std::to_string(i) + "]";
+        if (l.kind != JsonValue::Kind::String) {
+          fail(l.offset, field, "expected a layer name (\"\" for none), found " + l.Describe());
+        } else if (!l.text.empty() && out.layers_.Find(l.text)) {
+          fail(l.offset, field, "the layer name " + Quoted(l.text) + " is used twice");
+        } else {
+          out.layers_.SetName(static_cast<int>(i), l.text);
+        }
+      }
+    }
+  }
+  if (const JsonValue* pairs = root.Find("noContact")) {
+    if (pairs->kind != JsonValue::Kind::Array) {
+      fail(pairs->offset, "noContact",
+           "expected a list of layer pairs [\"A\", \"B\"], found " + pairs->Describe());
+    } else {
+      for (size_t i = 0; i < pairs->items.size(); ++i) {
+        const JsonValue& pair = pairs->items[i];
+        std::string field = "noContact[" + std::to_string(i) + "]";
+        if (pair.kind != JsonValue::Kind::Array || pair.items.size() != 2) {
+          fail(pair.offset, field, "expected a layer pair [\"A\", \"B\"], found " +
+                                       pair.Describe());
+          continue;
+        }
+        int layer[2] = {0, 0};
+        bool ok = true;
+        for (size_t k = 0; k < 2; ++k) {
+          const JsonValue& name = pair.items[k];
+          std::optional<int> found;
+          if (name.kind == JsonValue::Kind::String) found = out.layers_.Find(name.text);
+          if (!found) {
+            fail(name.offset, field + "[" + std::to_string(k) + "]",
+                 "expected a layer named in \"layers\", found " + name.Describe());
+            ok = false;
+          } else {
+            layer[k] = *found;
+          }
+        }
+        if (ok) out.layers_.SetCanTouch(layer[0], layer[1], false);
+      }
+    }
+  }
+  return errors;
+}
+
+Project Project::Load(World& world, const std::string& path) {
+  Project project;
+  std::vector<Diagnostic> errors = Read(world, path, project);
+  if (!errors.empty()) throw SceneDataError(std::move(errors));
+  return project;
+}
+
+std::vector<Diagnostic> Project::Check(World& world, const std::string& path) {
+  Project project;
+  std::vector<Diagnostic> errors = Read(world, path, project);
+  // Scenes name layers: read them against this project's layers.
+  LayerSettings saved = world.Layers();
+  world.Layers() = project.layers_;
+  ContentLibrary& library = world.GetSystem<ContentLibrary>();
+  for (const std::string& scene : project.scenes_) {
+    std::vector<Diagnostic> more = library.Check(scene);
+    errors.insert(errors.end(), more.begin(), more.end());
+  }
+  world.Layers() = saved;
+  return errors;
+}
+
+void Project::Apply(World& world) const {
+  world.Layers() = layers_;
+  world.SetSceneSource(std::make_shared<ProjectScenes>(scenes_));
+}
+
+std::string ProjectScenes::SceneName(int index) const {
+  return std::filesystem::path(scenes_.at(static_cast<size_t>(index))).stem().string();
+}
+
+void ProjectScenes::BuildScene(World& world, int index) {
+  world.GetSystem<ContentLibrary>().LoadScene(scenes_.at(static_cast<size_t>(index)));
+}
+
+}  // namespace seam
