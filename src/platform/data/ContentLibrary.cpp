@@ -756,7 +756,7 @@ void SceneFileLoader::ResolvePending() {
                 "expected " + type.Describe() + ", found the object " + Quoted(r.id));
       } else if (!type.refSet(r.field, t->component)) {
         ErrorAt(r.offset, r.path,
-                "expected " + type.Describe() + ", found the " + t->type->name + " " +
+                "expected " + type.Describe() + ", found the " + t->type->name + " component " +
                     Quoted(r.id));
       }
     } else if (t->component) {
@@ -843,7 +843,7 @@ void SceneFileLoader::ResolveBinding(const PendingBinding& p) {
                 "the method " + Quoted(p.method) + " takes " +
                     (wantedType ? "a " + wantedType->name : std::string("another object")) +
                     ", found " +
-                    (at->second.component ? "the " + at->second.type->name + " "
+                    (at->second.component ? "the " + at->second.type->name + " component "
                                           : std::string("the object ")) +
                     Quoted(id->text));
         return;
@@ -1064,7 +1064,7 @@ SceneObject* ContentLibrary::TemplateFor(const std::string& path, std::vector<Di
   if (it != templates_.end()) {
     if (SceneObject* root = it->second.root.Get()) return root;
     if (!it->second.errors.empty()) {
-      why = "the template " + path + " does not load";
+      why = it->second.why;
       return nullptr;
     }
     templates_.erase(it);  // its root was destroyed: read the file again
@@ -1081,6 +1081,7 @@ SceneObject* ContentLibrary::TemplateFor(const std::string& path, std::vector<Di
               : "the template " + path + " does not load";
     if (error.message != "the file cannot be read") out.push_back(error);
     templates_[path].errors.push_back(error);
+    templates_[path].why = why;
     return nullptr;
   }
   SceneFileLoader loader(*this, path, *doc);
@@ -1092,6 +1093,7 @@ SceneObject* ContentLibrary::TemplateFor(const std::string& path, std::vector<Di
     why = "the template " + path + " does not load";
     out.insert(out.end(), loader.Errors().begin(), loader.Errors().end());
     templates_[path].errors = std::move(loader.Errors());
+    templates_[path].why = why;
     return nullptr;
   }
   SceneObject* root = loader.Build(nullptr, true).front();

@@ -53,6 +53,7 @@ class ContentLibrary : public WorldSystem {
   struct TemplateEntry {
     Ref<SceneObject> root;
     std::vector<Diagnostic> errors;  // a file that failed stays failed
+    std::string why;
   };
   struct AssetEntry {
     std::shared_ptr<void> asset;

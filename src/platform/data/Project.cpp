@@ -53,6 +53,7 @@ std::vector<Diagnostic> Project::Read(World& world, const std::string& path, Pro
       fail(layers->offset, "layers",
            "expected a list of at most 32 layer names, found " + layers->Describe());
     } else {
+      for (int i = 0; i < LayerSettings::kCount; ++i) out.layers_.SetName(i, "");
       for (size_t i = 0; i < layers->items.size(); ++i) {
         const JsonValue& l = layers->items[i];
         std::string field = "layers[" + std::to_string(i) + "]";

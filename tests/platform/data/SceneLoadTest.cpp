@@ -1,10 +1,20 @@
 #include <gtest/gtest.h>
 
 #include "SceneDataFixture.h"
+#include "platform/core/Log.h"
 #include "platform/data/Project.h"
 #include "platform/data/SceneLoader.h"
 
 namespace seam {
+
+// A component that counts its creation hooks, to see when a load runs them.
+class HookCounter : public Component {
+ public:
+  static inline int created = 0;
+  void OnCreate() override { ++created; }
+};
+SEAM_COMPONENT(HookCounter, Component) {}
+
 namespace {
 
 constexpr const char* kEveryKind = R"json({
@@ -39,7 +49,7 @@ constexpr const char* kEveryKind = R"json({
 })json";
 
 constexpr const char* kPiece = R"json({"objects": [{"name": "Piece", "active": false,
-  "components": [{"type": "Marker"}]}]})";
+  "components": [{"type": "Marker"}]}]})json";
 
 constexpr const char* kRed = R"json({"type": "Tint", "fields": {"color": [1, 0, 0], "strength": 0.5}})json";
 
@@ -187,14 +197,6 @@ TEST_F(SceneLoadTest, InstancesPlaceTemplateCopiesWithOverrides) {
   EXPECT_FALSE(second->ActiveSelf());
   EXPECT_EQ(second->GetTransform().LocalPosition(), Vec3(0, 0, 50));
 }
-
-// A component that counts its creation hooks, to see when a load runs them.
-class HookCounter : public Component {
- public:
-  static inline int created = 0;
-  void OnCreate() override { ++created; }
-};
-SEAM_COMPONENT(HookCounter, Component) {}
 
 TEST_F(SceneLoadTest, ProjectScenesLoadByIndexAndKeptObjectsMoveAcross) {
   Add("project.json", R"json({"scenes": ["scenes/a.json", "scenes/b.json"],
