@@ -10,7 +10,10 @@ namespace seam {
 
 void Transform::MarkDirty() {
   ++version_;
-  if (dirty_) return;  // a dirty node's subtree is dirty already
+  if (watcher_) watcher_->OnTransformChanged(*this);
+  // A dirty node's subtree is dirty already, and each node in it was reported to its watcher
+  // when it became dirty, so a watcher that reads what it was told about misses no change.
+  if (dirty_) return;
   dirty_ = true;
   for (Transform* c : children_) c->MarkDirty();
 }

@@ -12,8 +12,20 @@
 namespace seam {
 
 class SceneObject;
+class Transform;
 
 enum class Space { Self, World };
+
+// A system that caches world placements (physics) hears of every change of a watched
+// transform's world placement, inside the call that made it. It must only take note there: the
+// transform is part-way through an update and must not be read or changed.
+class TransformWatcher {
+ public:
+  virtual void OnTransformChanged(Transform& transform) = 0;
+
+ protected:
+  ~TransformWatcher() = default;
+};
 
 class Transform {
  public:
@@ -71,6 +83,9 @@ class Transform {
 
   // Increments whenever the world placement may have changed; lets systems skip unmoved objects.
   uint64_t Version() const { return version_; }
+  // One watcher per transform; nullptr stops watching.
+  void SetWatcher(TransformWatcher* watcher) { watcher_ = watcher; }
+  TransformWatcher* Watcher() const { return watcher_; }
 
  private:
   friend class World;
@@ -90,6 +105,7 @@ class Transform {
   mutable Vec3 worldScale_{1, 1, 1};
   mutable bool dirty_ = true;
   uint64_t version_ = 0;
+  TransformWatcher* watcher_ = nullptr;
 };
 
 }  // namespace seam

@@ -1,0 +1,27 @@
+#pragma once
+// Internal to physics: what Bullet holds for one collider while it is registered.
+
+#include <btBulletCollisionCommon.h>
+
+#include <cstdint>
+#include <memory>
+
+#include "platform/physics/Body.h"
+#include "platform/physics/Collider.h"
+#include "platform/scene/Ref.h"
+
+namespace seam {
+
+struct ColliderProxy {
+  btCollisionObject object;
+  std::unique_ptr<btConvexShape> shape;
+  Collider::Shape built;
+  // Nonzero while registered; a fresh number at every registration, so an overlap recorded for
+  // an earlier registration never matches a later one.
+  uint64_t serial = 0;
+  Ref<Body> body;
+  bool inMovingGroup = false;
+  bool queued = false;
+};
+
+}  // namespace seam
