@@ -68,10 +68,27 @@ struct PhysicsSystem::Impl {
   };
 
   explicit Impl(World& w) : world(w) {
-    // Still volumes are never re-balanced step by step; the tree is rebuilt after large loads.
+    // The broadphase would re-balance a share of its still set every step after any change;
+    // Rebalance rebuilds a tree only after many additions instead, so a quiet step stays cheap.
     broadphase.m_fupdates = 0;
     broadphase.m_dupdates = 0;
   }
+
+  // Volumes added in track order grow a tree into a deep chain, which makes every later
+  // insertion and query slow; a top-down rebuild after each batch of additions keeps it shallow.
+  void Rebalance() {
+    for (int s = 0; s < 2; ++s) {
+      btDbvt& set = broadphase.m_sets[s];
+      int& seen = balancedLeaves[s];
+      if (set.m_leaves < seen) seen = set.m_leaves;
+      if (set.m_leaves - seen <= std::max(kRebalanceBatch, set.m_leaves / 8)) continue;
+      set.optimizeTopDown(8);
+      seen = set.m_leaves;
+      if (s == 1) broadphase.m_fixedleft = 0;
+    }
+  }
+  static constexpr int kRebalanceBatch = 256;
+  int balancedLeaves[2] = {0, 0};
 
   World& world;
   btDefaultCollisionConfiguration config;
@@ -82,7 +99,6 @@ struct PhysicsSystem::Impl {
   std::vector<Ref<Collider>> queue;
   uint64_t nextSerial = 1;
   size_t registered = 0;
-  size_t addedSinceOptimize = 0;
   std::vector<Overlap> overlaps;  // sorted by key
   std::vector<Overlap> current;
   std::vector<Overlap> fresh;
@@ -169,11 +185,8 @@ struct PhysicsSystem::Impl {
   }
 
   void FindOverlaps() {
-    if (addedSinceOptimize > 64 && addedSinceOptimize * 2 > registered) {
-      broadphase.optimize();
-      addedSinceOptimize = 0;
-    }
     broadphase.calculateOverlappingPairs(&dispatcher);
+    Rebalance();  // volumes that came to rest have just moved to the still set
     current.clear();
     btOverlappingPairCache* cache = collisionWorld.getPairCache();
     const btBroadphasePairArray& pairs = cache->getOverlappingPairArray();
@@ -243,7 +256,7 @@ void PhysicsSystem::Register(Collider& collider) {
   impl_->Update(collider, false);
   collider.GetTransform().SetWatcher(this);
   ++impl_->registered;
-  ++impl_->addedSinceOptimize;
+  impl_->Rebalance();
 }
 
 void PhysicsSystem::Unregister(Collider& collider) {
