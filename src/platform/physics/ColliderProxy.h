@@ -1,6 +1,7 @@
 #pragma once
 // Internal to physics: what Bullet holds for one collider while it is registered.
 
+#include <BulletCollision/BroadphaseCollision/btDbvt.h>
 #include <btBulletCollisionCommon.h>
 
 #include <cstdint>
@@ -13,14 +14,16 @@
 namespace seam {
 
 struct ColliderProxy {
-  btCollisionObject object;
+  btCollisionObject object;    // the shape and world placement ray tests read
+  btDbvtNode* leaf = nullptr;  // in the moving tree when `moving`, else in the still one
+  bool moving = false;
+  size_t moverIndex = 0;
   std::unique_ptr<btConvexShape> shape;
   Collider::Shape built;
   // Nonzero while registered; a fresh number at every registration, so an overlap recorded for
   // an earlier registration never matches a later one.
   uint64_t serial = 0;
   Ref<Body> body;
-  bool inMovingGroup = false;
   bool queued = false;
 };
 

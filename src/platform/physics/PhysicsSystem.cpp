@@ -16,13 +16,6 @@ namespace seam {
 
 namespace {
 
-// Broadphase groups: volumes without a body never pair with each other, so still volumes that
-// overlap cost nothing per step.
-constexpr int kStillGroup = 1;
-constexpr int kMovingGroup = 2;
-constexpr int kStillMask = kMovingGroup;
-constexpr int kMovingMask = kStillGroup | kMovingGroup;
-
 btVector3 ToBt(Vec3 v) {
   return {v.x, v.y, v.z};
 }
@@ -30,9 +23,8 @@ Vec3 FromBt(const btVector3& v) {
   return {v.x(), v.y(), v.z()};
 }
 
-Collider& ColliderOf(const btBroadphaseProxy* proxy) {
-  auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-  return *static_cast<Collider*>(object->getUserPointer());
+Collider& ColliderOf(const btDbvtNode* leaf) {
+  return *static_cast<Collider*>(leaf->data);
 }
 
 bool LayerInMask(int layer, uint32_t mask) {
@@ -44,18 +36,16 @@ struct PairKey {
   auto operator<=>(const PairKey&) const = default;
 };
 
-PairKey KeyOf(uint64_t a, uint64_t b) {
-  return a < b ? PairKey{a, b} : PairKey{b, a};
+btDbvtVolume VolumeOf(const ColliderProxy& p) {
+  btVector3 lo, hi;
+  p.shape->getAabb(p.object.getWorldTransform(), lo, hi);
+  return btDbvtVolume::FromMM(lo, hi);
 }
 
-// The nearest hit on the masked layers, skipping volumes that contain the ray's origin.
-struct MaskedClosestRay : btCollisionWorld::ClosestRayResultCallback {
-  MaskedClosestRay(const btVector3& from, const btVector3& to, uint32_t mask)
-      : ClosestRayResultCallback(from, to), layerMask(mask) {}
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    return LayerInMask(ColliderOf(proxy).Owner().Layer(), layerMask);
-  }
-  uint32_t layerMask;
+// Collects the leaves a box query reaches.
+struct LeafCollector : btDbvt::ICollide {
+  std::vector<const btDbvtNode*>* out = nullptr;
+  void Process(const btDbvtNode* leaf) override { out->push_back(leaf); }
 };
 
 }  // namespace
@@ -67,50 +57,84 @@ struct PhysicsSystem::Impl {
     Ref<Collider> second;
   };
 
-  explicit Impl(World& w) : world(w) {
-    // The broadphase would re-balance a share of its still set every step after any change;
-    // Rebalance rebuilds a tree only after many additions instead, so a quiet step stays cheap.
-    broadphase.m_fupdates = 0;
-    broadphase.m_dupdates = 0;
-  }
+  explicit Impl(World& w) : world(w) {}
 
-  // Volumes added in track order grow a tree into a deep chain, which makes every later
-  // insertion and query slow; a top-down rebuild after each batch of additions keeps it shallow.
-  void Rebalance() {
-    for (int s = 0; s < 2; ++s) {
-      btDbvt& set = broadphase.m_sets[s];
-      int& seen = balancedLeaves[s];
-      if (set.m_leaves < seen) seen = set.m_leaves;
-      if (set.m_leaves - seen <= std::max(kRebalanceBatch, set.m_leaves / 8)) continue;
-      set.optimizeTopDown(8);
-      seen = set.m_leaves;
-      if (s == 1) broadphase.m_fixedleft = 0;
+  // Tests the ray against every volume on the masked layers whose box it crosses, keeping the
+  // nearest hit; a volume containing the ray's origin is not hit.
+  struct RayPolicy : btDbvt::ICollide {
+    RayPolicy(const btVector3& f, const btVector3& t, uint32_t mask)
+        : from(btQuaternion::getIdentity(), f),
+          to(btQuaternion::getIdentity(), t),
+          result(f, t),
+          layerMask(mask) {}
+    void Process(const btDbvtNode* leaf) override {
+      Collider& c = ColliderOf(leaf);
+      if (!LayerInMask(c.Owner().Layer(), layerMask)) return;
+      ColliderProxy& p = *c.proxy_;
+      btCollisionWorld::rayTestSingle(from, to, &p.object, p.shape.get(),
+                                      p.object.getWorldTransform(), result);
     }
-  }
-  static constexpr int kRebalanceBatch = 256;
-  int balancedLeaves[2] = {0, 0};
+    btTransform from, to;
+    btCollisionWorld::ClosestRayResultCallback result;
+    uint32_t layerMask;
+  };
 
   World& world;
-  btDefaultCollisionConfiguration config;
-  btCollisionDispatcher dispatcher{&config};
-  btDbvtBroadphase broadphase;
-  btCollisionWorld collisionWorld{&dispatcher, &broadphase, &config};
-
+  // Volumes without a body sit in the still tree and are never paired with each other; each
+  // step queries both trees once per moving volume, so the cost follows the movers, not the
+  // number of volumes.
+  btDbvt still;
+  btDbvt moving;
+  std::vector<Collider*> movers;
   std::vector<Ref<Collider>> queue;
   uint64_t nextSerial = 1;
   size_t registered = 0;
   std::vector<Overlap> overlaps;  // sorted by key
   std::vector<Overlap> current;
   std::vector<Overlap> fresh;
+  std::vector<const btDbvtNode*> found;
+  btNodeStack stack;
+  int balancedLeaves[2] = {0, 0};
+  static constexpr int kRebalanceBatch = 256;
 
-  void Add(Collider& c) {
+  // Volumes added in track order grow a tree into a deep chain, which makes every later
+  // insertion and query slow; a top-down rebuild after each batch of additions keeps it shallow.
+  void Rebalance() {
+    btDbvt* trees[2] = {&still, &moving};
+    for (int i = 0; i < 2; ++i) {
+      btDbvt& tree = *trees[i];
+      int& seen = balancedLeaves[i];
+      if (tree.m_leaves < seen) seen = tree.m_leaves;
+      if (tree.m_leaves - seen <= std::max(kRebalanceBatch, tree.m_leaves / 8)) continue;
+      tree.optimizeTopDown(8);
+      seen = tree.m_leaves;
+    }
+  }
+
+  void Insert(Collider& c) {
     ColliderProxy& p = *c.proxy_;
-    collisionWorld.addCollisionObject(&p.object, p.inMovingGroup ? kMovingGroup : kStillGroup,
-                                      p.inMovingGroup ? kMovingMask : kStillMask);
+    p.leaf = (p.moving ? moving : still).insert(VolumeOf(p), &c);
+    if (p.moving) {
+      p.moverIndex = movers.size();
+      movers.push_back(&c);
+    }
+  }
+
+  void Remove(Collider& c) {
+    ColliderProxy& p = *c.proxy_;
+    if (!p.leaf) return;
+    (p.moving ? moving : still).remove(p.leaf);
+    p.leaf = nullptr;
+    if (p.moving) {
+      Collider* last = movers.back();
+      movers[p.moverIndex] = last;
+      last->proxy_->moverIndex = p.moverIndex;
+      movers.pop_back();
+    }
   }
 
   // Brings one registered volume up to date with its transform, size and body.
-  void Update(Collider& c, bool inWorld) {
+  void Update(Collider& c) {
     ColliderProxy& p = *c.proxy_;
     const Transform& t = c.GetTransform();
     Collider::Shape shape = c.ScaledShape(t.LossyScale());
@@ -129,18 +153,15 @@ struct PhysicsSystem::Impl {
     p.object.setWorldTransform(
         btTransform(btQuaternion(r.x, r.y, r.z, r.w), ToBt(t.TransformPoint(c.Center()))));
     p.body = Ref<Body>(c.AttachedBody());
-    bool moving = static_cast<bool>(p.body);
-    if (!inWorld) {
-      p.inMovingGroup = moving;
-      Add(c);
-    } else if (moving != p.inMovingGroup) {
-      // The broadphase decides pairing when a proxy is made, so a change of group makes it anew.
-      p.inMovingGroup = moving;
-      collisionWorld.removeCollisionObject(&p.object);
-      Add(c);
-    } else {
-      collisionWorld.updateSingleAabb(&p.object);
+    bool nowMoving = static_cast<bool>(p.body);
+    if (p.leaf && nowMoving == p.moving) {
+      btDbvtVolume volume = VolumeOf(p);
+      (p.moving ? moving : still).update(p.leaf, volume);
+      return;
     }
+    Remove(c);
+    p.moving = nowMoving;
+    Insert(c);
   }
 
   void Sync() {
@@ -151,7 +172,7 @@ struct PhysicsSystem::Impl {
         Collider* c = r.Get();
         if (!c || c->proxy_->serial == 0) continue;
         c->proxy_->queued = false;
-        Update(*c, true);
+        Update(*c);
       }
     }
   }
@@ -184,20 +205,34 @@ struct PhysicsSystem::Impl {
     return it != overlaps.end() && it->key == key;
   }
 
+  void Consider(Collider& a, Collider& b) {
+    if (!MayTouch(a, b) || !Overlapping(*a.proxy_, *b.proxy_)) return;
+    bool aFirst = a.proxy_->serial < b.proxy_->serial;
+    Collider& first = aFirst ? a : b;
+    Collider& second = aFirst ? b : a;
+    current.push_back({{first.proxy_->serial, second.proxy_->serial},
+                       Ref<Collider>(first),
+                       Ref<Collider>(second)});
+  }
+
   void FindOverlaps() {
-    broadphase.calculateOverlappingPairs(&dispatcher);
-    Rebalance();  // volumes that came to rest have just moved to the still set
+    Rebalance();
+    still.optimizeIncremental(1);
     current.clear();
-    btOverlappingPairCache* cache = collisionWorld.getPairCache();
-    const btBroadphasePairArray& pairs = cache->getOverlappingPairArray();
-    for (int i = 0; i < pairs.size(); ++i) {
-      const btBroadphasePair& pair = pairs[i];
-      Collider& a = ColliderOf(pair.m_pProxy0);
-      Collider& b = ColliderOf(pair.m_pProxy1);
-      if (!MayTouch(a, b) || !Overlapping(*a.proxy_, *b.proxy_)) continue;
-      bool aFirst = a.proxy_->serial < b.proxy_->serial;
-      current.push_back({KeyOf(a.proxy_->serial, b.proxy_->serial), Ref<Collider>(aFirst ? a : b),
-                         Ref<Collider>(aFirst ? b : a)});
+    LeafCollector collect;
+    collect.out = &found;
+    for (Collider* m : movers) {
+      const btDbvtVolume& volume = m->proxy_->leaf->volume;
+      found.clear();
+      still.collideTVNoStackAlloc(still.m_root, volume, stack, collect);
+      for (const btDbvtNode* leaf : found) Consider(*m, ColliderOf(leaf));
+      found.clear();
+      moving.collideTVNoStackAlloc(moving.m_root, volume, stack, collect);
+      for (const btDbvtNode* leaf : found) {
+        Collider& other = ColliderOf(leaf);
+        // Each pair of moving volumes is met from both sides; take it from the earlier one.
+        if (m->proxy_->serial < other.proxy_->serial) Consider(*m, other);
+      }
     }
     std::sort(current.begin(), current.end(),
               [](const Overlap& x, const Overlap& y) { return x.key < y.key; });
@@ -231,12 +266,7 @@ struct PhysicsSystem::Impl {
 
 PhysicsSystem::PhysicsSystem(World& world) : impl_(std::make_unique<Impl>(world)) {}
 
-PhysicsSystem::~PhysicsSystem() {
-  // The world destroys its objects before its systems; anything still here is let go quietly.
-  for (int i = impl_->collisionWorld.getNumCollisionObjects() - 1; i >= 0; --i) {
-    impl_->collisionWorld.removeCollisionObject(impl_->collisionWorld.getCollisionObjectArray()[i]);
-  }
-}
+PhysicsSystem::~PhysicsSystem() = default;
 
 size_t PhysicsSystem::ColliderCount() const {
   return impl_->registered;
@@ -253,7 +283,7 @@ void PhysicsSystem::Register(Collider& collider) {
   p.serial = impl_->nextSerial++;
   p.queued = false;
   p.object.setUserPointer(&collider);
-  impl_->Update(collider, false);
+  impl_->Update(collider);
   collider.GetTransform().SetWatcher(this);
   ++impl_->registered;
   impl_->Rebalance();
@@ -263,13 +293,14 @@ void PhysicsSystem::Unregister(Collider& collider) {
   if (!collider.proxy_ || collider.proxy_->serial == 0) return;
   ColliderProxy& p = *collider.proxy_;
   uint64_t serial = p.serial;
-  impl_->collisionWorld.removeCollisionObject(&p.object);
+  impl_->Remove(collider);
   p.serial = 0;
   p.queued = false;
   p.body.Reset();
   --impl_->registered;
-  std::erase_if(impl_->overlaps,
-                [serial](const Impl::Overlap& o) { return o.key.lo == serial || o.key.hi == serial; });
+  std::erase_if(impl_->overlaps, [serial](const Impl::Overlap& o) {
+    return o.key.lo == serial || o.key.hi == serial;
+  });
   // Keep watching while another volume on the object is registered.
   SceneObject& owner = collider.Owner();
   for (size_t i = 0; i < owner.ComponentSlotCount(); ++i) {
@@ -320,16 +351,23 @@ std::optional<RaycastHit> PhysicsSystem::Raycast(const Ray& ray, float maxDistan
   if (impl_->registered == 0) return std::nullopt;
   // An unlimited ray reaches just past the farthest corner of everything registered, which
   // keeps the hit fraction precise.
-  btVector3 lo, hi;
-  impl_->broadphase.getBroadphaseAabb(lo, hi);
   btVector3 origin = ToBt(ray.origin);
-  btVector3 far{std::max(std::abs(lo.x() - origin.x()), std::abs(hi.x() - origin.x())),
-                std::max(std::abs(lo.y() - origin.y()), std::abs(hi.y() - origin.y())),
-                std::max(std::abs(lo.z() - origin.z()), std::abs(hi.z() - origin.z()))};
-  float reach = std::min(maxDistance, far.length() + 1.0f);
+  btVector3 farthest(0, 0, 0);
+  for (const btDbvt* tree : {&impl_->still, &impl_->moving}) {
+    if (!tree->m_root) continue;
+    const btDbvtVolume& v = tree->m_root->volume;
+    for (int axis = 0; axis < 3; ++axis) {
+      btScalar reachAxis = std::max(std::abs(v.Mins()[axis] - origin[axis]),
+                                    std::abs(v.Maxs()[axis] - origin[axis]));
+      farthest[axis] = std::max(farthest[axis], reachAxis);
+    }
+  }
+  float reach = std::min(maxDistance, farthest.length() + 1.0f);
   btVector3 to = origin + ToBt(ray.direction) * reach;
-  MaskedClosestRay callback(origin, to, layerMask);
-  impl_->collisionWorld.rayTest(origin, to, callback);
+  Impl::RayPolicy policy(origin, to, layerMask);
+  btDbvt::rayTest(impl_->still.m_root, origin, to, policy);
+  btDbvt::rayTest(impl_->moving.m_root, origin, to, policy);
+  const auto& callback = policy.result;
   if (!callback.hasHit()) return std::nullopt;
   RaycastHit hit;
   hit.collider = static_cast<Collider*>(callback.m_collisionObject->getUserPointer());

@@ -86,11 +86,10 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"NoBodyOnEitherSide",
                  [](World& w, SceneObject& r, SceneObject&) { w.Destroy(*r.GetComponent<Body>()); },
                  false},
-        RuleCase{"DisabledBodyCountsAsNone",
-                 [](World&, SceneObject& r, SceneObject&) {
-                   r.GetComponent<Body>()->SetEnabled(false);
-                 },
-                 false},
+        RuleCase{
+            "DisabledBodyCountsAsNone",
+            [](World&, SceneObject& r, SceneObject&) { r.GetComponent<Body>()->SetEnabled(false); },
+            false},
         RuleCase{"BodyOnBothSides",
                  [](World&, SceneObject&, SceneObject& g) { g.AddComponent<Body>(); }, true},
         RuleCase{"DisabledColliderOnTriggerSide",
@@ -364,13 +363,17 @@ INSTANTIATE_TEST_SUITE_P(
         ShapeCase{"NearBoxCornerApart", Box({1, 1, 1}), {0.7f, 0.7f, 0}, {}, {1, 1, 1}, false},
         ShapeCase{"NearBoxFaceTouching", Box({1, 1, 1}), {0.7f, 0, 0}, {}, {1, 1, 1}, true},
         ShapeCase{"TurnedBoxReachesIn", Box({1, 1, 1}), {0.9f, 0, 0}, {0, 0, 45}, {1, 1, 1}, true},
-        ShapeCase{"TurnedBoxFaceApart", Box({1, 1, 1}), {0.7f, 0.7f, 0}, {0, 0, 45}, {1, 1, 1},
-                  false},
+        ShapeCase{
+            "TurnedBoxFaceApart", Box({1, 1, 1}), {0.7f, 0.7f, 0}, {0, 0, 45}, {1, 1, 1}, false},
         ShapeCase{"ScaledBoxReaches", Box({1, 1, 1}), {1.2f, 0, 0}, {}, {2, 1, 1}, true},
-        ShapeCase{"NegativeSizeCountsAsMagnitude", Box({-1, 1, 1}), {0.7f, 0, 0}, {}, {1, 1, 1},
+        ShapeCase{
+            "NegativeSizeCountsAsMagnitude", Box({-1, 1, 1}), {0.7f, 0, 0}, {}, {1, 1, 1}, true},
+        ShapeCase{"OffsetCentreMovesTheBox",
+                  Box({1, 1, 1}, {-1, 0, 0}),
+                  {1.5f, 0, 0},
+                  {},
+                  {1, 1, 1},
                   true},
-        ShapeCase{"OffsetCentreMovesTheBox", Box({1, 1, 1}, {-1, 0, 0}), {1.5f, 0, 0}, {},
-                  {1, 1, 1}, true},
         ShapeCase{"SphereJustApart", Sphere(0.5f), {0.76f, 0, 0}, {}, {1, 1, 1}, false},
         ShapeCase{"SphereJustTouching", Sphere(0.5f), {0.74f, 0, 0}, {}, {1, 1, 1}, true},
         ShapeCase{"SphereScaledByLargestAxis", Sphere(0.5f), {1.2f, 0, 0}, {}, {1, 2, 1}, true},
