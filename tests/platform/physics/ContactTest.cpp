@@ -6,23 +6,15 @@
 
 #include "platform/physics/Body.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/ContactProbe.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/scene/World.h"
 
 namespace seam {
 
-// Notes every contact as "<receiving object>.<label><-<other collider's object>".
-class ContactProbe : public Component {
- public:
-  std::string label = "p";
-  std::vector<std::string>* journal = nullptr;
-  std::function<void(ContactProbe&, Collider&)> onEnter;
-
-  void OnTriggerEnter(Collider& other) override {
-    if (journal) journal->push_back(Owner().Name() + "." + label + "<-" + other.Owner().Name());
-    if (onEnter) onEnter(*this, other);
-  }
-};
+SEAM_COMPONENT(ContactProbe, Component) {
+  type.Field("label", &ContactProbe::label);
+}
 
 namespace {
 
