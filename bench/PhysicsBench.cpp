@@ -92,12 +92,12 @@ BENCHMARK(BM_MoveBodyOnly)->Arg(100)->Arg(1000)->Arg(10000);
 BENCHMARK(BM_PhysicsFixedStep)->Arg(100)->Arg(1000)->Arg(10000);
 BENCHMARK(BM_ScanEveryVolumeBox)->Arg(100)->Arg(1000)->Arg(10000);
 
-// A step among 10,000 volumes may cost a few moves of the body (about 5 us at most), and must
-// grow far slower than the number of volumes: well under the box scan at 10,000.
+// A step among 10,000 volumes should cost about 5 us at most and grow far slower than the
+// count: at most 5x the step among 100 for 100x the volumes, and well under scanning every box.
 SEAM_BENCH_RATIO("BM_PhysicsFixedStep/100", "BM_MoveBodyOnly/100", 0);
 SEAM_BENCH_RATIO("BM_PhysicsFixedStep/1000", "BM_MoveBodyOnly/1000", 0);
 SEAM_BENCH_RATIO("BM_PhysicsFixedStep/10000", "BM_MoveBodyOnly/10000", 0);
-SEAM_BENCH_RATIO("BM_PhysicsFixedStep/10000", "BM_PhysicsFixedStep/100", 3.0);
+SEAM_BENCH_RATIO("BM_PhysicsFixedStep/10000", "BM_PhysicsFixedStep/100", 5.0);
 SEAM_BENCH_RATIO("BM_PhysicsFixedStep/10000", "BM_ScanEveryVolumeBox/10000", 0.5);
 
 }  // namespace

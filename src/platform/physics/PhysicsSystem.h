@@ -1,8 +1,8 @@
 #pragma once
-// Contacts and ray casts over the world's colliders, on Bullet's collision world. Each fixed
-// step it brings moved volumes up to date, finds the pairs that overlap and delivers
-// OnTriggerEnter once per new overlap. Only volumes that moved are touched, and only pairs
-// with a body on one side are ever tested, so a level of many still volumes costs little.
+// Contacts and ray casts over the world's colliders, on Bullet's box trees, exact shape tests
+// and ray tests. Each fixed step it brings moved volumes up to date, finds the pairs that
+// overlap and delivers OnTriggerEnter once per new overlap. Only volumes that moved are touched,
+// and only pairs with a body on one side are ever tested, so many still volumes cost little.
 //
 // A pair makes contact when one side has a body (and not both the same one), both colliders are
 // enabled, both objects are active in the tree and the layer matrix lets their layers touch.
