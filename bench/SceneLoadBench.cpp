@@ -1,0 +1,153 @@
+// Loading a 10,000-object scene file (parse, check, build) and copying a 10,000-object
+// template, beside a bare baseline that builds the same objects through the World directly.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "BenchRatio.h"
+#include "platform/data/ContentLibrary.h"
+#include "platform/scene/Registry.h"
+#include "platform/scene/World.h"
+
+namespace seam {
+
+class BenchPart : public Component {
+ public:
+  float speed = 0;
+  int count = 0;
+  Vec3 offset;
+  Ref<SceneObject> target;
+};
+SEAM_COMPONENT(BenchPart, Component) {
+  type.Field("speed", &BenchPart::speed)
+      .Field("count", &BenchPart::count)
+      .Field("offset", &BenchPart::offset)
+      .Field("target", &BenchPart::target);
+}
+
+namespace {
+
+constexpr int kGroups = 100;
+constexpr int kPerGroup = 99;  // a group object and 99 leaves: 10,000 objects in all
+constexpr int kObjects = kGroups * (kPerGroup + 1);
+
+// One scene file of kObjects objects, each with a BenchPart; leaves refer to their group.
+std::string SceneText(bool asTemplate) {
+  std::string s = "{\"objects\": [\n";
+  if (asTemplate) s += "{\"name\": \"Root\", \"children\": [\n";
+  for (int g = 0; g < kGroups; ++g) {
+    s += g ? ",\n" : "";
+    s += "{\"id\": \"g" + std::to_string(g) + "\", \"name\": \"Group\", \"position\": [" +
+         std::to_string(g) + ", 0, 0], \"components\": [{\"type\": \"BenchPart\", \"fields\": " +
+         "{\"speed\": 1.5, \"count\": " + std::to_string(g) + "}}], \"children\": [\n";
+    for (int i = 0; i < kPerGroup - (asTemplate && g == 0 ? 1 : 0); ++i) {
+      s += i ? ",\n" : "";
+      s += "  {\"name\": \"Leaf\", \"position\": [0, 0, " + std::to_string(i) +
+           "], \"components\": [{\"type\": \"BenchPart\", \"fields\": {\"speed\": 2.5, "
+           "\"count\": " +
+           std::to_string(i) + ", \"offset\": [1, 2, 3], \"target\": {\"ref\": \"g" +
+           std::to_string(g) + "\"}}}]}";
+    }
+    s += "]}";
+  }
+  if (asTemplate) s += "]}";
+  return s + "\n]}\n";
+}
+
+// The scene files live in a folder of their own for the run, read from disk as the game does.
+const std::filesystem::path& BenchContent() {
+  static const std::filesystem::path dir = [] {
+    auto d = std::filesystem::temp_directory_path() / "seamline-scene-bench";
+    std::filesystem::create_directories(d);
+    std::ofstream(d / "scene.json") << SceneText(false);
+    std::ofstream(d / "template.json") << SceneText(true);
+    return d;
+  }();
+  return dir;
+}
+
+void PerObject(benchmark::State& state) {
+  state.SetItemsProcessed(state.iterations() * kObjects);
+  state.counters["per_object"] =
+      benchmark::Counter(static_cast<double>(kObjects),
+                         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// Baseline: the same objects, placements and component fields, made by code.
+void BM_SceneBareBuild(benchmark::State& state) {
+  for (auto _ : state) {
+    auto owned = std::make_unique<World>();
+    World& world = *owned;
+    {
+      World::BuildScope scope(world);
+      for (int g = 0; g < kGroups; ++g) {
+        SceneObject& group = world.CreateObject("Group");
+        group.GetTransform().SetLocalPosition(Vec3(static_cast<float>(g), 0, 0));
+        group.AddComponent<BenchPart>([&](BenchPart& p) {
+          p.speed = 1.5f;
+          p.count = g;
+        });
+        for (int i = 0; i < kPerGroup; ++i) {
+          SceneObject& leaf = world.CreateObject("Leaf", &group.GetTransform());
+          leaf.GetTransform().SetLocalPosition(Vec3(0, 0, static_cast<float>(i)));
+          leaf.AddComponent<BenchPart>([&](BenchPart& p) {
+            p.speed = 2.5f;
+            p.count = i;
+            p.offset = Vec3(1, 2, 3);
+            p.target = Ref<SceneObject>(group);
+          });
+        }
+      }
+    }
+    benchmark::DoNotOptimize(world.ObjectCount());
+    state.PauseTiming();  // tearing the world down is not part of building it
+    owned.reset();
+    state.ResumeTiming();
+  }
+  PerObject(state);
+}
+
+void BM_SceneLoad(benchmark::State& state) {
+  auto files = std::make_shared<DiskContentFiles>(BenchContent());
+  for (auto _ : state) {
+    auto owned = std::make_unique<World>();
+    World& world = *owned;
+    ContentLibrary& content = world.GetSystem<ContentLibrary>();
+    content.SetFiles(files);  // a fresh library: the file is read and parsed each time
+    benchmark::DoNotOptimize(content.LoadScene("scene.json").size());
+    if (world.ObjectCount() != kObjects) state.SkipWithError("wrong object count");
+    state.PauseTiming();
+    owned.reset();
+    state.ResumeTiming();
+  }
+  PerObject(state);
+}
+
+void BM_SceneInstantiate(benchmark::State& state) {
+  World world;
+  ContentLibrary& content = world.GetSystem<ContentLibrary>();
+  content.SetFiles(std::make_shared<DiskContentFiles>(BenchContent()));
+  SceneObject& root = content.Template("template.json");
+  for (auto _ : state) {
+    SceneObject& copy = world.Instantiate(root);
+    benchmark::DoNotOptimize(&copy);
+    state.PauseTiming();
+    world.Destroy(copy);
+    world.Step(0);  // frees the copy at the destroy flush
+    state.ResumeTiming();
+  }
+  PerObject(state);
+}
+
+}  // namespace
+
+BENCHMARK(BM_SceneBareBuild)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SceneLoad)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SceneInstantiate)->Unit(benchmark::kMillisecond);
+SEAM_BENCH_RATIO("BM_SceneLoad", "BM_SceneBareBuild", 0);
+SEAM_BENCH_RATIO("BM_SceneInstantiate", "BM_SceneBareBuild", 0);
+
+}  // namespace seam

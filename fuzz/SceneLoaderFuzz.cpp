@@ -1,0 +1,44 @@
+// Feeds arbitrary bytes to the scene loader as a scene file. Every other file the input names
+// (templates, assets) reads as the input itself, so self-reference and cycles get exercised.
+// A load may fail with SceneDataError; anything else escaping, or a crash, is a finding.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/data/ContentLibrary.h"
+#include "platform/scene/World.h"
+
+namespace {
+
+class FuzzFiles : public seam::ContentFiles {
+ public:
+  explicit FuzzFiles(std::string text) : text_(std::move(text)) {}
+  std::optional<std::string> Read(const std::string& path) const override {
+    if (path.size() < 5 || path.compare(path.size() - 5, 5, ".json") != 0) return std::nullopt;
+    return text_;
+  }
+  std::string DisplayName(const std::string& path) const override { return path; }
+
+ private:
+  std::string text_;
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  seam::World world;
+  auto& content = world.GetSystem<seam::ContentLibrary>();
+  content.SetFiles(
+      std::make_shared<FuzzFiles>(std::string(reinterpret_cast<const char*>(data), size)));
+  try {
+    content.LoadScene("fuzz.json");
+    world.Step(1.0f / 60.0f);
+  } catch (const seam::SceneDataError& e) {
+    if (e.Diagnostics().empty()) __builtin_trap();  // a failed load always says why
+  }
+  std::vector<seam::Diagnostic> checked = content.Check("check.json");
+  (void)checked;
+  return 0;
+}
