@@ -71,9 +71,9 @@ const std::filesystem::path& BenchContent() {
 
 void PerObject(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kObjects);
-  state.counters["per_object"] =
-      benchmark::Counter(static_cast<double>(kObjects),
-                         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["per_object"] = benchmark::Counter(
+      static_cast<double>(kObjects),
+      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 // Baseline: the same objects, placements and component fields, made by code.

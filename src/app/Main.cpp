@@ -51,8 +51,8 @@ int Check(const std::vector<std::string>& files, const std::string& contentOptio
     }
     // Paths inside the content folder are named relative to it, as scene data names them.
     fs::path relative = absFile.lexically_relative(absRoot);
-    std::string path = !relative.empty() && *relative.begin() != ".." ? relative.string()
-                                                                       : absFile.string();
+    std::string path =
+        !relative.empty() && *relative.begin() != ".." ? relative.string() : absFile.string();
     std::vector<seam::Diagnostic> diagnostics;
     auto doc = content.Document(path, nullptr);
     if (doc && doc->Root().Find("scenes")) {
@@ -85,9 +85,9 @@ int RunHeadless(const std::string& contentOption, int frames) {
     std::fprintf(stderr, "%s\n", e.what());
     return 1;
   }
-  seam::Log::Write("Seamline: scene " + world.GetSceneSource()->SceneName(world.ActiveSceneIndex()) +
-                   " ran " + std::to_string(frames) + " frames with " +
-                   std::to_string(world.ObjectCount()) + " objects");
+  seam::Log::Write(
+      "Seamline: scene " + world.GetSceneSource()->SceneName(world.ActiveSceneIndex()) + " ran " +
+      std::to_string(frames) + " frames with " + std::to_string(world.ObjectCount()) + " objects");
   return 0;
 }
 
@@ -97,7 +97,8 @@ int main(int argc, char** argv) {
   CLI::App app{"Seamline"};
   std::string contentDir;
   int frames = 60;
-  app.add_option("--content", contentDir, "the content folder (default: $SEAM_CONTENT_DIR or content)");
+  app.add_option("--content", contentDir,
+                 "the content folder (default: $SEAM_CONTENT_DIR or content)");
   app.add_option("--frames", frames, "frames to run headless")->check(CLI::NonNegativeNumber);
 
   CLI::App* check = app.add_subcommand("check", "report every scene-data fault of the files");

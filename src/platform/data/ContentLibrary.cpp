@@ -65,7 +65,9 @@ namespace {
 
 constexpr size_t kNone = std::numeric_limits<size_t>::max();
 
-std::string Quoted(std::string_view s) { return "'" + std::string(s) + "'"; }
+std::string Quoted(std::string_view s) {
+  return "'" + std::string(s) + "'";
+}
 
 std::string NameList(const std::vector<std::string>& names) {
   std::string out;
@@ -252,8 +254,8 @@ bool SceneFileLoader::CheckKeys(const JsonValue& v, std::initializer_list<std::s
     for (std::string_view a : allowed) known = known || a == m.key;
     if (!known) {
       std::vector<std::string> names(allowed.begin(), allowed.end());
-      Error(m.keyOffset, "unknown key " + Quoted(m.key) + " (expected one of " + NameList(names) +
-                             ")");
+      Error(m.keyOffset,
+            "unknown key " + Quoted(m.key) + " (expected one of " + NameList(names) + ")");
     }
   }
   return true;
@@ -304,8 +306,7 @@ std::optional<Vec3> SceneFileLoader::ReadVec3(const JsonValue& v) {
 
 bool SceneFileLoader::ReadNumbers(const JsonValue& v, size_t minCount, size_t maxCount, float* out,
                                   const char* what) {
-  if (v.kind != JsonValue::Kind::Array || v.items.size() < minCount ||
-      v.items.size() > maxCount) {
+  if (v.kind != JsonValue::Kind::Array || v.items.size() < minCount || v.items.size() > maxCount) {
     Expected(what, v);
     return false;
   }
@@ -348,8 +349,8 @@ size_t SceneFileLoader::ReadObject(const JsonValue& v, bool templateRoot) {
     for (const char* key : {"components", "children"}) {
       if (const JsonValue* x = v.Find(key)) {
         PathScope s(fieldPath_, key);
-        Error(x->offset, "an instance takes no " + std::string(key) +
-                             " (they come from its template)");
+        Error(x->offset,
+              "an instance takes no " + std::string(key) + " (they come from its template)");
       }
     }
   }
@@ -383,8 +384,8 @@ size_t SceneFileLoader::ReadObject(const JsonValue& v, bool templateRoot) {
         for (int i = 0; i < LayerSettings::kCount; ++i) {
           if (!layers.Name(i).empty()) names.push_back(layers.Name(i));
         }
-        Error(x->offset, "unknown layer " + Quoted(x->text) + " (the project names " +
-                             NameList(names) + ")");
+        Error(x->offset,
+              "unknown layer " + Quoted(x->text) + " (the project names " + NameList(names) + ")");
       }
     } else if (x->kind == JsonValue::Kind::Integer && x->intValue >= 0 &&
                x->intValue < LayerSettings::kCount) {
@@ -433,8 +434,7 @@ size_t SceneFileLoader::ReadObject(const JsonValue& v, bool templateRoot) {
   return index;
 }
 
-void SceneFileLoader::ReadComponent(const JsonValue& v, PlannedObject& object,
-                                    size_t objectIndex) {
+void SceneFileLoader::ReadComponent(const JsonValue& v, PlannedObject& object, size_t objectIndex) {
   if (!CheckKeys(v, {"type", "id", "enabled", "fields"}, "a component")) return;
   const JsonValue* typeName = v.Find("type");
   if (!typeName) {
@@ -481,8 +481,8 @@ void SceneFileLoader::ReadComponent(const JsonValue& v, PlannedObject& object,
         PathScope field(fieldPath_, m.key);
         const FieldInfo* info = type->FindField(m.key);
         if (!info) {
-          Error(m.keyOffset, type->name + " has no field " + Quoted(m.key) + " (its fields: " +
-                                 FieldNames(*type) + ")");
+          Error(m.keyOffset, type->name + " has no field " + Quoted(m.key) +
+                                 " (its fields: " + FieldNames(*type) + ")");
           continue;
         }
         ReadValue(*info->type, type->FieldAddress(*info, component), m.value);
@@ -502,8 +502,8 @@ void SceneFileLoader::ReadRecordFields(const TypeInfo& type, void* record, const
     PathScope field(fieldPath_, m.key);
     const FieldInfo* info = type.FindField(m.key);
     if (!info) {
-      Error(m.keyOffset, type.name + " has no field " + Quoted(m.key) + " (its fields: " +
-                             FieldNames(type) + ")");
+      Error(m.keyOffset, type.name + " has no field " + Quoted(m.key) +
+                             " (its fields: " + FieldNames(type) + ")");
       continue;
     }
     ReadValue(*info->type, type.RecordFieldAddress(*info, record), m.value);
@@ -542,13 +542,14 @@ const JsonValue* RefId(const JsonValue& v) {
 void SceneFileLoader::ReadValue(const FieldType& type, void* address, const JsonValue& v) {
   switch (type.kind) {
     case FieldKind::Int: {
-      bool integral = v.kind == JsonValue::Kind::Integer ||
-                      (v.kind == JsonValue::Kind::Float && std::floor(v.floatValue) == v.floatValue);
+      bool integral =
+          v.kind == JsonValue::Kind::Integer ||
+          (v.kind == JsonValue::Kind::Float && std::floor(v.floatValue) == v.floatValue);
       if (!integral) return Expected("an integer", v);
       if (v.floatValue < std::numeric_limits<int>::min() ||
           v.floatValue > std::numeric_limits<int>::max()) {
-        return Error(v.offset, "expected an integer, found " + v.Describe() +
-                                   ", which is out of range");
+        return Error(v.offset,
+                     "expected an integer, found " + v.Describe() + ", which is out of range");
       }
       *static_cast<int*>(address) = static_cast<int>(v.floatValue);
       return;
@@ -558,8 +559,8 @@ void SceneFileLoader::ReadValue(const FieldType& type, void* address, const Json
       if (!v.IsNumber()) return Expected("a number", v);
       if (type.kind == FieldKind::Float) {
         if (std::fabs(v.floatValue) > std::numeric_limits<float>::max()) {
-          return Error(v.offset, "expected a number, found " + v.Describe() +
-                                     ", which is out of range");
+          return Error(v.offset,
+                       "expected a number, found " + v.Describe() + ", which is out of range");
         }
         *static_cast<float*>(address) = static_cast<float>(v.floatValue);
       } else {
@@ -592,7 +593,8 @@ void SceneFileLoader::ReadValue(const FieldType& type, void* address, const Json
     }
     case FieldKind::Quat: {
       float f[4] = {0, 0, 0, 1};
-      if (!ReadNumbers(v, 3, 4, f, "Euler angles [x, y, z] in degrees or a quaternion [x, y, z, w]"))
+      if (!ReadNumbers(v, 3, 4, f,
+                       "Euler angles [x, y, z] in degrees or a quaternion [x, y, z, w]"))
         return;
       *static_cast<Quat*>(address) =
           v.items.size() == 3 ? Quat::Euler(f[0], f[1], f[2]) : Quat(f[0], f[1], f[2], f[3]);
@@ -708,8 +710,7 @@ void SceneFileLoader::ReadBindings(const FieldType& type, void* address, const J
     }
     if (!method || method->kind != JsonValue::Kind::String) {
       PathScope s(fieldPath_, "method");
-      method ? Expected("a method name", *method)
-             : Error(b.offset, "a binding needs a \"method\"");
+      method ? Expected("a method name", *method) : Error(b.offset, "a binding needs a \"method\"");
       ok = false;
     }
     bool isDynamic = false;
@@ -795,8 +796,8 @@ void SceneFileLoader::ResolveBinding(const PendingBinding& p) {
     }
     return nullptr;
   };
-  ResolvedBinding resolved{p.event, p.ops, target, nullptr, Argument::None(), std::nullopt,
-                           p.dynamic};
+  ResolvedBinding resolved{p.event,          p.ops,        target,   nullptr,
+                           Argument::None(), std::nullopt, p.dynamic};
   const JsonValue* arg = p.arg;
   std::string argPath = p.path + ".arg";
   if (p.dynamic) {
@@ -809,8 +810,8 @@ void SceneFileLoader::ResolveBinding(const PendingBinding& p) {
   } else if (arg->kind == JsonValue::Kind::Integer && find(ArgKind::Int)) {
     if (arg->intValue < std::numeric_limits<int>::min() ||
         arg->intValue > std::numeric_limits<int>::max()) {
-      ErrorAt(arg->offset, argPath, "the integer " + std::to_string(arg->intValue) +
-                                        " is out of range");
+      ErrorAt(arg->offset, argPath,
+              "the integer " + std::to_string(arg->intValue) + " is out of range");
       return;
     }
     resolved.method = find(ArgKind::Int);
@@ -852,9 +853,9 @@ void SceneFileLoader::ResolveBinding(const PendingBinding& p) {
       resolved.objectArg = at->second;
     }
   } else {
-    ErrorAt(arg->offset, argPath,
-            "expected a bool, number, string or {\"ref\": \"id\"} argument, found " +
-                arg->Describe());
+    ErrorAt(
+        arg->offset, argPath,
+        "expected a bool, number, string or {\"ref\": \"id\"} argument, found " + arg->Describe());
     return;
   }
   if (!resolved.method) {

@@ -62,8 +62,7 @@ class ContentLibrary : public WorldSystem {
   };
 
   // Loads a template for a file being read; faults of the template are appended to `out`.
-  SceneObject* TemplateFor(const std::string& path, std::vector<Diagnostic>& out,
-                           std::string& why);
+  SceneObject* TemplateFor(const std::string& path, std::vector<Diagnostic>& out, std::string& why);
   std::shared_ptr<void> AssetFor(const std::string& path, const TypeInfo& type,
                                  std::vector<Diagnostic>& out, std::string& why);
 

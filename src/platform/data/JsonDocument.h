@@ -19,9 +19,9 @@ struct JsonValue {
   Kind kind = Kind::Null;
   bool boolValue = false;
   int64_t intValue = 0;
-  double floatValue = 0;  // also set for integers
-  uint32_t offset = 0;    // byte offset of the value's first character
-  std::string text;       // String
+  double floatValue = 0;            // also set for integers
+  uint32_t offset = 0;              // byte offset of the value's first character
+  std::string text;                 // String
   std::vector<JsonValue> items;     // Array
   std::vector<JsonMember> members;  // Object, in file order
 

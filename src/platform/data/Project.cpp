@@ -5,7 +5,9 @@
 namespace seam {
 
 namespace {
-std::string Quoted(std::string_view s) { return "'" + std::string(s) + "'"; }
+std::string Quoted(std::string_view s) {
+  return "'" + std::string(s) + "'";
+}
 }  // namespace
 
 std::vector<Diagnostic> Project::Read(World& world, const std::string& path, Project& out) {
@@ -16,8 +18,8 @@ std::vector<Diagnostic> Project::Read(World& world, const std::string& path, Pro
   std::vector<Diagnostic> errors;
   auto fail = [&](uint32_t offset, const std::string& field, std::string message) {
     JsonPosition p = doc->PositionOf(offset);
-    errors.push_back({library.Files().DisplayName(path), p.line, p.column, field,
-                      std::move(message)});
+    errors.push_back(
+        {library.Files().DisplayName(path), p.line, p.column, field, std::move(message)});
   };
   const JsonValue& root = doc->Root();
   if (root.kind != JsonValue::Kind::Object) {
@@ -76,8 +78,8 @@ std::vector<Diagnostic> Project::Read(World& world, const std::string& path, Pro
         const JsonValue& pair = pairs->items[i];
         std::string field = "noContact[" + std::to_string(i) + "]";
         if (pair.kind != JsonValue::Kind::Array || pair.items.size() != 2) {
-          fail(pair.offset, field, "expected a layer pair [\"A\", \"B\"], found " +
-                                       pair.Describe());
+          fail(pair.offset, field,
+               "expected a layer pair [\"A\", \"B\"], found " + pair.Describe());
           continue;
         }
         int layer[2] = {0, 0};

@@ -20,10 +20,13 @@ void SceneLoader::LoadScene(int index) {
   world.LoadScene(index);
 }
 
-void SceneLoader::ReloadScene() { GetWorld().LoadScene(GetWorld().ActiveSceneIndex()); }
+void SceneLoader::ReloadScene() {
+  GetWorld().LoadScene(GetWorld().ActiveSceneIndex());
+}
 
 SEAM_COMPONENT(SceneLoader, Component) {
-  type.Method("LoadScene", &SceneLoader::LoadScene).Method("ReloadScene", &SceneLoader::ReloadScene);
+  type.Method("LoadScene", &SceneLoader::LoadScene)
+      .Method("ReloadScene", &SceneLoader::ReloadScene);
 }
 
 }  // namespace seam

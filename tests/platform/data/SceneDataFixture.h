@@ -81,9 +81,7 @@ class MemoryContentFiles : public ContentFiles {
 
 class SceneDataTest : public ::testing::Test {
  protected:
-  SceneDataTest() : files(std::make_shared<MemoryContentFiles>()) {
-    content().SetFiles(files);
-  }
+  SceneDataTest() : files(std::make_shared<MemoryContentFiles>()) { content().SetFiles(files); }
   ContentLibrary& content() { return world.GetSystem<ContentLibrary>(); }
   void Add(const std::string& path, std::string text) { files->files[path] = std::move(text); }
   // The formatted messages of a failed load; empty when the load succeeded.

@@ -2,7 +2,9 @@
 
 namespace seam {
 
-SEAM_RECORD(Tint) { type.Field("color", &Tint::color).Field("strength", &Tint::strength); }
+SEAM_RECORD(Tint) {
+  type.Field("color", &Tint::color).Field("strength", &Tint::strength);
+}
 
 SEAM_RECORD(Step) {
   type.Field("count", &Step::count).Field("marker", &Step::marker).Field("weights", &Step::weights);

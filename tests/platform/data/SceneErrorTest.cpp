@@ -43,21 +43,27 @@ TEST_P(BrokenFileTest, FailsWholeWithItsMessages) {
 }
 
 const BrokenFile kBrokenFiles[] = {
-    {"NotJson", "{\"objects\": [\n  {\"name\": \"A\",, }\n]}",
+    {"NotJson",
+     "{\"objects\": [\n  {\"name\": \"A\",, }\n]}",
      {"broken.json:2:16: error: not valid JSON: syntax error while parsing object key - "
       "unexpected ','; expected string literal"}},
-    {"NotAnObject", "[1, 2]",
+    {"NotAnObject",
+     "[1, 2]",
      {"broken.json:1:1: error: expected an object with a list of \"objects\", found a list of 2 "
       "items"}},
-    {"UnknownObjectKey", R"json({"objects": [{"nmae": "A"}]})json",
+    {"UnknownObjectKey",
+     R"json({"objects": [{"nmae": "A"}]})json",
      {"broken.json:1:15: error: objects[0]: unknown key 'nmae' (expected one of id, name, active, "
       "tag, layer, position, rotation, scale, components, children, instance)"}},
-    {"UnknownType", R"json({"objects": [{"components": [{"type": "Rocket"}]}]})json",
+    {"UnknownType",
+     R"json({"objects": [{"components": [{"type": "Rocket"}]}]})json",
      {"broken.json:1:39: error: objects[0].components[0].type: unknown component type 'Rocket'"}},
-    {"AbstractType", R"json({"objects": [{"components": [{"type": "Component"}]}]})json",
+    {"AbstractType",
+     R"json({"objects": [{"components": [{"type": "Component"}]}]})json",
      {"broken.json:1:39: error: objects[0].components[0].type: the component type 'Component' is "
       "abstract and cannot be made"}},
-    {"UnknownField", R"json({"objects": [{"components": [{"type": "Marker", "fields": {"speed": 1}}]}]})json",
+    {"UnknownField",
+     R"json({"objects": [{"components": [{"type": "Marker", "fields": {"speed": 1}}]}]})json",
      {"broken.json:1:60: error: objects[0].components[0].fields.speed: Marker has no field 'speed' "
       "(its fields: none)"}},
     {"WrongValueTypes",
@@ -84,16 +90,19 @@ const BrokenFile kBrokenFiles[] = {
       "found the number 1.5",
       "broken.json:8:26: error: objects[0].components[0].fields.step.colour: Step has no field "
       "'colour' (its fields: count, marker, weights)"}},
-    {"IntegerOutOfRange", R"json({"objects": [{"components": [{"type": "Probe", "fields": {"i": 3000000000}}]}]})json",
+    {"IntegerOutOfRange",
+     R"json({"objects": [{"components": [{"type": "Probe", "fields": {"i": 3000000000}}]}]})json",
      {"broken.json:1:64: error: objects[0].components[0].fields.i: expected an integer, found the "
       "number 3000000000, which is out of range"}},
     {"DanglingId",
      R"json({"objects": [{"components": [{"type": "Probe", "fields": {"object": {"ref": "ghost"}}}]}]})json",
      {"broken.json:1:77: error: objects[0].components[0].fields.object: no object or component "
       "has the id 'ghost' in this file"}},
-    {"DuplicateId", R"json({"objects": [{"id": "a"}, {"id": "a"}]})json",
+    {"DuplicateId",
+     R"json({"objects": [{"id": "a"}, {"id": "a"}]})json",
      {"broken.json:1:34: error: objects[1].id: the id 'a' is used twice in this file"}},
-    {"DuplicateKey", R"json({"objects": [{"name": "A", "name": "B"}]})json",
+    {"DuplicateKey",
+     R"json({"objects": [{"name": "A", "name": "B"}]})json",
      {"broken.json:1:28: error: objects[0]: the key 'name' appears twice"}},
     {"WrongReferenceTypes",
      R"json({"objects": [{"id": "o", "components": [{"type": "Marker", "id": "m"},
@@ -113,7 +122,8 @@ const BrokenFile kBrokenFiles[] = {
       "templates/b.json does not load",
       "broken.json:1:82: error: objects[0].components[0].fields.prefab: the template "
       "templates/a.json does not load"}},
-    {"MissingTemplateFile", R"json({"objects": [{"instance": "templates/none.json"}]})json",
+    {"MissingTemplateFile",
+     R"json({"objects": [{"instance": "templates/none.json"}]})json",
      {"broken.json:1:27: error: objects[0].instance: the template file templates/none.json "
       "cannot be read"}},
     {"TemplateWithTwoRoots",
@@ -130,7 +140,8 @@ const BrokenFile kBrokenFiles[] = {
      R"json({"objects": [{"components": [{"type": "Probe", "fields": {"tint": "materials/none.json"}}]}]})json",
      {"broken.json:1:67: error: objects[0].components[0].fields.tint: the asset file "
       "materials/none.json cannot be read"}},
-    {"UnknownLayer", R"json({"objects": [{"layer": "Water"}]})json",
+    {"UnknownLayer",
+     R"json({"objects": [{"layer": "Water"}]})json",
      {"broken.json:1:24: error: objects[0].layer: unknown layer 'Water' (the project names "
       "Default)"}},
     {"BadBindings",
@@ -168,7 +179,8 @@ TEST_F(SceneDataTest, AMissingSceneFileIsReported) {
 
 TEST_F(SceneDataTest, AFailedLoadLeavesTheSceneAsItWas) {
   Add("good.json", R"json({"objects": [{"name": "Kept"}]})json");
-  Add("bad.json", R"json({"objects": [{"name": "Fresh"}, {"components": [{"type": "Nope"}]}]})json");
+  Add("bad.json",
+      R"json({"objects": [{"name": "Fresh"}, {"components": [{"type": "Nope"}]}]})json");
   content().LoadScene("good.json");
   EXPECT_FALSE(LoadErrors("bad.json").empty());
   ASSERT_EQ(world.Roots().size(), 1u);
@@ -181,16 +193,17 @@ TEST_F(SceneDataTest, ProjectFileFaultsAreReported) {
   "layers": ["Default", "Player", "Player"], "noContact": [["Player", "Water"]], "extra": 1})json");
   std::vector<std::string> messages;
   for (const Diagnostic& d : Project::Check(world, "project.json")) messages.push_back(d.Format());
-  EXPECT_EQ(messages,
-            (std::vector<std::string>{
-                "project.json:2:82: error: unknown key 'extra' (expected one of scenes, layers, "
-                "noContact)",
-                "project.json:1:13: error: scenes[0]: the scene file scenes/none.json cannot be read",
-                "project.json:1:33: error: scenes[1]: expected the path of a scene file, found the "
-                "number 3",
-                "project.json:2:35: error: layers[2]: the layer name 'Player' is used twice",
-                "project.json:2:71: error: noContact[0][1]: expected a layer named in \"layers\", "
-                "found the string \"Water\""}));
+  EXPECT_EQ(
+      messages,
+      (std::vector<std::string>{
+          "project.json:2:82: error: unknown key 'extra' (expected one of scenes, layers, "
+          "noContact)",
+          "project.json:1:13: error: scenes[0]: the scene file scenes/none.json cannot be read",
+          "project.json:1:33: error: scenes[1]: expected the path of a scene file, found the "
+          "number 3",
+          "project.json:2:35: error: layers[2]: the layer name 'Player' is used twice",
+          "project.json:2:71: error: noContact[0][1]: expected a layer named in \"layers\", "
+          "found the string \"Water\""}));
   EXPECT_THROW(Project::Load(world, "project.json"), SceneDataError);
 }
 

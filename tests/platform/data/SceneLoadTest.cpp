@@ -51,7 +51,8 @@ constexpr const char* kEveryKind = R"json({
 constexpr const char* kPiece = R"json({"objects": [{"name": "Piece", "active": false,
   "components": [{"type": "Marker"}]}]})json";
 
-constexpr const char* kRed = R"json({"type": "Tint", "fields": {"color": [1, 0, 0], "strength": 0.5}})json";
+constexpr const char* kRed =
+    R"json({"type": "Tint", "fields": {"color": [1, 0, 0], "strength": 0.5}})json";
 
 class SceneLoadTest : public SceneDataTest {
  protected:
@@ -237,7 +238,8 @@ TEST_F(SceneLoadTest, ProjectScenesLoadByIndexAndKeptObjectsMoveAcross) {
 }
 
 TEST_F(SceneLoadTest, SceneLoaderIgnoresAnIndexOutsideTheBuildList) {
-  Add("scenes/b.json", R"json({"objects": [{"name": "Only", "components": [{"type": "SceneLoader"}]}]})json");
+  Add("scenes/b.json",
+      R"json({"objects": [{"name": "Only", "components": [{"type": "SceneLoader"}]}]})json");
   world.SetSceneSource(std::make_shared<ProjectScenes>(std::vector<std::string>{"scenes/b.json"}));
   world.LoadSceneNow(0);
   Log::Capture log;
