@@ -11,6 +11,7 @@
 #include "platform/data/ContentLibrary.h"
 #include "platform/data/Project.h"
 #include "platform/scene/World.h"
+#include "platform/store/SqliteStore.h"
 
 namespace {
 
@@ -67,10 +68,18 @@ int Check(const std::vector<std::string>& files, const std::string& contentOptio
   return faults == 0 ? 0 : 1;
 }
 
-int RunHeadless(const std::string& contentOption, int frames) {
+int RunHeadless(const std::string& contentOption, const std::string& storeOption, int frames) {
   fs::path root =
       contentOption.empty() ? seam::DiskContentFiles::DefaultRoot() : fs::path(contentOption);
   seam::World world;
+  // The player's progress lives in the store on disk; a damaged file is moved aside by the store.
+  try {
+    world.SetStore(storeOption.empty() ? std::make_shared<seam::SqliteStore>()
+                                       : std::make_shared<seam::SqliteStore>(storeOption));
+  } catch (const seam::StoreError& e) {
+    std::fprintf(stderr, "seamline: %s\n", e.what());
+    return 1;
+  }
   auto& content = world.GetSystem<seam::ContentLibrary>();
   content.SetFiles(std::make_shared<seam::DiskContentFiles>(root));
   try {
@@ -96,10 +105,13 @@ int RunHeadless(const std::string& contentOption, int frames) {
 int main(int argc, char** argv) {
   CLI::App app{"Seamline"};
   std::string contentDir;
+  std::string storePath;
   int frames = 60;
   app.add_option("--content", contentDir,
                  "the content folder (default: $SEAM_CONTENT_DIR or content)");
   app.add_option("--frames", frames, "frames to run headless")->check(CLI::NonNegativeNumber);
+  app.add_option("--store", storePath,
+                 "the saved-progress file (default: $SEAMLINE_STORE, else the user's data folder)");
 
   CLI::App* check = app.add_subcommand("check", "report every scene-data fault of the files");
   std::vector<std::string> files;
@@ -108,5 +120,5 @@ int main(int argc, char** argv) {
   check->fallthrough();
   CLI11_PARSE(app, argc, argv);
   if (*check) return Check(files, contentDir);
-  return RunHeadless(contentDir, frames);
+  return RunHeadless(contentDir, storePath, frames);
 }
