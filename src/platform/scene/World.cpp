@@ -16,7 +16,7 @@ World::~World() {
   pendingLoad_.reset();
   std::vector<SceneObject*> all = roots_;
   all.insert(all.end(), templates_.begin(), templates_.end());
-  for (SceneObject* o : all) Destroy(*o);
+  DestroyRoots(all);
   delayed_.clear();
   firstRuns_.clear();
   pendingSync_.clear();
@@ -227,11 +227,21 @@ void World::Destroy(SceneObject& object) {
   }
   if (object.transform_.parent_) {
     object.transform_.DetachFromParent();
-  } else {
+  } else if (!bulkDestroy_) {
     RemoveRoot(object);
   }
   frameListDirty_ = true;
   hasDestroyed_ = true;
+}
+
+void World::DestroyRoots(const std::vector<SceneObject*>& roots) {
+  // Removing each root from the list as it goes would cost a scan per root.
+  bulkDestroy_ = true;
+  for (SceneObject* r : roots) Destroy(*r);
+  bulkDestroy_ = false;
+  auto gone = [](const SceneObject* o) { return o->destroyed_; };
+  std::erase_if(roots_, gone);
+  std::erase_if(templates_, gone);
 }
 
 void World::FlushDestroyed() {
@@ -287,7 +297,7 @@ void World::DoLoadScene(int index) {
       for (Transform* t : o->transform_.children_) stack.push_back(&t->Owner());
     }
   }
-  for (SceneObject* r : old) Destroy(*r);
+  DestroyRoots(old);
   activeScene_ = index;
   BuildScope scope(*this);
   sceneSource_->BuildScene(*this, index);

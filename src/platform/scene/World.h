@@ -167,6 +167,7 @@ class World {
   void QueueSync(SceneObject& o);
   void DestroyComponentInternal(Component& c);
   void RemoveRoot(SceneObject& o);
+  void DestroyRoots(const std::vector<SceneObject*>& roots);
   void DoLoadScene(int index);
   void RunPendingFirstRuns();
   void RebuildFrameList();
@@ -206,6 +207,7 @@ class World {
   float unscaledFrameTime_ = 0;
   float timeScale_ = 1;
   bool tearingDown_ = false;
+  bool bulkDestroy_ = false;
 };
 
 }  // namespace seam
