@@ -134,6 +134,12 @@ std::string ProjectScenes::SceneName(int index) const {
   return std::filesystem::path(scenes_.at(static_cast<size_t>(index))).stem().string();
 }
 
+void ProjectScenes::PrepareScene(World& world, int index) {
+  std::vector<Diagnostic> faults =
+      world.GetSystem<ContentLibrary>().Check(scenes_.at(static_cast<size_t>(index)));
+  if (!faults.empty()) throw SceneDataError(std::move(faults));
+}
+
 void ProjectScenes::BuildScene(World& world, int index) {
   world.GetSystem<ContentLibrary>().LoadScene(scenes_.at(static_cast<size_t>(index)));
 }

@@ -39,6 +39,8 @@ class ProjectScenes : public SceneSource {
   explicit ProjectScenes(std::vector<std::string> scenes) : scenes_(std::move(scenes)) {}
   int SceneCount() const override { return static_cast<int>(scenes_.size()); }
   std::string SceneName(int index) const override;
+  // Checks the whole scene file (and what it names) before the running scene goes.
+  void PrepareScene(World& world, int index) override;
   void BuildScene(World& world, int index) override;
 
  private:

@@ -276,6 +276,7 @@ void World::DoLoadScene(int index) {
                             " is outside the build list of " +
                             std::to_string(sceneSource_->SceneCount()));
   }
+  sceneSource_->PrepareScene(*this, index);
   std::vector<SceneObject*> old;
   for (SceneObject* r : roots_) {
     if (!r->kept_) old.push_back(r);
@@ -514,8 +515,9 @@ SceneObject& World::Instantiate(const SceneObject& source, Transform* parent) {
     for (const auto& c : src.components_) {
       if (c->destroyed_) continue;
       const TypeInfo* type = TypeRegistry::Global().TypeOf(*c);
-      if (!type || !type->create || typeid(*c) != type->type) {
-        throw RegistryError("Instantiate: component type " + std::string(typeid(*c).name()) +
+      const Component& component = *c;
+      if (!type || !type->create || typeid(component) != type->type) {
+        throw RegistryError("Instantiate: component type " + std::string(typeid(component).name()) +
                             " of " + src.Name() + " is not registered");
       }
       std::unique_ptr<Component> made = type->create();

@@ -31,6 +31,9 @@ class SceneSource {
   virtual ~SceneSource() = default;
   virtual int SceneCount() const = 0;
   virtual std::string SceneName(int index) const = 0;
+  // Called before the running scene is torn down: throws when scene `index` cannot be built,
+  // so a broken scene file leaves the running scene in place.
+  virtual void PrepareScene(World& /*world*/, int /*index*/) {}
   // Creates the scene's objects; the world opens a build scope around the call, so creation
   // hooks run after everything exists.
   virtual void BuildScene(World& world, int index) = 0;

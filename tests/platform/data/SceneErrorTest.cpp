@@ -209,3 +209,25 @@ TEST_F(SceneDataTest, ProjectFileFaultsAreReported) {
 
 }  // namespace
 }  // namespace seam
+
+namespace seam {
+namespace {
+
+TEST_F(SceneDataTest, ABrokenNextSceneLeavesTheRunningSceneInPlace) {
+  Add("project.json", R"json({"scenes": ["scenes/a.json", "scenes/b.json"]})json");
+  Add("scenes/a.json", R"json({"objects": [{"name": "Runner"}]})json");
+  Add("scenes/b.json", R"json({"objects": [{"name": "Finish", "components": [{"type": "Nope"}]}]})json");
+  Project::Load(world, "project.json").Apply(world);
+  world.LoadSceneNow(0);
+  SceneObject& runner = *world.FindObject("Runner");
+  Ref<SceneObject> runnerRef(runner);
+  world.LoadScene(1);
+  EXPECT_THROW(world.Step(1 / 60.0f), SceneDataError);
+  EXPECT_TRUE(runnerRef);  // the running scene was not torn down for a file that cannot load
+  EXPECT_EQ(world.ActiveSceneIndex(), 0);
+  world.Step(1 / 60.0f);  // and the world carries on
+  EXPECT_EQ(world.FindObject("Runner"), &runner);
+}
+
+}  // namespace
+}  // namespace seam
