@@ -20,7 +20,6 @@ enum class RoutineWait : uint8_t { None, EndOfFrame, NextFrame, Seconds, Done };
 class [[nodiscard]] Routine {
  public:
   struct promise_type {
-    RoutineState* state = nullptr;
     std::exception_ptr error;
     // What the routine waits for after its current step. The scheduler parks it once the step
     // has handed control back, so a suspension costs the routine a single store.

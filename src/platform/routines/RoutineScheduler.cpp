@@ -1,21 +1,14 @@
 #include "platform/routines/RoutineScheduler.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace seam {
-
-namespace {
-// Earliest wake time first; equal times resume in the order their waits began.
-bool LaterWake(const RoutineState* a, const RoutineState* b) {
-  if (a->wakeTime != b->wakeTime) return a->wakeTime > b->wakeTime;
-  return a->sequence > b->sequence;
-}
-}  // namespace
 
 RoutineScheduler::RoutineScheduler() = default;
 
 RoutineScheduler::~RoutineScheduler() {
-  for (RoutineState& slot : slots_) {
+  for (RoutineState& slot : states_) {
     if (slot.live && slot.handle) {
       slot.live = false;
       slot.handle.destroy();
@@ -32,37 +25,34 @@ RoutineHandle RoutineScheduler::Start(const void* owner, Routine routine) {
     index = freeSlots_.back();
     freeSlots_.pop_back();
   } else {
-    index = static_cast<uint32_t>(slots_.size());
+    index = static_cast<uint32_t>(states_.size());
+    states_.emplace_back();
+    states_.back().index = index;
     slots_.emplace_back();
-    slots_.back().index = index;
   }
-  RoutineState& st = slots_[index];
+  RoutineState& st = states_[index];
   st.handle = h;
-  st.scheduler = this;
-  st.owner = owner;
-  st.wait = RoutineWait::None;
+  slots_[index].owner = owner;
   st.live = true;
   st.running = false;
   st.needsFinish = false;
   st.queued = false;
-  h.promise().state = &st;
   byOwner_[owner].push_back(index);
   ++liveCount_;
-  RoutineHandle handle{index, st.generation};
+  RoutineHandle handle{index, slots_[index].generation};
   Resume(st);
   return handle;
 }
 
 void RoutineScheduler::ParkTimed(RoutineState& st, double seconds) {
-  st.sequence = ++sequence_;
-  st.frameBegan = frame_;
-  if (st.wait != RoutineWait::Seconds) {  // a routine that awaited something else
-    st.queued = false;
-    return;
-  }
-  st.wakeTime = gameTime_ + seconds;
-  timed_.push_back(&st);
+  timed_.push_back(TimedWait{gameTime_ + seconds, ++sequence_, frame_, &st});
   std::push_heap(timed_.begin(), timed_.end(), LaterWake);
+}
+
+void RoutineScheduler::Unparkable(RoutineState& st) {
+  st.queued = false;
+  Finish(st);
+  throw std::logic_error("a routine may only await EndOfFrame, NextFrame or Seconds");
 }
 
 void RoutineScheduler::AfterStep(RoutineState& st) {
@@ -77,7 +67,7 @@ void RoutineScheduler::Finish(RoutineState& st) {
   if (!st.live) return;
   st.live = false;
   --liveCount_;
-  auto it = byOwner_.find(st.owner);
+  auto it = byOwner_.find(slots_[st.index].owner);
   if (it != byOwner_.end()) {
     auto& list = it->second;
     list.erase(std::remove(list.begin(), list.end(), st.index), list.end());
@@ -90,8 +80,8 @@ void RoutineScheduler::Finish(RoutineState& st) {
 }
 
 void RoutineScheduler::Release(RoutineState& st) {
-  ++st.generation;
-  st.owner = nullptr;
+  ++slots_[st.index].generation;
+  slots_[st.index].owner = nullptr;
   freeSlots_.push_back(st.index);
 }
 
@@ -101,9 +91,9 @@ void RoutineScheduler::Dequeued(RoutineState& st) {
 }
 
 void RoutineScheduler::Stop(RoutineHandle handle) {
-  if (!handle.Valid() || handle.index >= slots_.size()) return;
-  RoutineState& st = slots_[handle.index];
-  if (!st.live || st.generation != handle.generation) return;
+  if (!handle.Valid() || handle.index >= states_.size()) return;
+  RoutineState& st = states_[handle.index];
+  if (!st.live || slots_[handle.index].generation != handle.generation) return;
   if (st.running) {
     st.needsFinish = true;
     return;
@@ -119,9 +109,8 @@ void RoutineScheduler::StopAll(const void* owner) {
 }
 
 bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
-  if (!handle.Valid() || handle.index >= slots_.size()) return false;
-  const RoutineState& st = slots_[handle.index];
-  return st.live && st.generation == handle.generation;
+  if (!handle.Valid() || handle.index >= states_.size()) return false;
+  return states_[handle.index].live && slots_[handle.index].generation == handle.generation;
 }
 
 size_t RoutineScheduler::CountOwnedBy(const void* owner) const {
@@ -143,23 +132,24 @@ void RoutineScheduler::ResumeFrameStep() {
   nextFrameDue_.clear();
 
   timedDeferred_.clear();
-  while (!timed_.empty() && timed_.front()->wakeTime <= gameTime_) {
+  while (!timed_.empty() && timed_.front().wakeTime <= gameTime_) {
     std::pop_heap(timed_.begin(), timed_.end(), LaterWake);
-    RoutineState* st = timed_.back();
+    TimedWait wait = timed_.back();
     timed_.pop_back();
+    RoutineState* st = wait.state;
     if (!st->live) {
       Dequeued(*st);
       continue;
     }
-    if (st->frameBegan == frame_) {
-      timedDeferred_.push_back(st);
+    if (wait.frameBegan == frame_) {  // began in this frame: never resumes in it
+      timedDeferred_.push_back(wait);
       continue;
     }
     st->queued = false;
     Resume(*st);
   }
-  for (RoutineState* st : timedDeferred_) {
-    timed_.push_back(st);
+  for (const TimedWait& wait : timedDeferred_) {
+    timed_.push_back(wait);
     std::push_heap(timed_.begin(), timed_.end(), LaterWake);
   }
   timedDeferred_.clear();

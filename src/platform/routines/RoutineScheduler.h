@@ -14,15 +14,9 @@
 
 namespace seam {
 
+// What a resume touches, kept small so that thousands of routines stay in cache.
 struct RoutineState {
   Routine::Handle handle;
-  RoutineScheduler* scheduler = nullptr;
-  const void* owner = nullptr;
-  RoutineWait wait = RoutineWait::None;
-  double wakeTime = 0;
-  uint64_t frameBegan = 0;
-  uint64_t sequence = 0;
-  uint32_t generation = 0;
   uint32_t index = 0;
   bool live = false;
   bool running = false;
@@ -65,20 +59,23 @@ class RoutineScheduler {
 
  private:
   void ParkTimed(RoutineState& state, double seconds);
+  // A routine that awaited something other than the frame waits: it ends, and the error says so.
+  [[noreturn]] void Unparkable(RoutineState& state);
   void Park(RoutineState& state, RoutineWait wait, double seconds) {
-    state.wait = wait;
     state.queued = true;
     if (wait == RoutineWait::NextFrame) {
       nextFrame_.push_back(&state);
     } else if (wait == RoutineWait::EndOfFrame) {
       endOfFrame_.push_back(&state);
-    } else {
+    } else if (wait == RoutineWait::Seconds) {
       ParkTimed(state, seconds);
+    } else {
+      Unparkable(state);
     }
   }
   void Resume(RoutineState& state) {
     state.running = true;
-    state.wait = RoutineWait::None;
+    state.handle.promise().pending = RoutineWait::None;
     state.handle.resume();
     state.running = false;
     Routine::promise_type& p = state.handle.promise();
@@ -93,13 +90,30 @@ class RoutineScheduler {
   void Release(RoutineState& state);
   void Dequeued(RoutineState& state);
 
-  std::deque<RoutineState> slots_;  // stable addresses, stored in dense blocks
+  // What only starting, stopping and timed waits need, beside each hot state.
+  struct Slot {
+    const void* owner = nullptr;
+    uint32_t generation = 0;
+  };
+  struct TimedWait {
+    double wakeTime;
+    uint64_t sequence;
+    uint64_t frameBegan;
+    RoutineState* state;
+  };
+  static bool LaterWake(const TimedWait& a, const TimedWait& b) {
+    if (a.wakeTime != b.wakeTime) return a.wakeTime > b.wakeTime;
+    return a.sequence > b.sequence;
+  }
+
+  std::deque<RoutineState> states_;  // stable addresses, stored in dense blocks
+  std::vector<Slot> slots_;
   std::vector<uint32_t> freeSlots_;
   std::unordered_map<const void*, std::vector<uint32_t>> byOwner_;
   std::vector<RoutineState*> nextFrame_, nextFrameDue_;
   std::vector<RoutineState*> endOfFrame_, endOfFrameSwap_;
-  std::vector<RoutineState*> timed_;  // a min-heap on (wakeTime, sequence)
-  std::vector<RoutineState*> timedDeferred_;
+  std::vector<TimedWait> timed_;  // a min-heap on (wakeTime, sequence)
+  std::vector<TimedWait> timedDeferred_;
   uint64_t frame_ = 0;
   double gameTime_ = 0;
   uint64_t sequence_ = 0;

@@ -80,6 +80,15 @@ const TypeInfo* FieldType::Target() const {
   return TypeRegistry::Global().Find(cppType);
 }
 
+namespace {
+// "a Tint record", "an AnimationWrap value name".
+std::string WithArticle(const std::string& noun) {
+  bool vowel =
+      !noun.empty() && std::string_view("AEIOUaeiou").find(noun[0]) != std::string_view::npos;
+  return (vowel ? "an " : "a ") + noun;
+}
+}  // namespace
+
 std::string FieldType::Describe() const {
   switch (kind) {
     case FieldKind::ComponentRef: {
@@ -88,14 +97,14 @@ std::string FieldType::Describe() const {
     }
     case FieldKind::Record: {
       const TypeInfo* t = Target();
-      return std::string("a ") + (t ? t->name : "record") + " record";
+      return WithArticle((t ? t->name : "record") + std::string(" record"));
     }
     case FieldKind::Asset: {
       const TypeInfo* t = Target();
-      return std::string("a ") + (t ? t->name : "asset") + " asset";
+      return WithArticle((t ? t->name : "asset") + std::string(" asset"));
     }
     case FieldKind::Enum:
-      return "a " + (enumInfo ? enumInfo->name : std::string("enum")) + " value name";
+      return WithArticle((enumInfo ? enumInfo->name : std::string("enum")) + " value name");
     case FieldKind::List:
       return fixedSize ? "a list of " + std::to_string(fixedSize) + " items"
                        : std::string("a list");

@@ -195,6 +195,16 @@ TEST_F(RoutineTest, RoutineStoppingItselfEndsWhenItsStepSuspends) {
   EXPECT_EQ(destroyed, 1);
 }
 
+Routine AwaitsForeign() {
+  co_await std::suspend_always{};
+}
+
+TEST_F(RoutineTest, AwaitingSomethingOtherThanAFrameWaitIsRefused) {
+  Runner& r = MakeRunner();
+  EXPECT_THROW(r.StartRoutine(AwaitsForeign()), std::logic_error);
+  EXPECT_EQ(world.Routines().LiveCount(), 0u);
+}
+
 TEST_F(RoutineTest, DelayedCallsFireWhenDueEvenHiddenAndAreLostOnDestroy) {
   Runner& r = MakeRunner();
   r.Invoke("Tick", 0.25f);
