@@ -18,7 +18,7 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60;
 
-struct DressSpec {
+struct DressTemplate {
   const char* name;
   DressCategory category;
 };
@@ -29,7 +29,7 @@ struct DressSpec {
 class LevelManagerTest : public ::testing::Test {
  protected:
   void Build(int levelCount,
-             std::vector<DressSpec> dressSpecs = {{"gown", DressCategory::prencess},
+             std::vector<DressTemplate> dressTemplates = {{"gown", DressCategory::prencess},
                                                   {"jeans", DressCategory::streeth}}) {
     std::vector<TemplateRef> levels;
     for (int i = 0; i < levelCount; ++i) {
@@ -56,10 +56,10 @@ class LevelManagerTest : public ::testing::Test {
       levels.push_back(TemplateRef{Ref<SceneObject>(root)});
     }
     std::vector<TemplateRef> dresses;
-    for (const DressSpec& spec : dressSpecs) {
-      SceneObject& root = world.CreateTemplateRoot(spec.name);
+    for (const DressTemplate& entry : dressTemplates) {
+      SceneObject& root = world.CreateTemplateRoot(entry.name);
       root.GetTransform().SetLocalPosition({0, 2, 0});
-      root.AddComponent<Dress>().dressCategory = spec.category;
+      root.AddComponent<Dress>().dressCategory = entry.category;
       dresses.push_back(TemplateRef{Ref<SceneObject>(root)});
     }
     CodeScenes::Install(world, {[this, levels, dresses](World& w) {
