@@ -284,25 +284,27 @@ namespace {
                    "' in the store at " + path.string() + ": " + sqlite3_errmsg(db));
 }
 
+// Runs a one-key query; true when it found a row, on which the statement then stands.
+bool StepForKey(sqlite3* db, const fs::path& path, sqlite3_stmt* statement, std::string_view key) {
+  BindText(statement, 1, key);
+  int code = sqlite3_step(statement);
+  if (code == SQLITE_ROW) return true;
+  if (code == SQLITE_DONE) return false;
+  ThrowRuntime(db, path, "read", key);
+}
+
 }  // namespace
 
 bool SqliteStore::HasKey(std::string_view key) const {
   sqlite3_stmt* statement = connection_->has.get();
   ResetOnExit reset(statement);
-  BindText(statement, 1, key);
-  int code = sqlite3_step(statement);
-  if (code == SQLITE_ROW) return true;
-  if (code == SQLITE_DONE) return false;
-  ThrowRuntime(connection_->db.get(), path_, "read", key);
+  return StepForKey(connection_->db.get(), path_, statement, key);
 }
 
 std::optional<std::int32_t> SqliteStore::FindInt(std::string_view key) const {
   sqlite3_stmt* statement = connection_->select.get();
   ResetOnExit reset(statement);
-  BindText(statement, 1, key);
-  int code = sqlite3_step(statement);
-  if (code == SQLITE_DONE) return std::nullopt;
-  if (code != SQLITE_ROW) ThrowRuntime(connection_->db.get(), path_, "read", key);
+  if (!StepForKey(connection_->db.get(), path_, statement, key)) return std::nullopt;
   if (sqlite3_column_type(statement, 0) != SQLITE_INTEGER) return std::nullopt;
   sqlite3_int64 value = sqlite3_column_int64(statement, 0);
   // Only this store writes the file, but a wider integer put there by hand is not an int.
@@ -316,10 +318,7 @@ std::optional<std::int32_t> SqliteStore::FindInt(std::string_view key) const {
 std::optional<std::string> SqliteStore::FindString(std::string_view key) const {
   sqlite3_stmt* statement = connection_->select.get();
   ResetOnExit reset(statement);
-  BindText(statement, 1, key);
-  int code = sqlite3_step(statement);
-  if (code == SQLITE_DONE) return std::nullopt;
-  if (code != SQLITE_ROW) ThrowRuntime(connection_->db.get(), path_, "read", key);
+  if (!StepForKey(connection_->db.get(), path_, statement, key)) return std::nullopt;
   if (sqlite3_column_type(statement, 0) != SQLITE_TEXT) return std::nullopt;
   const unsigned char* text = sqlite3_column_text(statement, 0);
   int size = sqlite3_column_bytes(statement, 0);
