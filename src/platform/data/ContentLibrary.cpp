@@ -133,16 +133,16 @@ class SceneFileLoader {
   struct PendingRef {
     void* field;
     const FieldType* type;
-    std::string id;
+    std::string_view id;  // in the document, which outlives the loader
     uint32_t offset;
     std::string path;
   };
   struct PendingBinding {
     void* event;
     const EventOps* ops;
-    std::string targetId;
+    std::string_view targetId;
     uint32_t targetOffset;
-    std::string method;
+    std::string_view method;
     uint32_t methodOffset;
     const JsonValue* arg;
     bool dynamic;
@@ -220,7 +220,7 @@ class SceneFileLoader {
   std::vector<Diagnostic> errors_;
   std::vector<PlannedObject> objects_;
   std::vector<size_t> roots_;
-  std::unordered_map<std::string, Target> ids_;
+  std::unordered_map<std::string_view, Target> ids_;  // views into the document
   std::vector<PendingRef> pendingRefs_;
   std::vector<std::pair<PendingRef, size_t>> objectRefs_;  // set at build: field -> object
   std::vector<PendingBinding> pendingBindings_;
@@ -230,10 +230,10 @@ class SceneFileLoader {
 
 bool SceneFileLoader::CheckNoDuplicates(const JsonValue& v) {
   bool ok = true;
-  for (size_t i = 1; i < v.members.size(); ++i) {
+  for (size_t i = 1; i < v.Members().size(); ++i) {
     for (size_t j = 0; j < i; ++j) {
-      if (v.members[i].key == v.members[j].key) {
-        Error(v.members[i].keyOffset, "the key " + Quoted(v.members[i].key) + " appears twice");
+      if (v.Members()[i].key == v.Members()[j].key) {
+        Error(v.Members()[i].keyOffset, "the key " + Quoted(v.Members()[i].key) + " appears twice");
         ok = false;
         break;
       }
@@ -249,7 +249,7 @@ bool SceneFileLoader::CheckKeys(const JsonValue& v, std::initializer_list<std::s
     return false;
   }
   CheckNoDuplicates(v);
-  for (const JsonMember& m : v.members) {
+  for (const JsonMember& m : v.Members()) {
     bool known = false;
     for (std::string_view a : allowed) known = known || a == m.key;
     if (!known) {
@@ -274,14 +274,14 @@ void SceneFileLoader::ReadSceneFile(bool templateFile) {
     Expected("a list of objects", *list);
     return;
   }
-  if (templateFile && list->items.size() != 1) {
+  if (templateFile && list->Items().size() != 1) {
     Error(list->offset, "a template file holds exactly one root object, found " +
-                            std::to_string(list->items.size()));
+                            std::to_string(list->Items().size()));
     return;
   }
-  for (size_t i = 0; i < list->items.size(); ++i) {
+  for (size_t i = 0; i < list->Items().size(); ++i) {
     PathScope item(fieldPath_, i);
-    size_t index = ReadObject(list->items[i], templateFile);
+    size_t index = ReadObject(list->Items()[i], templateFile);
     if (index != kNone) roots_.push_back(index);
   }
   ResolvePending();
@@ -289,12 +289,12 @@ void SceneFileLoader::ReadSceneFile(bool templateFile) {
 
 void SceneFileLoader::DefineId(const JsonValue& v, Target target) {
   PathScope scope(fieldPath_, "id");
-  if (v.kind != JsonValue::Kind::String || v.text.empty()) {
+  if (v.kind != JsonValue::Kind::String || v.Text().empty()) {
     Expected("a non-empty string id", v);
     return;
   }
-  if (!ids_.emplace(v.text, target).second) {
-    Error(v.offset, "the id " + Quoted(v.text) + " is used twice in this file");
+  if (!ids_.emplace(v.Text(), target).second) {
+    Error(v.offset, "the id " + Quoted(v.Text()) + " is used twice in this file");
   }
 }
 
@@ -306,13 +306,13 @@ std::optional<Vec3> SceneFileLoader::ReadVec3(const JsonValue& v) {
 
 bool SceneFileLoader::ReadNumbers(const JsonValue& v, size_t minCount, size_t maxCount, float* out,
                                   const char* what) {
-  if (v.kind != JsonValue::Kind::Array || v.items.size() < minCount || v.items.size() > maxCount) {
+  if (v.kind != JsonValue::Kind::Array || v.Items().size() < minCount || v.Items().size() > maxCount) {
     Expected(what, v);
     return false;
   }
   bool ok = true;
-  for (size_t i = 0; i < v.items.size(); ++i) {
-    const JsonValue& x = v.items[i];
+  for (size_t i = 0; i < v.Items().size(); ++i) {
+    const JsonValue& x = v.Items()[i];
     if (!x.IsNumber()) {
       PathScope item(fieldPath_, i);
       Expected("a number", x);
@@ -343,7 +343,7 @@ size_t SceneFileLoader::ReadObject(const JsonValue& v, bool templateRoot) {
       Expected("the path of a template file", *inst);
     } else {
       std::string why;
-      object().instanceOf = library_.TemplateFor(inst->text, errors_, why);
+      object().instanceOf = library_.TemplateFor(std::string(inst->Text()), errors_, why);
       if (!object().instanceOf) Error(inst->offset, why);
     }
     for (const char* key : {"components", "children"}) {
@@ -362,7 +362,7 @@ size_t SceneFileLoader::ReadObject(const JsonValue& v, bool templateRoot) {
     if (x->kind != JsonValue::Kind::String) {
       Expected("a string", *x);
     } else {
-      (key[0] == 'n' ? object().name : object().tag) = x->text;
+      (key[0] == 'n' ? object().name : object().tag) = x->Text();
     }
   }
   if (const JsonValue* x = v.Find("active")) {
@@ -377,7 +377,7 @@ size_t SceneFileLoader::ReadObject(const JsonValue& v, bool templateRoot) {
     PathScope scope(fieldPath_, "layer");
     const LayerSettings& layers = library_.world_.Layers();
     if (x->kind == JsonValue::Kind::String) {
-      if (auto layer = layers.Find(x->text)) {
+      if (auto layer = layers.Find(x->Text())) {
         object().layer = *layer;
       } else {
         std::vector<std::string> names;
@@ -385,7 +385,7 @@ size_t SceneFileLoader::ReadObject(const JsonValue& v, bool templateRoot) {
           if (!layers.Name(i).empty()) names.push_back(layers.Name(i));
         }
         Error(x->offset,
-              "unknown layer " + Quoted(x->text) + " (the project names " + NameList(names) + ")");
+              "unknown layer " + Quoted(x->Text()) + " (the project names " + NameList(names) + ")");
       }
     } else if (x->kind == JsonValue::Kind::Integer && x->intValue >= 0 &&
                x->intValue < LayerSettings::kCount) {
@@ -413,9 +413,9 @@ size_t SceneFileLoader::ReadObject(const JsonValue& v, bool templateRoot) {
     if (list->kind != JsonValue::Kind::Array) {
       Expected("a list of components", *list);
     } else {
-      for (size_t i = 0; i < list->items.size(); ++i) {
+      for (size_t i = 0; i < list->Items().size(); ++i) {
         PathScope item(fieldPath_, i);
-        ReadComponent(list->items[i], object(), index);
+        ReadComponent(list->Items()[i], object(), index);
       }
     }
   }
@@ -424,9 +424,9 @@ size_t SceneFileLoader::ReadObject(const JsonValue& v, bool templateRoot) {
     if (list->kind != JsonValue::Kind::Array) {
       Expected("a list of objects", *list);
     } else {
-      for (size_t i = 0; i < list->items.size(); ++i) {
+      for (size_t i = 0; i < list->Items().size(); ++i) {
         PathScope item(fieldPath_, i);
-        size_t child = ReadObject(list->items[i], false);
+        size_t child = ReadObject(list->Items()[i], false);
         if (child != kNone) object().children.push_back(child);
       }
     }
@@ -448,9 +448,9 @@ void SceneFileLoader::ReadComponent(const JsonValue& v, PlannedObject& object, s
       Expected("a component type name", *typeName);
       return;
     }
-    type = TypeRegistry::Global().Find(typeName->text);
+    type = TypeRegistry::Global().Find(typeName->Text());
     if (!type || type->kind != TypeKind::Component) {
-      Error(typeName->offset, "unknown component type " + Quoted(typeName->text));
+      Error(typeName->offset, "unknown component type " + Quoted(typeName->Text()));
       return;
     }
     if (!type->create) {
@@ -477,7 +477,7 @@ void SceneFileLoader::ReadComponent(const JsonValue& v, PlannedObject& object, s
       Expected("an object of field values", *fields);
     } else {
       CheckNoDuplicates(*fields);
-      for (const JsonMember& m : fields->members) {
+      for (const JsonMember& m : fields->Members()) {
         PathScope field(fieldPath_, m.key);
         const FieldInfo* info = type->FindField(m.key);
         if (!info) {
@@ -498,7 +498,7 @@ void SceneFileLoader::ReadRecordFields(const TypeInfo& type, void* record, const
     return;
   }
   CheckNoDuplicates(v);
-  for (const JsonMember& m : v.members) {
+  for (const JsonMember& m : v.Members()) {
     PathScope field(fieldPath_, m.key);
     const FieldInfo* info = type.FindField(m.key);
     if (!info) {
@@ -533,7 +533,7 @@ std::optional<Rgba> ParseHexColour(std::string_view s) {
 
 // A reference value: {"ref": "id"}; the id or nothing.
 const JsonValue* RefId(const JsonValue& v) {
-  if (v.kind != JsonValue::Kind::Object || v.members.size() != 1) return nullptr;
+  if (v.kind != JsonValue::Kind::Object || v.Members().size() != 1) return nullptr;
   const JsonValue* id = v.Find("ref");
   return id && id->kind == JsonValue::Kind::String ? id : nullptr;
 }
@@ -573,12 +573,12 @@ void SceneFileLoader::ReadValue(const FieldType& type, void* address, const Json
       return;
     case FieldKind::String:
       if (v.kind != JsonValue::Kind::String) return Expected("a string", v);
-      *static_cast<std::string*>(address) = v.text;
+      *static_cast<std::string*>(address) = v.Text();
       return;
     case FieldKind::Enum: {
       const EnumInfo& info = *type.enumInfo;
       std::optional<int> value;
-      if (v.kind == JsonValue::Kind::String) value = info.ValueOf(v.text);
+      if (v.kind == JsonValue::Kind::String) value = info.ValueOf(v.Text());
       if (!value) {
         std::vector<std::string> names;
         for (const auto& [n, x] : info.values) names.push_back(n);
@@ -597,13 +597,13 @@ void SceneFileLoader::ReadValue(const FieldType& type, void* address, const Json
                        "Euler angles [x, y, z] in degrees or a quaternion [x, y, z, w]"))
         return;
       *static_cast<Quat*>(address) =
-          v.items.size() == 3 ? Quat::Euler(f[0], f[1], f[2]) : Quat(f[0], f[1], f[2], f[3]);
+          v.Items().size() == 3 ? Quat::Euler(f[0], f[1], f[2]) : Quat(f[0], f[1], f[2], f[3]);
       return;
     }
     case FieldKind::Rgba: {
       const char* what = "a colour [r, g, b] or [r, g, b, a] or \"#RRGGBB\" or \"#RRGGBBAA\"";
       if (v.kind == JsonValue::Kind::String) {
-        auto c = ParseHexColour(v.text);
+        auto c = ParseHexColour(v.Text());
         if (!c) return Expected(what, v);
         *static_cast<Rgba*>(address) = *c;
         return;
@@ -621,13 +621,13 @@ void SceneFileLoader::ReadValue(const FieldType& type, void* address, const Json
         return;
       }
       if (type.kind == FieldKind::TemplateRef && v.kind == JsonValue::Kind::Object &&
-          v.members.size() == 1 && v.Find("template")) {
+          v.Members().size() == 1 && v.Find("template")) {
         const JsonValue& file = *v.Find("template");
         if (file.kind != JsonValue::Kind::String) {
           return Expected("the path of a template file", file);
         }
         std::string why;
-        SceneObject* root = library_.TemplateFor(file.text, errors_, why);
+        SceneObject* root = library_.TemplateFor(std::string(file.Text()), errors_, why);
         if (!root) return Error(file.offset, why);
         type.refSet(address, root);
         return;
@@ -638,7 +638,7 @@ void SceneFileLoader::ReadValue(const FieldType& type, void* address, const Json
                              : type.Describe() + " {\"ref\": \"id\"} or null";
       if (!id) return Expected(what, v);
       if (inAsset_) return Error(v.offset, "an asset cannot refer to objects by id");
-      pendingRefs_.push_back({address, &type, id->text, id->offset, fieldPath_});
+      pendingRefs_.push_back({address, &type, id->Text(), id->offset, fieldPath_});
       return;
     }
     case FieldKind::Record: {
@@ -649,11 +649,11 @@ void SceneFileLoader::ReadValue(const FieldType& type, void* address, const Json
     }
     case FieldKind::List: {
       if (v.kind != JsonValue::Kind::Array) return Expected(type.Describe(), v);
-      if (type.fixedSize && v.items.size() != type.fixedSize) return Expected(type.Describe(), v);
-      type.listResize(address, v.items.size());
-      for (size_t i = 0; i < v.items.size(); ++i) {
+      if (type.fixedSize && v.Items().size() != type.fixedSize) return Expected(type.Describe(), v);
+      type.listResize(address, v.Items().size());
+      for (size_t i = 0; i < v.Items().size(); ++i) {
         PathScope item(fieldPath_, i);
-        ReadValue(*type.element, type.listAt(address, i), v.items[i]);
+        ReadValue(*type.element, type.listAt(address, i), v.Items()[i]);
       }
       return;
     }
@@ -669,7 +669,7 @@ void SceneFileLoader::ReadValue(const FieldType& type, void* address, const Json
       }
       if (v.kind == JsonValue::Kind::String) {
         std::string why;
-        std::shared_ptr<void> asset = library_.AssetFor(v.text, *record, errors_, why);
+        std::shared_ptr<void> asset = library_.AssetFor(std::string(v.Text()), *record, errors_, why);
         if (!asset) return Error(v.offset, why);
         type.assetSet(address, std::move(asset));
         return;
@@ -692,10 +692,10 @@ void SceneFileLoader::ReadBindings(const FieldType& type, void* address, const J
   if (v.kind != JsonValue::Kind::Array) {
     return Expected("a list of bindings {\"target\": \"id\", \"method\": \"Name\"}", v);
   }
-  if (inAsset_ && !v.items.empty()) return Error(v.offset, "an asset cannot bind events");
-  for (size_t i = 0; i < v.items.size(); ++i) {
+  if (inAsset_ && !v.Items().empty()) return Error(v.offset, "an asset cannot bind events");
+  for (size_t i = 0; i < v.Items().size(); ++i) {
     PathScope item(fieldPath_, i);
-    const JsonValue& b = v.items[i];
+    const JsonValue& b = v.Items()[i];
     if (!CheckKeys(b, {"target", "method", "arg", "dynamic"}, "a binding")) continue;
     const JsonValue* target = b.Find("target");
     const JsonValue* method = b.Find("method");
@@ -732,13 +732,13 @@ void SceneFileLoader::ReadBindings(const FieldType& type, void* address, const J
       }
     }
     if (!ok) continue;
-    pendingBindings_.push_back({address, type.event, target->text, target->offset, method->text,
+    pendingBindings_.push_back({address, type.event, target->Text(), target->offset, method->Text(),
                                 method->offset, arg, isDynamic, fieldPath_});
   }
 }
 
 void SceneFileLoader::ResolvePending() {
-  auto lookup = [&](const std::string& id, uint32_t offset,
+  auto lookup = [&](std::string_view id, uint32_t offset,
                     const std::string& path) -> const Target* {
     auto it = ids_.find(id);
     if (it == ids_.end()) {
@@ -821,14 +821,14 @@ void SceneFileLoader::ResolveBinding(const PendingBinding& p) {
     resolved.argument = Argument::Float(static_cast<float>(arg->floatValue));
   } else if (arg->kind == JsonValue::Kind::String) {
     resolved.method = find(ArgKind::String);
-    resolved.argument = Argument::String(arg->text);
+    resolved.argument = Argument::String(std::string(arg->Text()));
   } else if (const JsonValue* id = RefId(*arg)) {
     resolved.method = find(ArgKind::Object);
     if (resolved.method) {
-      auto at = ids_.find(id->text);
+      auto at = ids_.find(id->Text());
       if (at == ids_.end()) {
         ErrorAt(id->offset, argPath,
-                "no object or component has the id " + Quoted(id->text) + " in this file");
+                "no object or component has the id " + Quoted(id->Text()) + " in this file");
         return;
       }
       std::type_index wanted = resolved.method->objectArgType;
@@ -846,7 +846,7 @@ void SceneFileLoader::ResolveBinding(const PendingBinding& p) {
                     ", found " +
                     (at->second.component ? "the " + at->second.type->name + " component "
                                           : std::string("the object ")) +
-                    Quoted(id->text));
+                    Quoted(id->Text()));
         return;
       }
       resolved.argument.kind = ArgKind::Object;
@@ -930,11 +930,11 @@ std::shared_ptr<void> SceneFileLoader::ReadAssetFile(const TypeInfo* expected) {
              : Error(root.offset, "an asset file needs a \"type\"");
     return nullptr;
   }
-  const TypeInfo* type = TypeRegistry::Global().Find(typeName->text);
+  const TypeInfo* type = TypeRegistry::Global().Find(typeName->Text());
   {
     PathScope s(fieldPath_, "type");
     if (!type || type->kind != TypeKind::Record) {
-      Error(typeName->offset, "unknown record type " + Quoted(typeName->text));
+      Error(typeName->offset, "unknown record type " + Quoted(typeName->Text()));
       return nullptr;
     }
     if (expected && type != expected) {
@@ -1127,7 +1127,7 @@ std::shared_ptr<void> ContentLibrary::AssetFor(const std::string& path, const Ty
         out.insert(out.end(), loader.Errors().begin(), loader.Errors().end());
         entry.errors = std::move(loader.Errors());
       } else if (const JsonValue* t = doc->Root().Find("type")) {
-        entry.type = TypeRegistry::Global().Find(t->text);
+        entry.type = TypeRegistry::Global().Find(t->Text());
       }
     }
     it = assets_.emplace(path, std::move(entry)).first;

@@ -1,12 +1,14 @@
 #include "platform/data/JsonDocument.h"
 
 #include <algorithm>
+#include <cstring>
+#include <memory_resource>
 #include <nlohmann/json.hpp>
 
 namespace seam {
 
 const JsonValue* JsonValue::Find(std::string_view key) const {
-  for (const JsonMember& m : members) {
+  for (const JsonMember& m : Members()) {
     if (m.key == key) return &m.value;
   }
   return nullptr;
@@ -25,31 +27,46 @@ std::string JsonValue::Describe() const {
       return "the number " + j.dump();
     }
     case Kind::String: {
-      nlohmann::json j = text;
+      nlohmann::json j = std::string(Text());
       return "the string " + j.dump();
     }
     case Kind::Array:
-      return items.size() == 1 ? "a list of 1 item"
-                               : "a list of " + std::to_string(items.size()) + " items";
+      return size_ == 1 ? "a list of 1 item" : "a list of " + std::to_string(size_) + " items";
     case Kind::Object:
       return "an object";
   }
   return "a value";
 }
 
-namespace {
+struct JsonDocument::Storage {
+  explicit Storage(std::string source)
+      : text(std::move(source)), arena(std::max<size_t>(text.size() * 2, 1024)) {}
+  std::string text;
+  std::pmr::monotonic_buffer_resource arena;
+  JsonValue root;
+  std::vector<uint32_t> lineStarts;  // filled on the first position asked for
+};
 
 // Builds the tree from nlohmann's SAX events. nlohmann reports no positions, so a cursor
 // walks the same text token by token beside it: the events arrive in text order, and only
 // whitespace, commas and colons lie between two tokens.
-class PositionedSax {
+//
+// Values wait on one stack until their list or object closes; then its children move into the
+// arena together, so every container's children are contiguous and are copied once.
+class JsonTreeBuilder {
  public:
   using json = nlohmann::json;
-  PositionedSax(const std::string& text, JsonValue& root) : text_(text), root_(root) {
+  JsonTreeBuilder(const std::string& text, std::pmr::memory_resource& arena)
+      : text_(text), arena_(arena) {
     if (text_.size() >= 3 && text_.compare(0, 3, "\xEF\xBB\xBF") == 0) cursor_ = 3;
+    pending_.reserve(64);
+    open_.reserve(16);
   }
 
-  bool null() { return Scalar(JsonValue::Kind::Null, ScanLiteral()); }
+  bool null() {
+    Add(ScanLiteral()).kind = JsonValue::Kind::Null;
+    return true;
+  }
   bool boolean(bool v) {
     JsonValue& x = Add(ScanLiteral());
     x.kind = JsonValue::Kind::Bool;
@@ -81,42 +98,28 @@ class PositionedSax {
     return true;
   }
   bool string(std::string& v) {
-    JsonValue& x = Add(ScanString());
+    bool escaped = false;
+    uint32_t start = ScanString(escaped);
+    std::string_view s = Keep(start, escaped, v);
+    JsonValue& x = Add(start);
     x.kind = JsonValue::Kind::String;
-    x.text = std::move(v);
+    x.data_ = s.data();
+    x.size_ = static_cast<uint32_t>(s.size());
     return true;
   }
   bool binary(json::binary_t&) { return false; }
-  bool start_object(size_t) {
-    JsonValue& x = Add(ScanPunct());
-    x.kind = JsonValue::Kind::Object;
-    stack_.push_back(&x);
-    return true;
-  }
+  bool start_object(size_t) { return Open(JsonValue::Kind::Object); }
   bool key(std::string& k) {
-    JsonValue& obj = *stack_.back();
-    obj.members.emplace_back();
-    obj.members.back().key = std::move(k);
-    obj.members.back().keyOffset = ScanString();
-    pendingKey_ = true;
+    bool escaped = false;
+    uint32_t start = ScanString(escaped);
+    JsonMember& m = pending_.emplace_back();
+    m.key = Keep(start, escaped, k);
+    m.keyOffset = start;
     return true;
   }
-  bool end_object() {
-    ScanPunct();
-    stack_.pop_back();
-    return true;
-  }
-  bool start_array(size_t) {
-    JsonValue& x = Add(ScanPunct());
-    x.kind = JsonValue::Kind::Array;
-    stack_.push_back(&x);
-    return true;
-  }
-  bool end_array() {
-    ScanPunct();
-    stack_.pop_back();
-    return true;
-  }
+  bool end_object() { return Close(); }
+  bool start_array(size_t) { return Open(JsonValue::Kind::Array); }
+  bool end_array() { return Close(); }
   bool parse_error(size_t position, const std::string&, const nlohmann::detail::exception& ex) {
     errorOffset_ = static_cast<uint32_t>(position > 0 ? position - 1 : 0);
     std::string what = ex.what();
@@ -126,27 +129,63 @@ class PositionedSax {
     return false;
   }
 
+  const JsonValue& Root() const { return pending_.front().value; }
   const std::string& Error() const { return error_; }
   uint32_t ErrorOffset() const { return errorOffset_; }
 
  private:
+  struct OpenContainer {
+    JsonValue::Kind kind;
+    uint32_t node;        // the container's place on the pending stack
+    uint32_t firstChild;  // where its children start on the pending stack
+  };
+
+  // The root is the first pending value; an array's item is a member without a key; an
+  // object's value fills the member its key opened.
   JsonValue& Add(uint32_t offset) {
-    JsonValue* x;
-    if (stack_.empty()) {
-      x = &root_;
-    } else if (stack_.back()->kind == JsonValue::Kind::Array) {
-      stack_.back()->items.emplace_back();
-      x = &stack_.back()->items.back();
-    } else {
-      x = &stack_.back()->members.back().value;
-      pendingKey_ = false;
-    }
-    x->offset = offset;
-    return *x;
+    if (open_.empty() || open_.back().kind == JsonValue::Kind::Array) pending_.emplace_back();
+    JsonValue& x = pending_.back().value;
+    x.offset = offset;
+    return x;
   }
-  bool Scalar(JsonValue::Kind kind, uint32_t offset) {
-    Add(offset).kind = kind;
+  bool Open(JsonValue::Kind kind) {
+    Add(ScanPunct()).kind = kind;
+    auto node = static_cast<uint32_t>(pending_.size() - 1);
+    open_.push_back({kind, node, node + 1});
     return true;
+  }
+  bool Close() {
+    ScanPunct();
+    OpenContainer o = open_.back();
+    open_.pop_back();
+    size_t count = pending_.size() - o.firstChild;
+    JsonMember* first = pending_.data() + o.firstChild;
+    const void* data = nullptr;
+    if (count > 0 && o.kind == JsonValue::Kind::Array) {
+      auto* items = static_cast<JsonValue*>(
+          arena_.allocate(count * sizeof(JsonValue), alignof(JsonValue)));
+      for (size_t i = 0; i < count; ++i) new (items + i) JsonValue(first[i].value);
+      data = items;
+    } else if (count > 0) {
+      auto* members = static_cast<JsonMember*>(
+          arena_.allocate(count * sizeof(JsonMember), alignof(JsonMember)));
+      std::uninitialized_copy(first, first + count, members);
+      data = members;
+    }
+    pending_.resize(o.firstChild);
+    JsonValue& container = pending_[o.node].value;
+    container.data_ = data;
+    container.size_ = static_cast<uint32_t>(count);
+    return true;
+  }
+  // A string as the document keeps it: the source characters when nothing was escaped (they
+  // read the same as the decoded string), else a decoded copy in the arena.
+  std::string_view Keep(uint32_t start, bool escaped, const std::string& decoded) {
+    if (!escaped) return std::string_view(text_).substr(start + 1, decoded.size());
+    if (decoded.empty()) return {};
+    auto* chars = static_cast<char*>(arena_.allocate(decoded.size(), 1));
+    std::memcpy(chars, decoded.data(), decoded.size());
+    return std::string_view(chars, decoded.size());
   }
   void SkipSeparators() {
     while (cursor_ < text_.size()) {
@@ -176,53 +215,67 @@ class PositionedSax {
     }
     return start;
   }
-  uint32_t ScanString() {
+  uint32_t ScanString(bool& escaped) {
     SkipSeparators();
     auto start = static_cast<uint32_t>(cursor_);
     ++cursor_;  // the opening quote
     while (cursor_ < text_.size() && text_[cursor_] != '"') {
-      cursor_ += text_[cursor_] == '\\' ? 2 : 1;
+      if (text_[cursor_] == '\\') {
+        escaped = true;
+        cursor_ += 2;
+      } else {
+        ++cursor_;
+      }
     }
     ++cursor_;  // the closing quote
     return start;
   }
 
   const std::string& text_;
-  JsonValue& root_;
+  std::pmr::memory_resource& arena_;
   size_t cursor_ = 0;
-  std::vector<JsonValue*> stack_;
-  bool pendingKey_ = false;
+  std::vector<JsonMember> pending_;
+  std::vector<OpenContainer> open_;
   std::string error_;
   uint32_t errorOffset_ = 0;
 };
 
-}  // namespace
+JsonDocument::JsonDocument() = default;
+JsonDocument::JsonDocument(JsonDocument&&) noexcept = default;
+JsonDocument& JsonDocument::operator=(JsonDocument&&) noexcept = default;
+JsonDocument::~JsonDocument() = default;
+
+const JsonValue& JsonDocument::Root() const { return storage_->root; }
 
 JsonDocument JsonDocument::Parse(std::string text) {
   JsonDocument doc;
-  doc.text_ = std::move(text);
-  auto root = std::make_shared<JsonValue>();
-  PositionedSax sax(doc.text_, *root);
-  bool ok = nlohmann::json::sax_parse(doc.text_.begin(), doc.text_.end(), &sax);
+  doc.storage_ = std::make_unique<Storage>(std::move(text));
+  Storage& s = *doc.storage_;
+  JsonTreeBuilder builder(s.text, s.arena);
+  const char* begin = s.text.data();
+  bool ok = nlohmann::json::sax_parse(begin, begin + s.text.size(), &builder);
   if (ok) {
-    doc.root_ = std::move(root);
+    s.root = builder.Root();
+    doc.ok_ = true;
   } else {
-    doc.error_ = sax.Error().empty() ? "not a JSON document" : sax.Error();
-    doc.errorOffset_ = sax.ErrorOffset();
+    doc.error_ = builder.Error().empty() ? "not a JSON document" : builder.Error();
+    doc.errorOffset_ = builder.ErrorOffset();
   }
   return doc;
 }
 
 JsonPosition JsonDocument::PositionOf(uint32_t offset) const {
-  if (lineStarts_.empty()) {
-    lineStarts_.push_back(0);
-    for (size_t i = 0; i < text_.size(); ++i) {
-      if (text_[i] == '\n') lineStarts_.push_back(static_cast<uint32_t>(i + 1));
+  const std::string& text = storage_->text;
+  std::vector<uint32_t>& lineStarts = storage_->lineStarts;
+  if (lineStarts.empty()) {
+    lineStarts.push_back(0);
+    for (size_t i = 0; i < text.size(); ++i) {
+      if (text[i] == '\n') lineStarts.push_back(static_cast<uint32_t>(i + 1));
     }
   }
-  auto it = std::upper_bound(lineStarts_.begin(), lineStarts_.end(), offset);
-  size_t line = static_cast<size_t>(it - lineStarts_.begin());
-  uint32_t lineStart = lineStarts_[line - 1];
+  auto it = std::upper_bound(lineStarts.begin(), lineStarts.end(), offset);
+  size_t line = static_cast<size_t>(it - lineStarts.begin());
+  uint32_t lineStart = lineStarts[line - 1];
   return {static_cast<int>(line), static_cast<int>(offset - lineStart) + 1};
 }
 

@@ -2,10 +2,14 @@
 // A parsed JSON file that remembers where every value starts, so that a loader can point a
 // designer at the exact line and column of a value that does not fit. nlohmann-json does the
 // lexing and validation; this keeps the tree and the byte offsets beside it.
+//
+// The values live in one arena owned by the document: the children of a list or object sit
+// side by side, and strings without escapes are views into the kept source text. Values are
+// therefore only valid as long as their document.
 
 #include <cstdint>
 #include <memory>
-#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,28 +18,46 @@ namespace seam {
 
 struct JsonMember;
 
-struct JsonValue {
+class JsonValue {
+ public:
   enum class Kind : uint8_t { Null, Bool, Integer, Float, String, Array, Object };
   Kind kind = Kind::Null;
   bool boolValue = false;
+  uint32_t offset = 0;  // byte offset of the value's first character
   int64_t intValue = 0;
-  double floatValue = 0;            // also set for integers
-  uint32_t offset = 0;              // byte offset of the value's first character
-  std::string text;                 // String
-  std::vector<JsonValue> items;     // Array
-  std::vector<JsonMember> members;  // Object, in file order
+  double floatValue = 0;  // also set for integers
 
   bool IsNumber() const { return kind == Kind::Integer || kind == Kind::Float; }
+  // Empty unless the value is of that kind.
+  std::string_view Text() const {
+    return kind == Kind::String ? std::string_view(static_cast<const char*>(data_), size_)
+                                : std::string_view();
+  }
+  std::span<const JsonValue> Items() const {
+    return kind == Kind::Array ? std::span(static_cast<const JsonValue*>(data_), size_)
+                               : std::span<const JsonValue>();
+  }
+  std::span<const JsonMember> Members() const;  // in file order
   const JsonValue* Find(std::string_view key) const;
   // What a designer reads in a message: "a string", "the number 2.5", "a list of 3 items".
   std::string Describe() const;
+
+ private:
+  friend class JsonTreeBuilder;
+  uint32_t size_ = 0;
+  const void* data_ = nullptr;  // characters, items or members, in the document's arena
 };
 
 struct JsonMember {
-  std::string key;
+  std::string_view key;
   uint32_t keyOffset = 0;
   JsonValue value;
 };
+
+inline std::span<const JsonMember> JsonValue::Members() const {
+  return kind == Kind::Object ? std::span(static_cast<const JsonMember*>(data_), size_)
+                              : std::span<const JsonMember>();
+}
 
 struct JsonPosition {
   int line = 1;
@@ -48,18 +70,25 @@ class JsonDocument {
   // say what and where.
   static JsonDocument Parse(std::string text);
 
-  bool Ok() const { return root_ != nullptr; }
-  const JsonValue& Root() const { return *root_; }
+  JsonDocument(JsonDocument&&) noexcept;
+  JsonDocument& operator=(JsonDocument&&) noexcept;
+  ~JsonDocument();
+
+  bool Ok() const { return ok_; }
+  const JsonValue& Root() const;
   const std::string& ErrorMessage() const { return error_; }
   uint32_t ErrorOffset() const { return errorOffset_; }
   JsonPosition PositionOf(uint32_t offset) const;
 
  private:
-  std::string text_;
-  std::shared_ptr<JsonValue> root_;
+  struct Storage;
+  JsonDocument();
+
+  // On the heap so that views into the text and arena stay put when the document moves.
+  std::unique_ptr<Storage> storage_;
+  bool ok_ = false;
   std::string error_;
   uint32_t errorOffset_ = 0;
-  mutable std::vector<uint32_t> lineStarts_;
 };
 
 }  // namespace seam

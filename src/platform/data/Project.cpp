@@ -26,7 +26,7 @@ std::vector<Diagnostic> Project::Read(World& world, const std::string& path, Pro
     fail(root.offset, "", "expected a project object with \"scenes\", found " + root.Describe());
     return errors;
   }
-  for (const JsonMember& m : root.members) {
+  for (const JsonMember& m : root.Members()) {
     if (m.key != "scenes" && m.key != "layers" && m.key != "noContact") {
       fail(m.keyOffset, "",
            "unknown key " + Quoted(m.key) + " (expected one of scenes, layers, noContact)");
@@ -38,33 +38,33 @@ std::vector<Diagnostic> Project::Read(World& world, const std::string& path, Pro
   } else if (scenes->kind != JsonValue::Kind::Array) {
     fail(scenes->offset, "scenes", "expected a list of scene files, found " + scenes->Describe());
   } else {
-    for (size_t i = 0; i < scenes->items.size(); ++i) {
-      const JsonValue& s = scenes->items[i];
+    for (size_t i = 0; i < scenes->Items().size(); ++i) {
+      const JsonValue& s = scenes->Items()[i];
       std::string field = "scenes[" + std::to_string(i) + "]";
       if (s.kind != JsonValue::Kind::String) {
         fail(s.offset, field, "expected the path of a scene file, found " + s.Describe());
-      } else if (!library.Files().Read(s.text)) {
-        fail(s.offset, field, "the scene file " + s.text + " cannot be read");
+      } else if (!library.Files().Read(std::string(s.Text()))) {
+        fail(s.offset, field, "the scene file " + std::string(s.Text()) + " cannot be read");
       } else {
-        out.scenes_.push_back(s.text);
+        out.scenes_.emplace_back(s.Text());
       }
     }
   }
   if (const JsonValue* layers = root.Find("layers")) {
-    if (layers->kind != JsonValue::Kind::Array || layers->items.size() > LayerSettings::kCount) {
+    if (layers->kind != JsonValue::Kind::Array || layers->Items().size() > LayerSettings::kCount) {
       fail(layers->offset, "layers",
            "expected a list of at most 32 layer names, found " + layers->Describe());
     } else {
       for (int i = 0; i < LayerSettings::kCount; ++i) out.layers_.SetName(i, "");
-      for (size_t i = 0; i < layers->items.size(); ++i) {
-        const JsonValue& l = layers->items[i];
+      for (size_t i = 0; i < layers->Items().size(); ++i) {
+        const JsonValue& l = layers->Items()[i];
         std::string field = "layers[" + std::to_string(i) + "]";
         if (l.kind != JsonValue::Kind::String) {
           fail(l.offset, field, "expected a layer name (\"\" for none), found " + l.Describe());
-        } else if (!l.text.empty() && out.layers_.Find(l.text)) {
-          fail(l.offset, field, "the layer name " + Quoted(l.text) + " is used twice");
+        } else if (!l.Text().empty() && out.layers_.Find(l.Text())) {
+          fail(l.offset, field, "the layer name " + Quoted(l.Text()) + " is used twice");
         } else {
-          out.layers_.SetName(static_cast<int>(i), l.text);
+          out.layers_.SetName(static_cast<int>(i), std::string(l.Text()));
         }
       }
     }
@@ -74,10 +74,10 @@ std::vector<Diagnostic> Project::Read(World& world, const std::string& path, Pro
       fail(pairs->offset, "noContact",
            "expected a list of layer pairs [\"A\", \"B\"], found " + pairs->Describe());
     } else {
-      for (size_t i = 0; i < pairs->items.size(); ++i) {
-        const JsonValue& pair = pairs->items[i];
+      for (size_t i = 0; i < pairs->Items().size(); ++i) {
+        const JsonValue& pair = pairs->Items()[i];
         std::string field = "noContact[" + std::to_string(i) + "]";
-        if (pair.kind != JsonValue::Kind::Array || pair.items.size() != 2) {
+        if (pair.kind != JsonValue::Kind::Array || pair.Items().size() != 2) {
           fail(pair.offset, field,
                "expected a layer pair [\"A\", \"B\"], found " + pair.Describe());
           continue;
@@ -85,9 +85,9 @@ std::vector<Diagnostic> Project::Read(World& world, const std::string& path, Pro
         int layer[2] = {0, 0};
         bool ok = true;
         for (size_t k = 0; k < 2; ++k) {
-          const JsonValue& name = pair.items[k];
+          const JsonValue& name = pair.Items()[k];
           std::optional<int> found;
-          if (name.kind == JsonValue::Kind::String) found = out.layers_.Find(name.text);
+          if (name.kind == JsonValue::Kind::String) found = out.layers_.Find(name.Text());
           if (!found) {
             fail(name.offset, field + "[" + std::to_string(k) + "]",
                  "expected a layer named in \"layers\", found " + name.Describe());
