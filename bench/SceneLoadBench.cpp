@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "BenchRatio.h"
@@ -126,6 +127,37 @@ void BM_SceneLoad(benchmark::State& state) {
   PerObject(state);
 }
 
+// The tokenizer alone over the same text, every event dropped: the floor under BM_SceneLoad that
+// the loader's own work adds to.
+struct DroppingSax {
+  using json = nlohmann::json;
+  bool null() { return true; }
+  bool boolean(bool) { return true; }
+  bool number_integer(json::number_integer_t) { return true; }
+  bool number_unsigned(json::number_unsigned_t) { return true; }
+  bool number_float(json::number_float_t, const std::string&) { return true; }
+  bool string(std::string&) { return true; }
+  bool binary(json::binary_t&) { return true; }
+  bool start_object(size_t) { return true; }
+  bool key(std::string&) { return true; }
+  bool end_object() { return true; }
+  bool start_array(size_t) { return true; }
+  bool end_array() { return true; }
+  bool parse_error(size_t, const std::string&, const nlohmann::detail::exception&) {
+    return false;
+  }
+};
+
+void BM_SceneTokenize(benchmark::State& state) {
+  const std::string text = SceneText(false);
+  for (auto _ : state) {
+    DroppingSax sax;
+    bool ok = nlohmann::json::sax_parse(text.data(), text.data() + text.size(), &sax);
+    if (!ok) state.SkipWithError("the scene text does not parse");
+  }
+  PerObject(state);
+}
+
 void BM_SceneInstantiate(benchmark::State& state) {
   World world;
   ContentLibrary& content = world.GetSystem<ContentLibrary>();
@@ -146,8 +178,10 @@ void BM_SceneInstantiate(benchmark::State& state) {
 
 BENCHMARK(BM_SceneBareBuild)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SceneLoad)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SceneTokenize)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SceneInstantiate)->Unit(benchmark::kMillisecond);
 SEAM_BENCH_RATIO("BM_SceneLoad", "BM_SceneBareBuild", 0);
+SEAM_BENCH_RATIO("BM_SceneTokenize", "BM_SceneBareBuild", 0);
 SEAM_BENCH_RATIO("BM_SceneInstantiate", "BM_SceneBareBuild", 0);
 
 }  // namespace seam
