@@ -1,9 +1,11 @@
 #include "platform/data/ContentLibrary.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <limits>
+#include <span>
 #include <sstream>
 #include <unordered_set>
 
@@ -135,7 +137,7 @@ class SceneFileLoader {
     const FieldType* type;
     std::string_view id;  // in the document, which outlives the loader
     uint32_t offset;
-    std::string path;
+    uint32_t path;  // kept in pathSegments_
   };
   struct PendingBinding {
     void* event;
@@ -162,27 +164,63 @@ class SceneFileLoader {
     bool dynamic;
   };
 
+  // The field path as a chain of segments, formatted only when a message needs it. A segment
+  // stays while a pending reference still names it; otherwise it goes when its scope ends.
+  struct PathSegment {
+    uint32_t parent;
+    std::string_view key;
+    size_t index;
+    bool isIndex;
+  };
+  static constexpr uint32_t kNoPath = std::numeric_limits<uint32_t>::max();
+
   // Appends a segment to the field path for the life of the scope.
   class PathScope {
    public:
-    PathScope(std::string& path, std::string_view key) : path_(path), size_(path.size()) {
-      if (!path_.empty()) path_ += '.';
-      path_ += key;
+    PathScope(SceneFileLoader& loader, std::string_view key) : PathScope(loader, key, 0, false) {}
+    PathScope(SceneFileLoader& loader, size_t index) : PathScope(loader, {}, index, true) {}
+    ~PathScope() {
+      loader_.pathTip_ = parent_;
+      if (loader_.pathSegments_.size() > loader_.pathKept_) loader_.pathSegments_.pop_back();
     }
-    PathScope(std::string& path, size_t index) : path_(path), size_(path.size()) {
-      path_ += "[" + std::to_string(index) + "]";
-    }
-    ~PathScope() { path_.resize(size_); }
     PathScope(const PathScope&) = delete;
     PathScope& operator=(const PathScope&) = delete;
 
    private:
-    std::string& path_;
-    size_t size_;
+    PathScope(SceneFileLoader& loader, std::string_view key, size_t index, bool isIndex)
+        : loader_(loader), parent_(loader.pathTip_) {
+      loader_.pathTip_ = static_cast<uint32_t>(loader_.pathSegments_.size());
+      loader_.pathSegments_.push_back({parent_, key, index, isIndex});
+    }
+    SceneFileLoader& loader_;
+    uint32_t parent_;
   };
 
+  // Keeps the current path for a message given later.
+  uint32_t KeepPath() {
+    pathKept_ = pathSegments_.size();
+    return pathTip_;
+  }
+  std::string PathText(uint32_t tip) const {
+    std::vector<const PathSegment*> chain;
+    for (uint32_t at = tip; at != kNoPath; at = pathSegments_[at].parent) {
+      chain.push_back(&pathSegments_[at]);
+    }
+    std::string out;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+      const PathSegment& segment = **it;
+      if (segment.isIndex) {
+        out += "[" + std::to_string(segment.index) + "]";
+      } else {
+        if (!out.empty()) out += '.';
+        out += segment.key;
+      }
+    }
+    return out;
+  }
+
   void Error(uint32_t offset, std::string message) {
-    ErrorAt(offset, fieldPath_, std::move(message));
+    ErrorAt(offset, PathText(pathTip_), std::move(message));
   }
   void ErrorAt(uint32_t offset, const std::string& fieldPath, std::string message) {
     JsonPosition p = doc_.PositionOf(offset);
@@ -216,7 +254,9 @@ class SceneFileLoader {
   ContentLibrary& library_;
   std::string path_;  // the file, as the library names it
   const JsonDocument& doc_;
-  std::string fieldPath_;
+  std::vector<PathSegment> pathSegments_;
+  uint32_t pathTip_ = kNoPath;
+  size_t pathKept_ = 0;
   std::vector<Diagnostic> errors_;
   std::vector<PlannedObject> objects_;
   std::vector<size_t> roots_;
@@ -229,17 +269,33 @@ class SceneFileLoader {
 };
 
 bool SceneFileLoader::CheckNoDuplicates(const JsonValue& v) {
-  bool ok = true;
-  for (size_t i = 1; i < v.Members().size(); ++i) {
-    for (size_t j = 0; j < i; ++j) {
-      if (v.Members()[i].key == v.Members()[j].key) {
-        Error(v.Members()[i].keyOffset, "the key " + Quoted(v.Members()[i].key) + " appears twice");
-        ok = false;
-        break;
+  std::span<const JsonMember> members = v.Members();
+  // A repeat of an earlier key is reported at the repeat, in file order. Small objects, the
+  // usual case, compare pairwise; large ones sort their keys so the check stays n log n.
+  std::vector<size_t> repeats;
+  if (members.size() <= 16) {
+    for (size_t i = 1; i < members.size(); ++i) {
+      for (size_t j = 0; j < i; ++j) {
+        if (members[i].key == members[j].key) {
+          repeats.push_back(i);
+          break;
+        }
       }
     }
+  } else {
+    std::vector<size_t> order(members.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return members[a].key < members[b].key; });
+    for (size_t k = 1; k < order.size(); ++k) {
+      if (members[order[k]].key == members[order[k - 1]].key) repeats.push_back(order[k]);
+    }
+    std::sort(repeats.begin(), repeats.end());
   }
-  return ok;
+  for (size_t i : repeats) {
+    Error(members[i].keyOffset, "the key " + Quoted(members[i].key) + " appears twice");
+  }
+  return repeats.empty();
 }
 
 bool SceneFileLoader::CheckKeys(const JsonValue& v, std::initializer_list<std::string_view> allowed,
@@ -269,7 +325,7 @@ void SceneFileLoader::ReadSceneFile(bool templateFile) {
     Error(root.offset, "expected the key \"objects\" with a list of objects");
     return;
   }
-  PathScope scope(fieldPath_, "objects");
+  PathScope scope(*this, "objects");
   if (list->kind != JsonValue::Kind::Array) {
     Expected("a list of objects", *list);
     return;
@@ -280,7 +336,7 @@ void SceneFileLoader::ReadSceneFile(bool templateFile) {
     return;
   }
   for (size_t i = 0; i < list->Items().size(); ++i) {
-    PathScope item(fieldPath_, i);
+    PathScope item(*this, i);
     size_t index = ReadObject(list->Items()[i], templateFile);
     if (index != kNone) roots_.push_back(index);
   }
@@ -288,7 +344,7 @@ void SceneFileLoader::ReadSceneFile(bool templateFile) {
 }
 
 void SceneFileLoader::DefineId(const JsonValue& v, Target target) {
-  PathScope scope(fieldPath_, "id");
+  PathScope scope(*this, "id");
   if (v.kind != JsonValue::Kind::String || v.Text().empty()) {
     Expected("a non-empty string id", v);
     return;
@@ -314,7 +370,7 @@ bool SceneFileLoader::ReadNumbers(const JsonValue& v, size_t minCount, size_t ma
   for (size_t i = 0; i < v.Items().size(); ++i) {
     const JsonValue& x = v.Items()[i];
     if (!x.IsNumber()) {
-      PathScope item(fieldPath_, i);
+      PathScope item(*this, i);
       Expected("a number", x);
       ok = false;
     } else {
@@ -336,7 +392,7 @@ size_t SceneFileLoader::ReadObject(const JsonValue& v, bool templateRoot) {
   auto object = [&]() -> PlannedObject& { return objects_[index]; };
 
   if (const JsonValue* inst = v.Find("instance")) {
-    PathScope scope(fieldPath_, "instance");
+    PathScope scope(*this, "instance");
     if (templateRoot) {
       Error(inst->offset, "the root of a template file cannot be an instance");
     } else if (inst->kind != JsonValue::Kind::String) {
@@ -348,7 +404,7 @@ size_t SceneFileLoader::ReadObject(const JsonValue& v, bool templateRoot) {
     }
     for (const char* key : {"components", "children"}) {
       if (const JsonValue* x = v.Find(key)) {
-        PathScope s(fieldPath_, key);
+        PathScope s(*this, key);
         Error(x->offset,
               "an instance takes no " + std::string(key) + " (they come from its template)");
       }
@@ -358,7 +414,7 @@ size_t SceneFileLoader::ReadObject(const JsonValue& v, bool templateRoot) {
   for (const char* key : {"name", "tag"}) {
     const JsonValue* x = v.Find(key);
     if (!x) continue;
-    PathScope scope(fieldPath_, key);
+    PathScope scope(*this, key);
     if (x->kind != JsonValue::Kind::String) {
       Expected("a string", *x);
     } else {
@@ -366,7 +422,7 @@ size_t SceneFileLoader::ReadObject(const JsonValue& v, bool templateRoot) {
     }
   }
   if (const JsonValue* x = v.Find("active")) {
-    PathScope scope(fieldPath_, "active");
+    PathScope scope(*this, "active");
     if (x->kind != JsonValue::Kind::Bool) {
       Expected("true or false", *x);
     } else {
@@ -374,7 +430,7 @@ size_t SceneFileLoader::ReadObject(const JsonValue& v, bool templateRoot) {
     }
   }
   if (const JsonValue* x = v.Find("layer")) {
-    PathScope scope(fieldPath_, "layer");
+    PathScope scope(*this, "layer");
     const LayerSettings& layers = library_.world_.Layers();
     if (x->kind == JsonValue::Kind::String) {
       if (auto layer = layers.Find(x->Text())) {
@@ -397,7 +453,7 @@ size_t SceneFileLoader::ReadObject(const JsonValue& v, bool templateRoot) {
   for (const char* key : {"position", "rotation", "scale"}) {
     const JsonValue* x = v.Find(key);
     if (!x) continue;
-    PathScope scope(fieldPath_, key);
+    PathScope scope(*this, key);
     std::optional<Vec3> value = ReadVec3(*x);
     if (!value) continue;
     if (key[0] == 'p') {
@@ -409,23 +465,23 @@ size_t SceneFileLoader::ReadObject(const JsonValue& v, bool templateRoot) {
     }
   }
   if (const JsonValue* list = v.Find("components")) {
-    PathScope scope(fieldPath_, "components");
+    PathScope scope(*this, "components");
     if (list->kind != JsonValue::Kind::Array) {
       Expected("a list of components", *list);
     } else {
       for (size_t i = 0; i < list->Items().size(); ++i) {
-        PathScope item(fieldPath_, i);
+        PathScope item(*this, i);
         ReadComponent(list->Items()[i], object(), index);
       }
     }
   }
   if (const JsonValue* list = v.Find("children")) {
-    PathScope scope(fieldPath_, "children");
+    PathScope scope(*this, "children");
     if (list->kind != JsonValue::Kind::Array) {
       Expected("a list of objects", *list);
     } else {
       for (size_t i = 0; i < list->Items().size(); ++i) {
-        PathScope item(fieldPath_, i);
+        PathScope item(*this, i);
         size_t child = ReadObject(list->Items()[i], false);
         if (child != kNone) object().children.push_back(child);
       }
@@ -443,7 +499,7 @@ void SceneFileLoader::ReadComponent(const JsonValue& v, PlannedObject& object, s
   }
   const TypeInfo* type = nullptr;
   {
-    PathScope scope(fieldPath_, "type");
+    PathScope scope(*this, "type");
     if (typeName->kind != JsonValue::Kind::String) {
       Expected("a component type name", *typeName);
       return;
@@ -464,7 +520,7 @@ void SceneFileLoader::ReadComponent(const JsonValue& v, PlannedObject& object, s
   Component& component = *planned.component;
   if (const JsonValue* id = v.Find("id")) DefineId(*id, Target{objectIndex, &component, type});
   if (const JsonValue* enabled = v.Find("enabled")) {
-    PathScope scope(fieldPath_, "enabled");
+    PathScope scope(*this, "enabled");
     if (enabled->kind != JsonValue::Kind::Bool) {
       Expected("true or false", *enabled);
     } else {
@@ -472,13 +528,13 @@ void SceneFileLoader::ReadComponent(const JsonValue& v, PlannedObject& object, s
     }
   }
   if (const JsonValue* fields = v.Find("fields")) {
-    PathScope scope(fieldPath_, "fields");
+    PathScope scope(*this, "fields");
     if (fields->kind != JsonValue::Kind::Object) {
       Expected("an object of field values", *fields);
     } else {
       CheckNoDuplicates(*fields);
       for (const JsonMember& m : fields->Members()) {
-        PathScope field(fieldPath_, m.key);
+        PathScope field(*this, m.key);
         const FieldInfo* info = type->FindField(m.key);
         if (!info) {
           Error(m.keyOffset, type->name + " has no field " + Quoted(m.key) +
@@ -499,7 +555,7 @@ void SceneFileLoader::ReadRecordFields(const TypeInfo& type, void* record, const
   }
   CheckNoDuplicates(v);
   for (const JsonMember& m : v.Members()) {
-    PathScope field(fieldPath_, m.key);
+    PathScope field(*this, m.key);
     const FieldInfo* info = type.FindField(m.key);
     if (!info) {
       Error(m.keyOffset, type.name + " has no field " + Quoted(m.key) +
@@ -638,7 +694,7 @@ void SceneFileLoader::ReadValue(const FieldType& type, void* address, const Json
                              : type.Describe() + " {\"ref\": \"id\"} or null";
       if (!id) return Expected(what, v);
       if (inAsset_) return Error(v.offset, "an asset cannot refer to objects by id");
-      pendingRefs_.push_back({address, &type, id->Text(), id->offset, fieldPath_});
+      pendingRefs_.push_back({address, &type, id->Text(), id->offset, KeepPath()});
       return;
     }
     case FieldKind::Record: {
@@ -652,7 +708,7 @@ void SceneFileLoader::ReadValue(const FieldType& type, void* address, const Json
       if (type.fixedSize && v.Items().size() != type.fixedSize) return Expected(type.Describe(), v);
       type.listResize(address, v.Items().size());
       for (size_t i = 0; i < v.Items().size(); ++i) {
-        PathScope item(fieldPath_, i);
+        PathScope item(*this, i);
         ReadValue(*type.element, type.listAt(address, i), v.Items()[i]);
       }
       return;
@@ -694,7 +750,7 @@ void SceneFileLoader::ReadBindings(const FieldType& type, void* address, const J
   }
   if (inAsset_ && !v.Items().empty()) return Error(v.offset, "an asset cannot bind events");
   for (size_t i = 0; i < v.Items().size(); ++i) {
-    PathScope item(fieldPath_, i);
+    PathScope item(*this, i);
     const JsonValue& b = v.Items()[i];
     if (!CheckKeys(b, {"target", "method", "arg", "dynamic"}, "a binding")) continue;
     const JsonValue* target = b.Find("target");
@@ -703,19 +759,19 @@ void SceneFileLoader::ReadBindings(const FieldType& type, void* address, const J
     const JsonValue* arg = b.Find("arg");
     bool ok = true;
     if (!target || target->kind != JsonValue::Kind::String) {
-      PathScope s(fieldPath_, "target");
+      PathScope s(*this, "target");
       target ? Expected("the id of the target", *target)
              : Error(b.offset, "a binding needs a \"target\" id");
       ok = false;
     }
     if (!method || method->kind != JsonValue::Kind::String) {
-      PathScope s(fieldPath_, "method");
+      PathScope s(*this, "method");
       method ? Expected("a method name", *method) : Error(b.offset, "a binding needs a \"method\"");
       ok = false;
     }
     bool isDynamic = false;
     if (dynamic) {
-      PathScope s(fieldPath_, "dynamic");
+      PathScope s(*this, "dynamic");
       if (dynamic->kind != JsonValue::Kind::Bool) {
         Expected("true or false", *dynamic);
         ok = false;
@@ -733,16 +789,15 @@ void SceneFileLoader::ReadBindings(const FieldType& type, void* address, const J
     }
     if (!ok) continue;
     pendingBindings_.push_back({address, type.event, target->Text(), target->offset, method->Text(),
-                                method->offset, arg, isDynamic, fieldPath_});
+                                method->offset, arg, isDynamic, PathText(pathTip_)});
   }
 }
 
 void SceneFileLoader::ResolvePending() {
-  auto lookup = [&](std::string_view id, uint32_t offset,
-                    const std::string& path) -> const Target* {
+  auto lookup = [&](std::string_view id, uint32_t offset, uint32_t path) -> const Target* {
     auto it = ids_.find(id);
     if (it == ids_.end()) {
-      ErrorAt(offset, path, "no object or component has the id " + Quoted(id) + " in this file");
+      ErrorAt(offset, PathText(path), "no object or component has the id " + Quoted(id) + " in this file");
       return nullptr;
     }
     return &it->second;
@@ -753,15 +808,15 @@ void SceneFileLoader::ResolvePending() {
     const FieldType& type = *r.type;
     if (type.kind == FieldKind::ComponentRef) {
       if (!t->component) {
-        ErrorAt(r.offset, r.path,
+        ErrorAt(r.offset, PathText(r.path),
                 "expected " + type.Describe() + ", found the object " + Quoted(r.id));
       } else if (!type.refSet(r.field, t->component)) {
-        ErrorAt(r.offset, r.path,
+        ErrorAt(r.offset, PathText(r.path),
                 "expected " + type.Describe() + ", found the " + t->type->name + " component " +
                     Quoted(r.id));
       }
     } else if (t->component) {
-      ErrorAt(r.offset, r.path,
+      ErrorAt(r.offset, PathText(r.path),
               std::string("expected ") +
                   (type.kind == FieldKind::TemplateRef ? "an object to copy"
                                                        : "a reference to a scene object") +
@@ -925,14 +980,14 @@ std::shared_ptr<void> SceneFileLoader::ReadAssetFile(const TypeInfo* expected) {
     return nullptr;
   const JsonValue* typeName = root.Find("type");
   if (!typeName || typeName->kind != JsonValue::Kind::String) {
-    PathScope s(fieldPath_, "type");
+    PathScope s(*this, "type");
     typeName ? Expected("a record type name", *typeName)
              : Error(root.offset, "an asset file needs a \"type\"");
     return nullptr;
   }
   const TypeInfo* type = TypeRegistry::Global().Find(typeName->Text());
   {
-    PathScope s(fieldPath_, "type");
+    PathScope s(*this, "type");
     if (!type || type->kind != TypeKind::Record) {
       Error(typeName->offset, "unknown record type " + Quoted(typeName->Text()));
       return nullptr;
@@ -948,7 +1003,7 @@ std::shared_ptr<void> SceneFileLoader::ReadAssetFile(const TypeInfo* expected) {
   }
   std::shared_ptr<void> asset = type->makeRecord();
   if (const JsonValue* fields = root.Find("fields")) {
-    PathScope s(fieldPath_, "fields");
+    PathScope s(*this, "fields");
     inAsset_ = true;
     ReadRecordFields(*type, asset.get(), *fields);
     inAsset_ = false;
