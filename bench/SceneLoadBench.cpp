@@ -143,9 +143,7 @@ struct DroppingSax {
   bool end_object() { return true; }
   bool start_array(size_t) { return true; }
   bool end_array() { return true; }
-  bool parse_error(size_t, const std::string&, const nlohmann::detail::exception&) {
-    return false;
-  }
+  bool parse_error(size_t, const std::string&, const nlohmann::detail::exception&) { return false; }
 };
 
 void BM_SceneTokenize(benchmark::State& state) {

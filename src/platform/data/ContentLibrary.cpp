@@ -362,7 +362,8 @@ std::optional<Vec3> SceneFileLoader::ReadVec3(const JsonValue& v) {
 
 bool SceneFileLoader::ReadNumbers(const JsonValue& v, size_t minCount, size_t maxCount, float* out,
                                   const char* what) {
-  if (v.kind != JsonValue::Kind::Array || v.Items().size() < minCount || v.Items().size() > maxCount) {
+  if (v.kind != JsonValue::Kind::Array || v.Items().size() < minCount ||
+      v.Items().size() > maxCount) {
     Expected(what, v);
     return false;
   }
@@ -440,8 +441,8 @@ size_t SceneFileLoader::ReadObject(const JsonValue& v, bool templateRoot) {
         for (int i = 0; i < LayerSettings::kCount; ++i) {
           if (!layers.Name(i).empty()) names.push_back(layers.Name(i));
         }
-        Error(x->offset,
-              "unknown layer " + Quoted(x->Text()) + " (the project names " + NameList(names) + ")");
+        Error(x->offset, "unknown layer " + Quoted(x->Text()) + " (the project names " +
+                             NameList(names) + ")");
       }
     } else if (x->kind == JsonValue::Kind::Integer && x->intValue >= 0 &&
                x->intValue < LayerSettings::kCount) {
@@ -725,7 +726,8 @@ void SceneFileLoader::ReadValue(const FieldType& type, void* address, const Json
       }
       if (v.kind == JsonValue::Kind::String) {
         std::string why;
-        std::shared_ptr<void> asset = library_.AssetFor(std::string(v.Text()), *record, errors_, why);
+        std::shared_ptr<void> asset =
+            library_.AssetFor(std::string(v.Text()), *record, errors_, why);
         if (!asset) return Error(v.offset, why);
         type.assetSet(address, std::move(asset));
         return;
@@ -797,7 +799,8 @@ void SceneFileLoader::ResolvePending() {
   auto lookup = [&](std::string_view id, uint32_t offset, uint32_t path) -> const Target* {
     auto it = ids_.find(id);
     if (it == ids_.end()) {
-      ErrorAt(offset, PathText(path), "no object or component has the id " + Quoted(id) + " in this file");
+      ErrorAt(offset, PathText(path),
+              "no object or component has the id " + Quoted(id) + " in this file");
       return nullptr;
     }
     return &it->second;

@@ -162,8 +162,8 @@ class JsonTreeBuilder {
     JsonMember* first = pending_.data() + o.firstChild;
     const void* data = nullptr;
     if (count > 0 && o.kind == JsonValue::Kind::Array) {
-      auto* items = static_cast<JsonValue*>(
-          arena_.allocate(count * sizeof(JsonValue), alignof(JsonValue)));
+      auto* items =
+          static_cast<JsonValue*>(arena_.allocate(count * sizeof(JsonValue), alignof(JsonValue)));
       for (size_t i = 0; i < count; ++i) new (items + i) JsonValue(first[i].value);
       data = items;
     } else if (count > 0) {
@@ -245,7 +245,9 @@ JsonDocument::JsonDocument(JsonDocument&&) noexcept = default;
 JsonDocument& JsonDocument::operator=(JsonDocument&&) noexcept = default;
 JsonDocument::~JsonDocument() = default;
 
-const JsonValue& JsonDocument::Root() const { return storage_->root; }
+const JsonValue& JsonDocument::Root() const {
+  return storage_->root;
+}
 
 JsonDocument JsonDocument::Parse(std::string text) {
   JsonDocument doc;

@@ -225,7 +225,8 @@ namespace {
 TEST_F(SceneDataTest, ABrokenNextSceneLeavesTheRunningSceneInPlace) {
   Add("project.json", R"json({"scenes": ["scenes/a.json", "scenes/b.json"]})json");
   Add("scenes/a.json", R"json({"objects": [{"name": "Runner"}]})json");
-  Add("scenes/b.json", R"json({"objects": [{"name": "Finish", "components": [{"type": "Nope"}]}]})json");
+  Add("scenes/b.json",
+      R"json({"objects": [{"name": "Finish", "components": [{"type": "Nope"}]}]})json");
   Project::Load(world, "project.json").Apply(world);
   world.LoadSceneNow(0);
   SceneObject& runner = *world.FindObject("Runner");
