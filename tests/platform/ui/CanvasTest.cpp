@@ -3,11 +3,14 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/input/Input.h"
+#include "platform/input/ScriptedInput.h"
 #include "platform/scene/World.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/PointerInput.h"
 #include "platform/ui/TextLabel.h"
 #include "platform/ui/UiRect.h"
 
@@ -202,6 +205,41 @@ TEST(ImageTest, FillAmountIsKeptWithinZeroToOne) {
   }
   image.SetColor(Rgba(0.2f, 0.4f, 0.6f, 0.5f));
   EXPECT_EQ(image.color, Rgba(0.2f, 0.4f, 0.6f, 0.5f));
+}
+
+}  // namespace
+}  // namespace seam
+
+namespace seam {
+namespace {
+
+// Presses from the input system reach the interface through a PointerInput in the scene.
+TEST_F(CanvasTest, PointerInputPressesTheTopmostCanvasOncePerPress) {
+  auto script = std::make_shared<ScriptedInput>();
+  world.GetSystem<Input>().SetSource(script);
+  world.GetSystem<Input>().SetScreenSize({1000, 2000});
+  world.CreateObject("events").AddComponent<PointerInput>();
+  int below = 0, above = 0;
+  AddButton(Element("below", 0, 0, 1000, 1000), below);
+  Canvas& top = world.CreateObject("overlay").AddComponent<Canvas>([](Canvas& c) {
+    c.referenceWidth = 1000;
+    c.referenceHeight = 2000;
+    c.sortOrder = 5;
+  });
+  SceneObject& over = world.CreateObject("over", &top.Owner().GetTransform());
+  over.AddComponent<UiRect>([](UiRect& r) {
+    r.anchorX = r.anchorY = r.pivotX = r.pivotY = 0;
+    r.width = 500;
+    r.height = 500;
+  });
+  AddButton(over, above);
+
+  script->Press({100, 100}).Hold(3).Release();   // on both: the overlay takes it
+  script->Wait(1).Press({800, 800}).Release();   // only on the lower canvas
+  script->Wait(1).Press({800, 1800}).Release();  // on nothing
+  for (int i = 0; i < 12; ++i) world.Step(1 / 60.0f);
+  EXPECT_EQ(above, 1);
+  EXPECT_EQ(below, 1);
 }
 
 }  // namespace
