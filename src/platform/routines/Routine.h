@@ -11,7 +11,6 @@
 namespace seam {
 
 class RoutineScheduler;
-struct RoutineState;
 
 enum class RoutineWait : uint8_t { None, EndOfFrame, NextFrame, Seconds, Done };
 
@@ -20,11 +19,19 @@ enum class RoutineWait : uint8_t { None, EndOfFrame, NextFrame, Seconds, Done };
 class [[nodiscard]] Routine {
  public:
   struct promise_type {
-    std::exception_ptr error;
+    // The scheduler's resume state lives here: the frame is touched by every resume anyway, so
+    // keeping it beside the resume pointer costs no extra cache line.
+    //
     // What the routine waits for after its current step. The scheduler parks it once the step
-    // has handed control back, so a suspension costs the routine a single store.
+    // has handed control back, so a suspension costs the routine a single store. None while a
+    // step runs.
     RoutineWait pending = RoutineWait::None;
+    // Set when the routine is stopped from inside its own step; it ends when the step returns.
+    bool stopRequested = false;
+    uint32_t slot = 0;     // the scheduler's slot for this routine
+    uint32_t listPos = 0;  // where it sits in the frame wait list it is parked on
     double pendingSeconds = 0;
+    std::exception_ptr error;
 
     struct FinalAwaiter {
       bool await_ready() const noexcept { return false; }

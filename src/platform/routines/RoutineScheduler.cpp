@@ -5,15 +5,28 @@
 
 namespace seam {
 
+namespace {
+
+// Empties the entry of `h` in whichever of the two lists holds it. `filling` only ever holds
+// routines still waiting; `draining` may also hold entries already resumed this step, so it is
+// checked second.
+void Unlist(Routine::Handle h, std::vector<Routine::Handle>& filling,
+            std::vector<Routine::Handle>& draining) {
+  uint32_t pos = h.promise().listPos;
+  if (pos < filling.size() && filling[pos] == h) {
+    filling[pos] = {};
+  } else if (pos < draining.size() && draining[pos] == h) {
+    draining[pos] = {};
+  }
+}
+
+}  // namespace
+
 RoutineScheduler::RoutineScheduler() = default;
 
 RoutineScheduler::~RoutineScheduler() {
-  for (RoutineState& slot : states_) {
-    if (slot.live && slot.handle) {
-      slot.live = false;
-      slot.handle.destroy();
-      slot.handle = {};
-    }
+  for (Slot& slot : slots_) {
+    if (Routine::Handle h = std::exchange(slot.handle, {})) h.destroy();
   }
 }
 
@@ -25,80 +38,90 @@ RoutineHandle RoutineScheduler::Start(const void* owner, Routine routine) {
     index = freeSlots_.back();
     freeSlots_.pop_back();
   } else {
-    index = static_cast<uint32_t>(states_.size());
-    states_.emplace_back();
-    states_.back().index = index;
+    index = static_cast<uint32_t>(slots_.size());
     slots_.emplace_back();
   }
-  RoutineState& st = states_[index];
-  st.handle = h;
-  slots_[index].owner = owner;
-  st.live = true;
-  st.running = false;
-  st.needsFinish = false;
-  st.queued = false;
+  Slot& slot = slots_[index];
+  slot.handle = h;
+  slot.owner = owner;
+  h.promise().slot = index;
   byOwner_[owner].push_back(index);
   ++liveCount_;
-  RoutineHandle handle{index, slots_[index].generation};
-  Resume(st);
+  RoutineHandle handle{index, slot.generation};
+  Resume(h);
   return handle;
 }
 
-void RoutineScheduler::ParkTimed(RoutineState& st, double seconds) {
-  timed_.push_back(TimedWait{gameTime_ + seconds, ++sequence_, frame_, &st});
+void RoutineScheduler::AfterStep(Routine::Handle h) {
+  Promise& p = h.promise();
+  if (p.pending == RoutineWait::Done || p.stopRequested) {
+    std::exception_ptr error = p.error;
+    Finish(h, false);
+    if (error) std::rethrow_exception(error);
+    return;
+  }
+  switch (p.pending) {
+    case RoutineWait::NextFrame:
+      p.listPos = static_cast<uint32_t>(nextFrame_.size());
+      nextFrame_.push_back(h);
+      return;
+    case RoutineWait::EndOfFrame:
+      p.listPos = static_cast<uint32_t>(endOfFrame_.size());
+      endOfFrame_.push_back(h);
+      return;
+    case RoutineWait::Seconds:
+      ParkTimed(h, p.pendingSeconds);
+      return;
+    default:
+      Finish(h, false);
+      throw std::logic_error("a routine may only await EndOfFrame, NextFrame or Seconds");
+  }
+}
+
+void RoutineScheduler::ParkTimed(Routine::Handle h, double seconds) {
+  uint32_t index = h.promise().slot;
+  timed_.push_back(
+      TimedWait{gameTime_ + seconds, ++sequence_, frame_, index, slots_[index].generation});
   std::push_heap(timed_.begin(), timed_.end(), LaterWake);
 }
 
-void RoutineScheduler::Unparkable(RoutineState& st) {
-  st.queued = false;
-  Finish(st);
-  throw std::logic_error("a routine may only await EndOfFrame, NextFrame or Seconds");
-}
-
-void RoutineScheduler::AfterStep(RoutineState& st) {
-  if (std::exception_ptr error = st.handle.promise().error) {
-    Finish(st);
-    std::rethrow_exception(error);
+void RoutineScheduler::Finish(Routine::Handle h, bool parked) {
+  Promise& p = h.promise();
+  if (parked) {
+    if (p.pending == RoutineWait::NextFrame) {
+      Unlist(h, nextFrame_, nextFrameDue_);
+    } else if (p.pending == RoutineWait::EndOfFrame) {
+      Unlist(h, endOfFrame_, endOfFrameSwap_);
+    }
+    // A timed wait goes stale with the slot's generation.
   }
-  Finish(st);
-}
-
-void RoutineScheduler::Finish(RoutineState& st) {
-  if (!st.live) return;
-  st.live = false;
-  --liveCount_;
-  auto it = byOwner_.find(slots_[st.index].owner);
+  uint32_t index = p.slot;
+  Slot& slot = slots_[index];
+  auto it = byOwner_.find(slot.owner);
   if (it != byOwner_.end()) {
     auto& list = it->second;
-    list.erase(std::remove(list.begin(), list.end(), st.index), list.end());
+    list.erase(std::remove(list.begin(), list.end(), index), list.end());
     if (list.empty()) byOwner_.erase(it);
   }
-  Routine::Handle h = std::exchange(st.handle, {});
-  if (!st.queued) Release(st);
+  slot.handle = {};
+  slot.owner = nullptr;
+  ++slot.generation;
+  freeSlots_.push_back(index);
+  --liveCount_;
   // Locals' destructors run here and may call back into the scheduler.
   h.destroy();
 }
 
-void RoutineScheduler::Release(RoutineState& st) {
-  ++slots_[st.index].generation;
-  slots_[st.index].owner = nullptr;
-  freeSlots_.push_back(st.index);
-}
-
-void RoutineScheduler::Dequeued(RoutineState& st) {
-  st.queued = false;
-  if (!st.live) Release(st);
-}
-
 void RoutineScheduler::Stop(RoutineHandle handle) {
-  if (!handle.Valid() || handle.index >= states_.size()) return;
-  RoutineState& st = states_[handle.index];
-  if (!st.live || slots_[handle.index].generation != handle.generation) return;
-  if (st.running) {
-    st.needsFinish = true;
+  if (!handle.Valid() || handle.index >= slots_.size()) return;
+  Slot& slot = slots_[handle.index];
+  if (!slot.handle || slot.generation != handle.generation) return;
+  Promise& p = slot.handle.promise();
+  if (p.pending == RoutineWait::None) {  // its step is running
+    p.stopRequested = true;
     return;
   }
-  Finish(st);
+  Finish(slot.handle, true);
 }
 
 void RoutineScheduler::StopAll(const void* owner) {
@@ -109,8 +132,9 @@ void RoutineScheduler::StopAll(const void* owner) {
 }
 
 bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
-  if (!handle.Valid() || handle.index >= states_.size()) return false;
-  return states_[handle.index].live && slots_[handle.index].generation == handle.generation;
+  if (!handle.Valid() || handle.index >= slots_.size()) return false;
+  const Slot& slot = slots_[handle.index];
+  return slot.handle && slot.generation == handle.generation;
 }
 
 size_t RoutineScheduler::CountOwnedBy(const void* owner) const {
@@ -118,35 +142,40 @@ size_t RoutineScheduler::CountOwnedBy(const void* owner) const {
   return it == byOwner_.end() ? 0 : it->second.size();
 }
 
+void RoutineScheduler::ResumeList(std::vector<Routine::Handle>& list) {
+  // Nothing parks on the list being drained (its waits park on the other one), so it neither
+  // grows nor moves while it runs; a stop only empties entries in place.
+  Routine::Handle* const begin = list.data();
+  Routine::Handle* const end = begin + list.size();
+  Routine::Handle* it = begin;
+  try {
+    for (; it != end; ++it) {
+      if (Routine::Handle h = *it) Resume(h);
+    }
+  } catch (...) {
+    // Entries already resumed must not look parked to a later stop.
+    std::fill(begin, it + 1, Routine::Handle{});
+    throw;
+  }
+  list.clear();
+}
+
 void RoutineScheduler::ResumeFrameStep() {
   // Waits begun during this frame went to nextFrame_ and wait for the next BeginFrame.
-  for (size_t i = 0; i < nextFrameDue_.size(); ++i) {
-    RoutineState* st = nextFrameDue_[i];
-    if (!st->live) {
-      Dequeued(*st);
-      continue;
-    }
-    st->queued = false;
-    Resume(*st);
-  }
-  nextFrameDue_.clear();
+  ResumeList(nextFrameDue_);
 
   timedDeferred_.clear();
   while (!timed_.empty() && timed_.front().wakeTime <= gameTime_) {
     std::pop_heap(timed_.begin(), timed_.end(), LaterWake);
     TimedWait wait = timed_.back();
     timed_.pop_back();
-    RoutineState* st = wait.state;
-    if (!st->live) {
-      Dequeued(*st);
-      continue;
-    }
+    const Slot& slot = slots_[wait.slot];
+    if (!slot.handle || slot.generation != wait.generation) continue;  // stopped since
     if (wait.frameBegan == frame_) {  // began in this frame: never resumes in it
       timedDeferred_.push_back(wait);
       continue;
     }
-    st->queued = false;
-    Resume(*st);
+    Resume(slot.handle);
   }
   for (const TimedWait& wait : timedDeferred_) {
     timed_.push_back(wait);
@@ -158,15 +187,7 @@ void RoutineScheduler::ResumeFrameStep() {
 void RoutineScheduler::ResumeEndOfFrame() {
   endOfFrameSwap_.clear();
   std::swap(endOfFrame_, endOfFrameSwap_);
-  for (RoutineState* st : endOfFrameSwap_) {
-    if (!st->live) {
-      Dequeued(*st);
-      continue;
-    }
-    st->queued = false;
-    Resume(*st);
-  }
-  endOfFrameSwap_.clear();
+  ResumeList(endOfFrameSwap_);
 }
 
 }  // namespace seam

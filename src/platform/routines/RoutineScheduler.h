@@ -5,7 +5,6 @@
 // stopped while its own step runs is destroyed as soon as that step suspends.
 
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -13,17 +12,6 @@
 #include "platform/routines/Routine.h"
 
 namespace seam {
-
-// What a resume touches, kept small so that thousands of routines stay in cache.
-struct RoutineState {
-  Routine::Handle handle;
-  uint32_t index = 0;
-  bool live = false;
-  bool running = false;
-  bool queued = false;  // a wait list still holds this slot
-  // Set when the routine is stopped from inside its own step; it ends when the step returns.
-  bool needsFinish = false;
-};
 
 class RoutineScheduler {
  public:
@@ -58,60 +46,58 @@ class RoutineScheduler {
   void ResumeEndOfFrame();
 
  private:
-  void ParkTimed(RoutineState& state, double seconds);
-  // A routine that awaited something other than the frame waits: it ends, and the error says so.
-  [[noreturn]] void Unparkable(RoutineState& state);
-  void Park(RoutineState& state, RoutineWait wait, double seconds) {
-    state.queued = true;
-    if (wait == RoutineWait::NextFrame) {
-      nextFrame_.push_back(&state);
-    } else if (wait == RoutineWait::EndOfFrame) {
-      endOfFrame_.push_back(&state);
-    } else if (wait == RoutineWait::Seconds) {
-      ParkTimed(state, seconds);
-    } else {
-      Unparkable(state);
-    }
-  }
-  void Resume(RoutineState& state) {
-    state.running = true;
-    state.handle.promise().pending = RoutineWait::None;
-    state.handle.resume();
-    state.running = false;
-    Routine::promise_type& p = state.handle.promise();
-    if (p.pending == RoutineWait::Done || state.needsFinish) {
-      AfterStep(state);
+  using Promise = Routine::promise_type;
+
+  // Resumes one step; a routine that waits for the next frame again is re-parked inline, every
+  // other outcome goes through AfterStep.
+  void Resume(Routine::Handle h) {
+    Promise& p = h.promise();
+    p.pending = RoutineWait::None;
+    h.resume();
+    // Two byte reads, not one wider one: the step has just stored the wait byte, and a load that
+    // spans more than that store cannot be forwarded from it.
+    if (p.pending == RoutineWait::NextFrame && !p.stopRequested) {
+      p.listPos = static_cast<uint32_t>(nextFrame_.size());
+      nextFrame_.push_back(h);
       return;
     }
-    Park(state, p.pending, p.pendingSeconds);
+    AfterStep(h);
   }
-  void AfterStep(RoutineState& state);
-  void Finish(RoutineState& state);  // destroys the frame, releases the slot when unqueued
-  void Release(RoutineState& state);
-  void Dequeued(RoutineState& state);
+  void AfterStep(Routine::Handle h);
+  void ParkTimed(Routine::Handle h, double seconds);
+  // Ends a routine: unlists it, releases its slot, then destroys its frame. `parked` says whether
+  // a frame wait list still holds it.
+  void Finish(Routine::Handle h, bool parked);
+  // Resumes the entries of a frame wait list in order. Entries of stopped routines are empty.
+  void ResumeList(std::vector<Routine::Handle>& list);
 
-  // What only starting, stopping and timed waits need, beside each hot state.
+  // What only starting, stopping and timed waits need.
   struct Slot {
+    Routine::Handle handle;  // empty when the slot is free
     const void* owner = nullptr;
     uint32_t generation = 0;
   };
+  // A timed wait names its routine by slot and generation, so a wait whose routine was stopped
+  // is recognised without touching the destroyed frame.
   struct TimedWait {
     double wakeTime;
     uint64_t sequence;
     uint64_t frameBegan;
-    RoutineState* state;
+    uint32_t slot;
+    uint32_t generation;
   };
   static bool LaterWake(const TimedWait& a, const TimedWait& b) {
     if (a.wakeTime != b.wakeTime) return a.wakeTime > b.wakeTime;
     return a.sequence > b.sequence;
   }
 
-  std::deque<RoutineState> states_;  // stable addresses, stored in dense blocks
   std::vector<Slot> slots_;
   std::vector<uint32_t> freeSlots_;
   std::unordered_map<const void*, std::vector<uint32_t>> byOwner_;
-  std::vector<RoutineState*> nextFrame_, nextFrameDue_;
-  std::vector<RoutineState*> endOfFrame_, endOfFrameSwap_;
+  // Frame wait lists hold the routines' own handles; a stopped routine's entry is emptied in place
+  // (the promise knows its position), so its frame and slot are released at once.
+  std::vector<Routine::Handle> nextFrame_, nextFrameDue_;
+  std::vector<Routine::Handle> endOfFrame_, endOfFrameSwap_;
   std::vector<TimedWait> timed_;  // a min-heap on (wakeTime, sequence)
   std::vector<TimedWait> timedDeferred_;
   uint64_t frame_ = 0;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -193,6 +194,84 @@ TEST_F(RoutineTest, RoutineStoppingItselfEndsWhenItsStepSuspends) {
   world.Step(kDt);
   EXPECT_EQ(r.notes, (std::vector<std::string>{"after stop request@1.6"}));
   EXPECT_EQ(destroyed, 1);
+}
+
+Routine NotesEveryFrame(Runner& r, std::string name, int* destroyed) {
+  Guard g{destroyed};
+  for (;;) {
+    co_await NextFrame();
+    r.Note(name);
+  }
+}
+
+Routine StopsOthersNextFrame(Runner& r, std::vector<RoutineHandle>* others) {
+  co_await NextFrame();
+  r.Note("stopper");
+  for (RoutineHandle h : *others) r.StopRoutine(h);
+}
+
+TEST_F(RoutineTest, StoppingQueuedRoutinesDestroysThemAtOnceAndTheyNeverResume) {
+  Runner& r = MakeRunner();
+  int destroyed = 0;
+  // An end-of-frame wait and a timed wait, stopped while their lists hold them.
+  RoutineHandle eof = r.StartRoutine(Forever(&destroyed));
+  world.Step(kDt);
+  RoutineHandle timed = r.StartRoutine([](int* d) -> Routine {
+    Guard g{d};
+    co_await Seconds(0.05);
+    for (;;) co_await EndOfFrame();
+  }(&destroyed));
+  r.StopRoutine(timed);
+  r.StopRoutine(eof);
+  EXPECT_EQ(destroyed, 2);
+  // Slots freed at once are reused while the stale entries are still listed.
+  RoutineHandle again = r.StartRoutine(NotesEveryFrame(r, "again", &destroyed));
+  EXPECT_FALSE(world.Routines().IsRunning(timed));
+  EXPECT_TRUE(world.Routines().IsRunning(again));
+  world.Step(kDt);
+  world.Step(kDt);
+  EXPECT_EQ(r.notes, (std::vector<std::string>{"again@2.6", "again@3.6"}));
+  r.StopAllRoutines();
+  EXPECT_EQ(destroyed, 3);
+  EXPECT_EQ(world.Routines().LiveCount(), 0u);
+}
+
+TEST_F(RoutineTest, ARoutineStoppingOthersInTheSameStepEndsThemWhetherTheyRanYetOrNot) {
+  Runner& r = MakeRunner();
+  int destroyed = 0;
+  std::vector<RoutineHandle> others;
+  others.push_back(r.StartRoutine(NotesEveryFrame(r, "before", &destroyed)));
+  r.StartRoutine(StopsOthersNextFrame(r, &others));
+  others.push_back(r.StartRoutine(NotesEveryFrame(r, "after", &destroyed)));
+  world.Step(kDt);
+  // "before" ran and re-parked; "after" was still due. Both end at once, neither runs again.
+  EXPECT_EQ(r.notes, (std::vector<std::string>{"before@1.6", "stopper@1.6"}));
+  EXPECT_EQ(destroyed, 2);
+  world.Step(kDt);
+  EXPECT_EQ(r.notes.size(), 2u);
+  EXPECT_EQ(world.Routines().LiveCount(), 0u);
+}
+
+Routine ThrowsOnSecondFrame() {
+  co_await NextFrame();
+  co_await NextFrame();
+  throw std::runtime_error("boom");
+}
+
+TEST_F(RoutineTest, AnErrorInAStepPropagatesAndLeavesTheOtherRoutinesStoppable) {
+  Runner& r = MakeRunner();
+  int destroyed = 0;
+  RoutineHandle first = r.StartRoutine(Forever(&destroyed));
+  r.StartRoutine(ThrowsOnSecondFrame());
+  RoutineHandle last = r.StartRoutine(Forever(&destroyed));
+  world.Step(kDt);
+  EXPECT_THROW(world.Step(kDt), std::runtime_error);
+  EXPECT_EQ(world.Routines().LiveCount(), 2u);
+  r.StopRoutine(first);
+  r.StopRoutine(last);
+  EXPECT_EQ(destroyed, 2);
+  world.Step(kDt);
+  EXPECT_EQ(world.Routines().LiveCount(), 0u);
 }
 
 Routine AwaitsForeign() {
