@@ -10,6 +10,7 @@
 
 #include "BenchRatio.h"
 #include "platform/data/ContentLibrary.h"
+#include "platform/data/JsonReader.h"
 #include "platform/scene/Registry.h"
 #include "platform/scene/World.h"
 
@@ -128,7 +129,20 @@ void BM_SceneLoad(benchmark::State& state) {
 }
 
 // The tokenizer alone over the same text, every event dropped: the floor under BM_SceneLoad that
-// the loader's own work adds to.
+// the loader's own work adds to. This is the reader a document is parsed with.
+void BM_SceneTokenize(benchmark::State& state) {
+  const std::string text = SceneText(false);
+  for (auto _ : state) {
+    rapidjson::BaseReaderHandler<> sax;
+    size_t mark = 0;
+    bool ok = ReadJson(text, 0, &mark, sax);
+    benchmark::DoNotOptimize(mark);
+    if (!ok) state.SkipWithError("the scene text does not parse");
+  }
+  PerObject(state);
+}
+
+// nlohmann-json's SAX lexer over the same text: the reference reader that words syntax errors.
 struct DroppingSax {
   using json = nlohmann::json;
   bool null() { return true; }
@@ -146,7 +160,7 @@ struct DroppingSax {
   bool parse_error(size_t, const std::string&, const nlohmann::detail::exception&) { return false; }
 };
 
-void BM_SceneTokenize(benchmark::State& state) {
+void BM_SceneTokenizeReference(benchmark::State& state) {
   const std::string text = SceneText(false);
   for (auto _ : state) {
     DroppingSax sax;
@@ -177,9 +191,11 @@ void BM_SceneInstantiate(benchmark::State& state) {
 BENCHMARK(BM_SceneBareBuild)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SceneLoad)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SceneTokenize)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SceneTokenizeReference)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SceneInstantiate)->Unit(benchmark::kMillisecond);
 SEAM_BENCH_RATIO("BM_SceneLoad", "BM_SceneBareBuild", 0);
 SEAM_BENCH_RATIO("BM_SceneTokenize", "BM_SceneBareBuild", 0);
+SEAM_BENCH_RATIO("BM_SceneTokenizeReference", "BM_SceneBareBuild", 0);
 SEAM_BENCH_RATIO("BM_SceneInstantiate", "BM_SceneBareBuild", 0);
 
 }  // namespace seam

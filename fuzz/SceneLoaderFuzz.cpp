@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the scene loader as a scene file. Every other file the input names
 // (templates, assets) reads as the input itself, so self-reference and cycles get exercised.
-// A load may fail with SceneDataError; anything else escaping, or a crash, is a finding.
+// A load may fail with SceneDataError; anything else escaping, or a crash, is a finding, and
+// so is a document that parses otherwise than the reference reader parses it.
 
 #include <cstddef>
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "platform/data/ContentLibrary.h"
+#include "platform/data/JsonDocumentDiff.h"
 #include "platform/scene/World.h"
 
 namespace {
@@ -28,10 +30,15 @@ class FuzzFiles : public seam::ContentFiles {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  std::string text(reinterpret_cast<const char*>(data), size);
+  if (!seam::DiffJsonDocuments(seam::JsonDocument::Parse(text),
+                               seam::JsonDocument::ParseReference(text))
+           .empty()) {
+    __builtin_trap();
+  }
   seam::World world;
   auto& content = world.GetSystem<seam::ContentLibrary>();
-  content.SetFiles(
-      std::make_shared<FuzzFiles>(std::string(reinterpret_cast<const char*>(data), size)));
+  content.SetFiles(std::make_shared<FuzzFiles>(std::move(text)));
   try {
     content.LoadScene("fuzz.json");
     world.Step(1.0f / 60.0f);

@@ -1,9 +1,12 @@
 #include "platform/data/JsonDocument.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <memory_resource>
 #include <nlohmann/json.hpp>
+
+#include "platform/data/JsonReader.h"
 
 namespace seam {
 
@@ -47,98 +50,16 @@ struct JsonDocument::Storage {
   std::vector<uint32_t> lineStarts;  // filled on the first position asked for
 };
 
-// Builds the tree from nlohmann's SAX events. nlohmann reports no positions, so a cursor
-// walks the same text token by token beside it: the events arrive in text order, and only
-// whitespace, commas and colons lie between two tokens.
-//
-// Values wait on one stack until their list or object closes; then its children move into the
-// arena together, so every container's children are contiguous and are copied once.
+// Assembles the tree from a reader's events, which arrive in text order. Values wait on one
+// stack until their list or object closes; then its children move into the arena together, so
+// every container's children are contiguous and are copied once.
 class JsonTreeBuilder {
  public:
-  using json = nlohmann::json;
   JsonTreeBuilder(const std::string& text, std::pmr::memory_resource& arena)
       : text_(text), arena_(arena) {
-    if (text_.size() >= 3 && text_.compare(0, 3, "\xEF\xBB\xBF") == 0) cursor_ = 3;
     pending_.reserve(64);
     open_.reserve(16);
   }
-
-  bool null() {
-    Add(ScanLiteral()).kind = JsonValue::Kind::Null;
-    return true;
-  }
-  bool boolean(bool v) {
-    JsonValue& x = Add(ScanLiteral());
-    x.kind = JsonValue::Kind::Bool;
-    x.boolValue = v;
-    return true;
-  }
-  bool number_integer(json::number_integer_t v) {
-    JsonValue& x = Add(ScanLiteral());
-    x.kind = JsonValue::Kind::Integer;
-    x.intValue = v;
-    x.floatValue = static_cast<double>(v);
-    return true;
-  }
-  bool number_unsigned(json::number_unsigned_t v) {
-    JsonValue& x = Add(ScanLiteral());
-    if (v <= static_cast<json::number_unsigned_t>(INT64_MAX)) {
-      x.kind = JsonValue::Kind::Integer;
-      x.intValue = static_cast<int64_t>(v);
-    } else {
-      x.kind = JsonValue::Kind::Float;
-    }
-    x.floatValue = static_cast<double>(v);
-    return true;
-  }
-  bool number_float(json::number_float_t v, const std::string&) {
-    JsonValue& x = Add(ScanLiteral());
-    x.kind = JsonValue::Kind::Float;
-    x.floatValue = v;
-    return true;
-  }
-  bool string(std::string& v) {
-    bool escaped = false;
-    uint32_t start = ScanString(escaped);
-    std::string_view s = Keep(start, escaped, v);
-    JsonValue& x = Add(start);
-    x.kind = JsonValue::Kind::String;
-    x.data_ = s.data();
-    x.size_ = static_cast<uint32_t>(s.size());
-    return true;
-  }
-  bool binary(json::binary_t&) { return false; }
-  bool start_object(size_t) { return Open(JsonValue::Kind::Object); }
-  bool key(std::string& k) {
-    bool escaped = false;
-    uint32_t start = ScanString(escaped);
-    JsonMember& m = pending_.emplace_back();
-    m.key = Keep(start, escaped, k);
-    m.keyOffset = start;
-    return true;
-  }
-  bool end_object() { return Close(); }
-  bool start_array(size_t) { return Open(JsonValue::Kind::Array); }
-  bool end_array() { return Close(); }
-  bool parse_error(size_t position, const std::string&, const nlohmann::detail::exception& ex) {
-    errorOffset_ = static_cast<uint32_t>(position > 0 ? position - 1 : 0);
-    std::string what = ex.what();
-    // "[json.exception.parse_error.101] parse error at line 1, column 2: syntax error ..."
-    size_t colon = what.find(": ", what.find("column"));
-    error_ = colon == std::string::npos ? what : what.substr(colon + 2);
-    return false;
-  }
-
-  const JsonValue& Root() const { return pending_.front().value; }
-  const std::string& Error() const { return error_; }
-  uint32_t ErrorOffset() const { return errorOffset_; }
-
- private:
-  struct OpenContainer {
-    JsonValue::Kind kind;
-    uint32_t node;        // the container's place on the pending stack
-    uint32_t firstChild;  // where its children start on the pending stack
-  };
 
   // The root is the first pending value; an array's item is a member without a key; an
   // object's value fills the member its key opened.
@@ -148,14 +69,23 @@ class JsonTreeBuilder {
     x.offset = offset;
     return x;
   }
-  bool Open(JsonValue::Kind kind) {
-    Add(ScanPunct()).kind = kind;
+  void AddString(uint32_t offset, std::string_view s) {
+    JsonValue& x = Add(offset);
+    x.kind = JsonValue::Kind::String;
+    x.data_ = s.data();
+    x.size_ = static_cast<uint32_t>(s.size());
+  }
+  void AddKey(uint32_t offset, std::string_view key) {
+    JsonMember& m = pending_.emplace_back();
+    m.key = key;
+    m.keyOffset = offset;
+  }
+  void Open(JsonValue::Kind kind, uint32_t offset) {
+    Add(offset).kind = kind;
     auto node = static_cast<uint32_t>(pending_.size() - 1);
     open_.push_back({kind, node, node + 1});
-    return true;
   }
-  bool Close() {
-    ScanPunct();
+  void Close() {
     OpenContainer o = open_.back();
     open_.pop_back();
     size_t count = pending_.size() - o.firstChild;
@@ -176,16 +106,240 @@ class JsonTreeBuilder {
     JsonValue& container = pending_[o.node].value;
     container.data_ = data;
     container.size_ = static_cast<uint32_t>(count);
+  }
+  size_t Depth() const { return open_.size(); }
+
+  // A string as the document keeps it: the source characters between the quotes when nothing
+  // was escaped (they read the same as the decoded string), else a decoded copy in the arena.
+  std::string_view Source(uint32_t quote, size_t size) const {
+    return std::string_view(text_).substr(quote + 1, size);
+  }
+  std::string_view Copy(const char* decoded, size_t size) {
+    if (size == 0) return {};
+    auto* chars = static_cast<char*>(arena_.allocate(size, 1));
+    std::memcpy(chars, decoded, size);
+    return std::string_view(chars, size);
+  }
+
+  const JsonValue& Root() const { return pending_.front().value; }
+
+ private:
+  struct OpenContainer {
+    JsonValue::Kind kind;
+    uint32_t node;        // the container's place on the pending stack
+    uint32_t firstChild;  // where its children start on the pending stack
+  };
+
+  const std::string& text_;
+  std::pmr::memory_resource& arena_;
+  std::vector<JsonMember> pending_;
+  std::vector<OpenContainer> open_;
+};
+
+namespace {
+
+bool HasByteOrderMark(const std::string& text) {
+  return text.size() >= 3 && text.compare(0, 3, "\xEF\xBB\xBF") == 0;
+}
+
+// Feeds RapidJSON's events to the tree. Each value starts where the stream last stopped
+// skipping whitespace.
+class FastSax {
+ public:
+  // Deeper than this the recursive reader could run out of stack; the reference reader, which
+  // keeps its nesting on the heap, reads such a text instead.
+  static constexpr size_t kMaxDepth = 256;
+
+  FastSax(JsonTreeBuilder& tree, const std::string& text) : tree_(tree), text_(text) {}
+  size_t* Mark() { return &mark_; }
+
+  bool Null() {
+    tree_.Add(Offset()).kind = JsonValue::Kind::Null;
     return true;
   }
-  // A string as the document keeps it: the source characters when nothing was escaped (they
-  // read the same as the decoded string), else a decoded copy in the arena.
+  bool Bool(bool v) {
+    JsonValue& x = tree_.Add(Offset());
+    x.kind = JsonValue::Kind::Bool;
+    x.boolValue = v;
+    return true;
+  }
+  bool Int(int v) { return Integer(v); }
+  bool Uint(unsigned v) { return Integer(v); }
+  bool Int64(int64_t v) { return Integer(v); }
+  bool Uint64(uint64_t v) {
+    if (v <= static_cast<uint64_t>(INT64_MAX)) return Integer(static_cast<int64_t>(v));
+    JsonValue& x = tree_.Add(Offset());
+    x.kind = JsonValue::Kind::Float;
+    x.floatValue = static_cast<double>(v);
+    return true;
+  }
+  // RapidJSON's own conversion may be off in the last place; the value is read again from the
+  // text, rounded correctly as strtod rounds it for the reference reader. A number that would
+  // overflow or underflow is left to the reference reader.
+  bool Double(double) {
+    double v = 0;
+    auto [end, ec] = std::from_chars(text_.data() + mark_, text_.data() + text_.size(), v);
+    if (ec != std::errc()) return false;
+    JsonValue& x = tree_.Add(Offset());
+    x.kind = JsonValue::Kind::Float;
+    x.floatValue = v;
+    return true;
+  }
+  bool RawNumber(const char*, rapidjson::SizeType, bool) { return false; }
+  bool String(const char* s, rapidjson::SizeType size, bool) {
+    std::string_view kept;
+    if (!Keep(s, size, kept)) return false;
+    tree_.AddString(Offset(), kept);
+    return true;
+  }
+  bool Key(const char* s, rapidjson::SizeType size, bool) {
+    std::string_view kept;
+    if (!Keep(s, size, kept)) return false;
+    tree_.AddKey(Offset(), kept);
+    return true;
+  }
+  bool StartObject() { return Open(JsonValue::Kind::Object); }
+  bool EndObject(rapidjson::SizeType) {
+    tree_.Close();
+    return true;
+  }
+  bool StartArray() { return Open(JsonValue::Kind::Array); }
+  bool EndArray(rapidjson::SizeType) {
+    tree_.Close();
+    return true;
+  }
+
+ private:
+  uint32_t Offset() const { return static_cast<uint32_t>(mark_); }
+  bool Integer(int64_t v) {
+    JsonValue& x = tree_.Add(Offset());
+    x.kind = JsonValue::Kind::Integer;
+    x.intValue = v;
+    x.floatValue = static_cast<double>(v);
+    return true;
+  }
+  bool Open(JsonValue::Kind kind) {
+    if (tree_.Depth() >= kMaxDepth) return false;
+    tree_.Open(kind, Offset());
+    return true;
+  }
+  // The string starts at the mark. It was written without escapes exactly when its decoded
+  // characters, free of backslashes, fill the text up to a quote.
+  bool Keep(const char* decoded, size_t size, std::string_view& kept) {
+    const char* raw = text_.data() + mark_ + 1;
+    if (raw[size] == '"' && std::memchr(raw, '\\', size) == nullptr) {
+      kept = tree_.Source(Offset(), size);
+      return true;
+    }
+    // RapidJSON decodes a lone \uDC00-\uDFFF escape to the three bytes of a surrogate, which
+    // is not UTF-8; the reference reader refuses it. The text itself holds no such bytes: its
+    // encoding was checked.
+    for (size_t i = 0; i + 1 < size; ++i) {
+      if (static_cast<unsigned char>(decoded[i]) == 0xED &&
+          static_cast<unsigned char>(decoded[i + 1]) >= 0xA0) {
+        return false;
+      }
+    }
+    kept = tree_.Copy(decoded, size);
+    return true;
+  }
+
+  JsonTreeBuilder& tree_;
+  const std::string& text_;
+  size_t mark_ = 0;
+};
+
+// Feeds nlohmann's SAX events to the tree. nlohmann reports no positions, so a cursor walks the
+// same text token by token beside it: the events arrive in text order, and only whitespace,
+// commas and colons lie between two tokens.
+class ReferenceSax {
+ public:
+  using json = nlohmann::json;
+  ReferenceSax(JsonTreeBuilder& tree, const std::string& text) : tree_(tree), text_(text) {
+    if (HasByteOrderMark(text_)) cursor_ = 3;
+  }
+
+  bool null() {
+    tree_.Add(ScanLiteral()).kind = JsonValue::Kind::Null;
+    return true;
+  }
+  bool boolean(bool v) {
+    JsonValue& x = tree_.Add(ScanLiteral());
+    x.kind = JsonValue::Kind::Bool;
+    x.boolValue = v;
+    return true;
+  }
+  bool number_integer(json::number_integer_t v) {
+    JsonValue& x = tree_.Add(ScanLiteral());
+    x.kind = JsonValue::Kind::Integer;
+    x.intValue = v;
+    x.floatValue = static_cast<double>(v);
+    return true;
+  }
+  bool number_unsigned(json::number_unsigned_t v) {
+    JsonValue& x = tree_.Add(ScanLiteral());
+    if (v <= static_cast<json::number_unsigned_t>(INT64_MAX)) {
+      x.kind = JsonValue::Kind::Integer;
+      x.intValue = static_cast<int64_t>(v);
+    } else {
+      x.kind = JsonValue::Kind::Float;
+    }
+    x.floatValue = static_cast<double>(v);
+    return true;
+  }
+  bool number_float(json::number_float_t v, const std::string&) {
+    JsonValue& x = tree_.Add(ScanLiteral());
+    x.kind = JsonValue::Kind::Float;
+    x.floatValue = v;
+    return true;
+  }
+  bool string(std::string& v) {
+    bool escaped = false;
+    uint32_t start = ScanString(escaped);
+    tree_.AddString(start, Keep(start, escaped, v));
+    return true;
+  }
+  bool binary(json::binary_t&) { return false; }
+  bool start_object(size_t) {
+    tree_.Open(JsonValue::Kind::Object, ScanPunct());
+    return true;
+  }
+  bool key(std::string& k) {
+    bool escaped = false;
+    uint32_t start = ScanString(escaped);
+    tree_.AddKey(start, Keep(start, escaped, k));
+    return true;
+  }
+  bool end_object() {
+    ScanPunct();
+    tree_.Close();
+    return true;
+  }
+  bool start_array(size_t) {
+    tree_.Open(JsonValue::Kind::Array, ScanPunct());
+    return true;
+  }
+  bool end_array() {
+    ScanPunct();
+    tree_.Close();
+    return true;
+  }
+  bool parse_error(size_t position, const std::string&, const nlohmann::detail::exception& ex) {
+    errorOffset_ = static_cast<uint32_t>(position > 0 ? position - 1 : 0);
+    std::string what = ex.what();
+    // "[json.exception.parse_error.101] parse error at line 1, column 2: syntax error ..."
+    size_t colon = what.find(": ", what.find("column"));
+    error_ = colon == std::string::npos ? what : what.substr(colon + 2);
+    return false;
+  }
+
+  const std::string& Error() const { return error_; }
+  uint32_t ErrorOffset() const { return errorOffset_; }
+
+ private:
   std::string_view Keep(uint32_t start, bool escaped, const std::string& decoded) {
-    if (!escaped) return std::string_view(text_).substr(start + 1, decoded.size());
-    if (decoded.empty()) return {};
-    auto* chars = static_cast<char*>(arena_.allocate(decoded.size(), 1));
-    std::memcpy(chars, decoded.data(), decoded.size());
-    return std::string_view(chars, decoded.size());
+    if (!escaped) return tree_.Source(start, decoded.size());
+    return tree_.Copy(decoded.data(), decoded.size());
   }
   void SkipSeparators() {
     while (cursor_ < text_.size()) {
@@ -231,14 +385,14 @@ class JsonTreeBuilder {
     return start;
   }
 
+  JsonTreeBuilder& tree_;
   const std::string& text_;
-  std::pmr::memory_resource& arena_;
   size_t cursor_ = 0;
-  std::vector<JsonMember> pending_;
-  std::vector<OpenContainer> open_;
   std::string error_;
   uint32_t errorOffset_ = 0;
 };
+
+}  // namespace
 
 JsonDocument::JsonDocument() = default;
 JsonDocument::JsonDocument(JsonDocument&&) noexcept = default;
@@ -253,17 +407,41 @@ JsonDocument JsonDocument::Parse(std::string text) {
   JsonDocument doc;
   doc.storage_ = std::make_unique<Storage>(std::move(text));
   Storage& s = *doc.storage_;
-  JsonTreeBuilder builder(s.text, s.arena);
-  const char* begin = s.text.data();
-  bool ok = nlohmann::json::sax_parse(begin, begin + s.text.size(), &builder);
-  if (ok) {
-    s.root = builder.Root();
-    doc.ok_ = true;
-  } else {
-    doc.error_ = builder.Error().empty() ? "not a JSON document" : builder.Error();
-    doc.errorOffset_ = builder.ErrorOffset();
+  {
+    JsonTreeBuilder tree(s.text, s.arena);
+    FastSax sax(tree, s.text);
+    if (ReadJson(s.text, HasByteOrderMark(s.text) ? 3 : 0, sax.Mark(), sax)) {
+      s.root = tree.Root();
+      doc.ok_ = true;
+      return doc;
+    }
   }
+  // A syntax error, or a text the fast reader leaves to the reference one: read it again there,
+  // which also words every error message.
+  s.arena.release();
+  doc.ReadReference();
   return doc;
+}
+
+JsonDocument JsonDocument::ParseReference(std::string text) {
+  JsonDocument doc;
+  doc.storage_ = std::make_unique<Storage>(std::move(text));
+  doc.ReadReference();
+  return doc;
+}
+
+void JsonDocument::ReadReference() {
+  Storage& s = *storage_;
+  JsonTreeBuilder tree(s.text, s.arena);
+  ReferenceSax sax(tree, s.text);
+  const char* begin = s.text.data();
+  if (nlohmann::json::sax_parse(begin, begin + s.text.size(), &sax)) {
+    s.root = tree.Root();
+    ok_ = true;
+  } else {
+    error_ = sax.Error().empty() ? "not a JSON document" : sax.Error();
+    errorOffset_ = sax.ErrorOffset();
+  }
 }
 
 JsonPosition JsonDocument::PositionOf(uint32_t offset) const {

@@ -1,7 +1,8 @@
 #pragma once
 // A parsed JSON file that remembers where every value starts, so that a loader can point a
-// designer at the exact line and column of a value that does not fit. nlohmann-json does the
-// lexing and validation; this keeps the tree and the byte offsets beside it.
+// designer at the exact line and column of a value that does not fit. RapidJSON's reader does
+// the lexing and validation; this keeps the tree and the byte offsets beside it. A text that it
+// refuses is read again by nlohmann-json, whose messages name the error.
 //
 // The values live in one arena owned by the document: the children of a list or object sit
 // side by side, and strings without escapes are views into the kept source text. Values are
@@ -69,6 +70,9 @@ class JsonDocument {
   // Parses `text`. On a syntax error the document has no root; ErrorMessage and ErrorOffset
   // say what and where.
   static JsonDocument Parse(std::string text);
+  // Reads `text` with nlohmann-json alone, the slower reader that words syntax errors. Parse
+  // gives the same document; this is the reference that tests hold it to.
+  static JsonDocument ParseReference(std::string text);
 
   JsonDocument(JsonDocument&&) noexcept;
   JsonDocument& operator=(JsonDocument&&) noexcept;
@@ -83,6 +87,7 @@ class JsonDocument {
  private:
   struct Storage;
   JsonDocument();
+  void ReadReference();
 
   // On the heap so that views into the text and arena stay put when the document moves.
   std::unique_ptr<Storage> storage_;

@@ -1,0 +1,229 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/data/JsonDocument.h"
+#include "platform/data/JsonDocumentDiff.h"
+
+namespace seam {
+namespace {
+
+// Parse must give exactly what the reference reader gives: every value, offset and message.
+void ExpectSameAsReference(const std::string& text, const std::string& label) {
+  JsonDocument fast = JsonDocument::Parse(text);
+  JsonDocument reference = JsonDocument::ParseReference(text);
+  EXPECT_EQ(DiffJsonDocuments(fast, reference), "") << label;
+}
+
+const char* const kTexts[] = {
+    R"({"a": 1, "b": [true, false, null], "c": "text", "d": {}, "e": []})",
+    " \t\r\n[1 , 2 ,\n 3]  \n",
+    "0",
+    "-0",
+    "-0.0",
+    "0.0",
+    "7",
+    "\"only a string\"",
+    "true",
+    "null",
+    "",
+    "   ",
+    "[",
+    "]",
+    "{\"a\"}",
+    "{\"a\":}",
+    "[1,]",
+    "{\"a\":1,}",
+    "[01]",
+    "[1.]",
+    "[.5]",
+    "[+1]",
+    "[1e]",
+    "[1e+]",
+    "[-]",
+    "[1,2",
+    "{\"a\":1",
+    "[\"abc",
+    "nul",
+    "[tru]",
+    "[truex]",
+    "[2147483647, 2147483648, -2147483648, -2147483649, 4294967295, 4294967296]",
+    "[9223372036854775807, 9223372036854775808, -9223372036854775808, -9223372036854775809]",
+    "[18446744073709551615, 18446744073709551616, 123456789012345678901234567890]",
+    "[1.5, -2.25, 1e5, 1E-5, 2.5e+3, 0.1, 0.30000000000000004, 1.7976931348623157e308]",
+    "[1e309, -1e309, 1e-400, 4.9e-324, 2.2250738585072011e-308, 0e400, 0.0e-999]",
+    "[3.141592653589793238462643383279502884197169399375105820974944592307816406286]",
+    "[0.000000000000000000000000000000000000000000000000000000000000000000000000001]",
+    R"(["\"\\\/\b\f\n\r\t", "\u0041\u00e9\u20AC", "\ud83d\ude00", "\u0000", "a\u0000b"])",
+    R"(["\ud83d"])",
+    R"(["\ude00"])",
+    R"(["\ud83d\u0041"])",
+    R"(["\ud83dx"])",
+    R"(["\uDFFF"])",
+    R"(["\u12"])",
+    R"(["\x"])",
+    R"({"\u006b": 1, "k\n": 2})",
+    "[\"tab\there\"]",
+    "[\"new\nline\"]",
+    "[\"\x7f\"]",
+    R"({"k": 1, "k": 2, "k": [3]})",
+    "\xEF\xBB\xBF{\"bom\": true}",
+    "\xEF\xBB{\"bom\": true}",
+    "\xEF\xBB\xBF",
+    "{} \xEF\xBB\xBF",
+    "[\"\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80\"]",
+    "[\"\xC3\"]",
+    "[\"\xC0\xAF\"]",
+    "[\"\xED\xA0\x80\"]",
+    "[\"\xF4\x90\x80\x80\"]",
+    "[\"\xE2\x82\"]",
+    "[\"\x80\"]",
+    "[\xC3\xA9]",
+    "{} x",
+    "{}{}",
+    "[1] [2]",
+    "/* comment */ []",
+    "[NaN]",
+    "[Infinity]",
+    "[-Infinity]",
+};
+
+TEST(JsonDocumentTest, ParsesAsTheReferenceReaderDoes) {
+  for (const char* text : kTexts) ExpectSameAsReference(text, text);
+}
+
+TEST(JsonDocumentTest, AnEmbeddedNulEndsNoDocumentEarly) {
+  ExpectSameAsReference(std::string("{}\0", 3), "NUL after the value");
+  ExpectSameAsReference(std::string("[1,\0 2]", 7), "NUL between values");
+  ExpectSameAsReference(std::string("[\"a\0b\"]", 7), "NUL in a string");
+}
+
+TEST(JsonDocumentTest, DeepNestingParsesAsTheReferenceReaderDoes) {
+  for (int depth : {255, 256, 257, 5000}) {
+    std::string text = std::string(depth, '[') + std::string(depth, ']');
+    ExpectSameAsReference(text, "depth " + std::to_string(depth));
+    EXPECT_TRUE(JsonDocument::Parse(text).Ok());
+    std::string objects;
+    for (int i = 0; i < depth; ++i) objects += "{\"k\":";
+    objects += "1" + std::string(depth, '}');
+    ExpectSameAsReference(objects, "object depth " + std::to_string(depth));
+  }
+}
+
+TEST(JsonDocumentTest, KeepsValuesKindsAndOffsets) {
+  JsonDocument doc = JsonDocument::Parse(
+      "\xEF\xBB\xBF{\"n\": -3, \"u\": 9223372036854775808, \"f\": 0.1,\n \"s\": \"a\\tb\", "
+      "\"v\": \"plain\"}");
+  ASSERT_TRUE(doc.Ok());
+  const JsonValue& root = doc.Root();
+  EXPECT_EQ(root.offset, 3u);
+  ASSERT_EQ(root.Members().size(), 5u);
+  EXPECT_EQ(root.Members()[0].keyOffset, 4u);
+  const JsonValue* n = root.Find("n");
+  ASSERT_NE(n, nullptr);
+  EXPECT_EQ(n->kind, JsonValue::Kind::Integer);
+  EXPECT_EQ(n->intValue, -3);
+  EXPECT_EQ(n->offset, 9u);
+  const JsonValue* u = root.Find("u");
+  EXPECT_EQ(u->kind, JsonValue::Kind::Float);
+  EXPECT_EQ(u->floatValue, 9223372036854775808.0);
+  EXPECT_EQ(root.Find("f")->floatValue, 0.1);
+  EXPECT_EQ(root.Find("s")->Text(), "a\tb");
+  EXPECT_EQ(doc.PositionOf(root.Find("s")->offset).line, 2);
+  EXPECT_EQ(doc.PositionOf(root.Find("s")->offset).column, 7);
+  EXPECT_EQ(root.Find("v")->Text(), "plain");
+}
+
+// Numbers of every shape: long mantissas, big and tiny exponents, integers about the 64-bit edges.
+TEST(JsonDocumentTest, RandomNumbersParseAsTheReferenceReaderDoes) {
+  std::mt19937 random(31337);
+  auto digits = [&](size_t count) {
+    std::string d;
+    for (size_t i = 0; i < count; ++i) d += static_cast<char>('0' + random() % 10);
+    return d;
+  };
+  std::string text = "[";
+  for (int i = 0; i < 4000; ++i) {
+    std::string n = random() % 2 ? "-" : "";
+    std::string whole = digits(1 + random() % 24);
+    while (whole.size() > 1 && whole[0] == '0') whole.erase(0, 1);
+    n += whole;
+    if (random() % 2) n += "." + digits(1 + random() % 30);
+    if (random() % 3 == 0) {
+      n += random() % 2 ? "e" : "E";
+      n += random() % 3 == 0 ? "-" : (random() % 2 ? "+" : "");
+      n += std::to_string(random() % 280);
+    }
+    text += (i ? "," : "") + n;
+  }
+  text += "]";
+  ExpectSameAsReference(text, "random numbers");
+  EXPECT_TRUE(JsonDocument::Parse(text).Ok());
+}
+
+std::vector<std::filesystem::path> CorpusFiles() {
+  std::vector<std::filesystem::path> files;
+  auto addTree = [&](const std::filesystem::path& dir, bool onlyJson) {
+    if (!std::filesystem::is_directory(dir)) return;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(dir)) {
+      if (e.is_regular_file() && (!onlyJson || e.path().extension() == ".json")) {
+        files.push_back(e.path());
+      }
+    }
+  };
+  addTree(SEAM_FUZZ_CORPUS_DIR, false);
+  addTree(SEAM_TESTS_DIR, true);
+  if (const char* content = std::getenv("SEAM_CONTENT_DIR"); content && *content) {
+    addTree(content, true);
+  }
+  return files;
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Every file the project keeps, whole, cut off at many points and with bytes changed.
+TEST(JsonDocumentTest, CorpusCutsAndMutationsParseAsTheReferenceReaderDoes) {
+  std::vector<std::filesystem::path> files = CorpusFiles();
+  ASSERT_GT(files.size(), 10u);
+  std::mt19937 random(20240611);
+  const char kBytes[] = "{}[],:\"\\ \n0123456789.eE+-tfnu\x00\x7F\x80\xBF\xC3\xED\xEF\xF0";
+  for (const auto& path : files) {
+    std::string text = ReadFile(path);
+    std::string label = path.filename().string();
+    ExpectSameAsReference(text, label);
+    size_t step = std::max<size_t>(1, text.size() / 64);
+    for (size_t cut = 0; cut < text.size(); cut += step) {
+      ExpectSameAsReference(text.substr(0, cut), label + " cut at " + std::to_string(cut));
+    }
+    if (text.empty()) continue;
+    for (int i = 0; i < 64; ++i) {
+      std::string mutated = text;
+      size_t at = random() % mutated.size();
+      char c = kBytes[random() % (sizeof(kBytes) - 1)];
+      switch (random() % 3) {
+        case 0:
+          mutated[at] = c;
+          break;
+        case 1:
+          mutated.insert(mutated.begin() + static_cast<ptrdiff_t>(at), c);
+          break;
+        default:
+          mutated.erase(at, 1);
+          break;
+      }
+      ExpectSameAsReference(mutated, label + " mutation " + std::to_string(i));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace seam
