@@ -1,6 +1,7 @@
 #include "platform/data/ContentLibrary.h"
 
 #include <algorithm>
+#include <deque>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -258,7 +259,7 @@ class SceneFileLoader {
   uint32_t pathTip_ = kNoPath;
   size_t pathKept_ = 0;
   std::vector<Diagnostic> errors_;
-  std::vector<PlannedObject> objects_;
+  std::deque<PlannedObject> objects_;  // grows without moving what it holds
   std::vector<size_t> roots_;
   std::unordered_map<std::string_view, Target> ids_;  // views into the document
   std::vector<PendingRef> pendingRefs_;
