@@ -1,9 +1,9 @@
 #include "platform/data/ContentLibrary.h"
 
 #include <algorithm>
-#include <deque>
 #include <cmath>
 #include <cstdlib>
+#include <deque>
 #include <fstream>
 #include <limits>
 #include <span>
@@ -122,8 +122,9 @@ class SceneFileLoader {
     std::optional<bool> active;
     std::optional<Vec3> position, scale;
     std::optional<Quat> rotation;
-    std::vector<PlannedComponent> components;
-    std::vector<size_t> children;
+    // Components sit in the loader's list, an object's side by side; children are linked.
+    size_t firstComponent = 0, componentCount = 0;
+    size_t firstChild = kNone, lastChild = kNone, nextSibling = kNone;
     SceneObject* instanceOf = nullptr;
     SceneObject* built = nullptr;
   };
@@ -260,6 +261,7 @@ class SceneFileLoader {
   size_t pathKept_ = 0;
   std::vector<Diagnostic> errors_;
   std::deque<PlannedObject> objects_;  // grows without moving what it holds
+  std::vector<PlannedComponent> components_;
   std::vector<size_t> roots_;
   std::unordered_map<std::string_view, Target> ids_;  // views into the document
   std::vector<PendingRef> pendingRefs_;
@@ -466,6 +468,7 @@ size_t SceneFileLoader::ReadObject(const JsonValue& v, bool templateRoot) {
       object().scale = *value;
     }
   }
+  object().firstComponent = components_.size();
   if (const JsonValue* list = v.Find("components")) {
     PathScope scope(*this, "components");
     if (list->kind != JsonValue::Kind::Array) {
@@ -485,7 +488,10 @@ size_t SceneFileLoader::ReadObject(const JsonValue& v, bool templateRoot) {
       for (size_t i = 0; i < list->Items().size(); ++i) {
         PathScope item(*this, i);
         size_t child = ReadObject(list->Items()[i], false);
-        if (child != kNone) object().children.push_back(child);
+        if (child == kNone) continue;
+        PlannedObject& o = object();
+        (o.lastChild == kNone ? o.firstChild : objects_[o.lastChild].nextSibling) = child;
+        o.lastChild = child;
       }
     }
   }
@@ -547,7 +553,8 @@ void SceneFileLoader::ReadComponent(const JsonValue& v, PlannedObject& object, s
       }
     }
   }
-  object.components.push_back(std::move(planned));
+  components_.push_back(std::move(planned));
+  ++object.componentCount;
 }
 
 void SceneFileLoader::ReadRecordFields(const TypeInfo& type, void* record, const JsonValue& v) {
@@ -952,12 +959,15 @@ SceneObject& SceneFileLoader::BuildObject(size_t index, Transform* parent, bool 
   if (p.rotation) t.SetLocalRotation(*p.rotation);
   if (p.scale) t.SetLocalScale(*p.scale);
   if (p.active) o->SetActive(*p.active);
-  for (PlannedComponent& c : p.components) {
+  for (size_t i = 0; i < p.componentCount; ++i) {
+    PlannedComponent& c = components_[p.firstComponent + i];
     Component& added = o->AddComponent(std::move(c.component));
     if (!c.enabled) added.SetEnabled(false);
   }
   p.built = o;
-  for (size_t child : p.children) BuildObject(child, &t, false);
+  for (size_t child = p.firstChild; child != kNone; child = objects_[child].nextSibling) {
+    BuildObject(child, &t, false);
+  }
   return *o;
 }
 
