@@ -279,7 +279,7 @@ bool SceneFileLoader::CheckNoDuplicates(const JsonValue& v) {
   if (members.size() <= 16) {
     for (size_t i = 1; i < members.size(); ++i) {
       for (size_t j = 0; j < i; ++j) {
-        if (members[i].key == members[j].key) {
+        if (SameKey(members[i].key, members[j].key)) {
           repeats.push_back(i);
           break;
         }
@@ -310,7 +310,7 @@ bool SceneFileLoader::CheckKeys(const JsonValue& v, std::initializer_list<std::s
   CheckNoDuplicates(v);
   for (const JsonMember& m : v.Members()) {
     bool known = false;
-    for (std::string_view a : allowed) known = known || a == m.key;
+    for (std::string_view a : allowed) known = known || SameKey(a, m.key);
     if (!known) {
       std::vector<std::string> names(allowed.begin(), allowed.end());
       Error(m.keyOffset,

@@ -12,7 +12,7 @@ namespace seam {
 
 const JsonValue* JsonValue::Find(std::string_view key) const {
   for (const JsonMember& m : Members()) {
-    if (m.key == key) return &m.value;
+    if (SameKey(m.key, key)) return &m.value;
   }
   return nullptr;
 }

@@ -19,6 +19,12 @@ namespace seam {
 
 struct JsonMember;
 
+// Key comparison for the loader's many short-key checks: most pairs differ in length or first
+// letter, which settles them without a call into memcmp.
+inline bool SameKey(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && (a.empty() || (a[0] == b[0] && a == b));
+}
+
 class JsonValue {
  public:
   enum class Kind : uint8_t { Null, Bool, Integer, Float, String, Array, Object };
