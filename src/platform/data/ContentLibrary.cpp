@@ -7,7 +7,6 @@
 #include <fstream>
 #include <limits>
 #include <span>
-#include <sstream>
 #include <unordered_set>
 
 #include "platform/events/SceneEvent.h"
@@ -51,11 +50,17 @@ std::optional<std::string> DiskContentFiles::Read(const std::string& path) const
   std::filesystem::path p = Resolve(path);
   std::error_code ec;
   if (!std::filesystem::is_regular_file(p, ec)) return std::nullopt;
-  std::ifstream in(p, std::ios::binary);
+  std::ifstream in(p, std::ios::binary | std::ios::ate);
   if (!in) return std::nullopt;
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
+  // One read into a string of the file's size; a file that changes size meanwhile reads as
+  // much as is there.
+  std::streamoff size = in.tellg();
+  if (size < 0) return std::nullopt;
+  std::string text(static_cast<size_t>(size), '\0');
+  in.seekg(0);
+  in.read(text.data(), size);
+  text.resize(static_cast<size_t>(in.gcount()));
+  return text;
 }
 
 std::string DiskContentFiles::DisplayName(const std::string& path) const {
