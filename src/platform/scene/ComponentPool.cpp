@@ -66,14 +66,21 @@ class Pools {
   std::vector<std::unique_ptr<std::byte[]>> chunks_;
 };
 
+// Built on first use and never destroyed, so a component freed during static teardown still
+// finds its pool.
 Pools& ThePools() {
-  static Pools* pools = new Pools();  // never destroyed: components may outlive static teardown
-  return *pools;
+  union Holder {
+    Pools pools;
+    Holder() : pools() {}
+    ~Holder() {}
+  };
+  static Holder holder;
+  return holder.pools;
 }
 }  // namespace
 #endif
 
-void* AllocateComponent(std::size_t size) {  // NOLINT(misc-unused-parameters)
+void* AllocateComponent(std::size_t size) {
 #ifndef SEAM_POOLS_OFF
   if (size <= kMaxPooled && size > 0) return ThePools().Allocate(size);
 #endif
