@@ -497,11 +497,13 @@ SceneObject& World::Instantiate(const SceneObject& source, Transform* parent) {
     const TypeInfo* type;
   };
   std::vector<Pair> pairs;
+  std::vector<SceneObject*> made;
 
   // Structure first, so that fields can refer to any copy in the tree.
   auto copyTree = [&](auto& self, const SceneObject& src, Transform* under,
                       bool isRoot) -> SceneObject& {
     SceneObject& dst = CreateObject(src.Name(), under);
+    made.push_back(&dst);
     dst.tag_ = src.tag_;
     dst.layer_ = src.layer_;
     dst.activeSelf_ = src.activeSelf_;
@@ -537,13 +539,8 @@ SceneObject& World::Instantiate(const SceneObject& source, Transform* parent) {
   for (const Pair& p : pairs) {
     CopyRegisteredFields(*p.type, const_cast<Component&>(*p.src), *p.dst, remap);
   }
-  // Queue every active copy, parent before children (creation order).
-  for (size_t i = objects_.size(); i-- > 0;) {
-    if (objects_[i].get() == &root) {
-      for (size_t j = i; j < objects_.size(); ++j) QueueSync(*objects_[j]);
-      break;
-    }
-  }
+  // The build scope's end runs the copies' hooks, parent before children.
+  for (SceneObject* o : made) QueueSync(*o);
   frameListDirty_ = true;
   return root;
 }
