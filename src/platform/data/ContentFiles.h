@@ -25,7 +25,9 @@ class DiskContentFiles : public ContentFiles {
   std::string DisplayName(const std::string& path) const override;
   const std::filesystem::path& Root() const { return root_; }
 
-  // The content folder: $SEAM_CONTENT_DIR when set, otherwise "content".
+  // The content folder: $SEAM_CONTENT_DIR when set; otherwise "content" below the working
+  // folder when it holds a project file; otherwise the content folder of the source tree this
+  // build came from, so the game also starts from another folder.
   static std::filesystem::path DefaultRoot();
 
  private:

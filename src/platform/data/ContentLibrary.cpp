@@ -38,7 +38,16 @@ SceneDataError::SceneDataError(std::vector<Diagnostic> diagnostics)
 
 std::filesystem::path DiskContentFiles::DefaultRoot() {
   const char* env = std::getenv("SEAM_CONTENT_DIR");
-  return env && *env ? std::filesystem::path(env) : std::filesystem::path("content");
+  if (env && *env) return std::filesystem::path(env);
+  std::filesystem::path local("content");
+  std::error_code ec;
+#ifdef SEAM_SOURCE_CONTENT_DIR
+  if (!std::filesystem::exists(local / "project.json", ec)) {
+    std::filesystem::path built(SEAM_SOURCE_CONTENT_DIR);
+    if (std::filesystem::exists(built / "project.json", ec)) return built;
+  }
+#endif
+  return local;
 }
 
 std::filesystem::path DiskContentFiles::Resolve(const std::string& path) const {
