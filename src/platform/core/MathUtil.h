@@ -31,8 +31,5 @@ inline float WrapDegrees(float deg) {
   if (r >= 360.0f) r -= 360.0f;
   return r;
 }
-inline bool Approximately(float a, float b) {
-  return std::fabs(a - b) < std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), 1e-6f);
-}
 
 }  // namespace seam

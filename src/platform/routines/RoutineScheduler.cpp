@@ -137,11 +137,6 @@ bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
   return slot.handle && slot.generation == handle.generation;
 }
 
-size_t RoutineScheduler::CountOwnedBy(const void* owner) const {
-  auto it = byOwner_.find(owner);
-  return it == byOwner_.end() ? 0 : it->second.size();
-}
-
 void RoutineScheduler::ResumeList(std::vector<Routine::Handle>& list) {
   // Nothing parks on the list being drained (its waits park on the other one), so it neither
   // grows nor moves while it runs; a stop only empties entries in place.

@@ -32,7 +32,6 @@ class RoutineScheduler {
   void Stop(RoutineHandle handle);
   void StopAll(const void* owner);
   bool IsRunning(RoutineHandle handle) const;
-  size_t CountOwnedBy(const void* owner) const;
   size_t LiveCount() const { return liveCount_; }
 
   // Starts a frame: next-frame waits begun before this point become due in its routine step.

@@ -9,7 +9,6 @@
 namespace seam {
 
 void Transform::MarkDirty() {
-  ++version_;
   if (watcher_) watcher_->OnTransformChanged(*this);
   // A dirty node's subtree is dirty already, and each node in it was reported to its watcher
   // when it became dirty, so a watcher that reads what it was told about misses no change.

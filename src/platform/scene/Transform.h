@@ -81,8 +81,6 @@ class Transform {
   bool IsChildOf(const Transform& ancestor) const;
   Transform* Find(std::string_view childName) const;
 
-  // Increments whenever the world placement may have changed; lets systems skip unmoved objects.
-  uint64_t Version() const { return version_; }
   // One watcher per transform; nullptr stops watching.
   void SetWatcher(TransformWatcher* watcher) { watcher_ = watcher; }
   TransformWatcher* Watcher() const { return watcher_; }
@@ -104,7 +102,6 @@ class Transform {
   mutable Quat worldRotation_{};
   mutable Vec3 worldScale_{1, 1, 1};
   mutable bool dirty_ = true;
-  uint64_t version_ = 0;
   TransformWatcher* watcher_ = nullptr;
 };
 

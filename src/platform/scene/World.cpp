@@ -12,7 +12,6 @@ namespace seam {
 World::World(uint64_t seed) : random_(seed) {}
 
 World::~World() {
-  tearingDown_ = true;
   pendingLoad_.reset();
   std::vector<SceneObject*> all = roots_;
   all.insert(all.end(), templates_.begin(), templates_.end());
@@ -326,18 +325,12 @@ void World::RebuildFrameList() {
   if (!frameListDirty_) return;
   frameListDirty_ = false;
   frameList_.clear();
-  std::vector<SceneObject*> stack;
-  for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) stack.push_back(*it);
-  while (!stack.empty()) {
-    SceneObject* o = stack.back();
-    stack.pop_back();
-    if (!o->activeInTree_) continue;
-    for (const auto& c : o->components_) {
+  VisitActiveTree([this](const SceneObject& o) {
+    for (const auto& c : o.components_) {
       if (c->running_) frameList_.push_back(c.get());
     }
-    const auto& kids = o->transform_.children_;
-    for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(&(*it)->Owner());
-  }
+    return false;
+  });
 }
 
 void World::Step(float frameSeconds) {
@@ -458,29 +451,20 @@ void World::FireDelayedCalls() {
 // ---- lookups ----
 
 SceneObject* World::FindObject(std::string_view name) const {
-  std::vector<SceneObject*> stack(roots_.rbegin(), roots_.rend());
-  while (!stack.empty()) {
-    SceneObject* o = stack.back();
-    stack.pop_back();
-    if (!o->activeInTree_) continue;
-    if (o->Name() == name) return o;
-    const auto& kids = o->GetTransform().Children();
-    for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(&(*it)->Owner());
-  }
-  return nullptr;
+  SceneObject* found = nullptr;
+  VisitActiveTree([&](SceneObject& o) {
+    if (o.Name() == name) found = &o;
+    return found != nullptr;
+  });
+  return found;
 }
 
 std::vector<SceneObject*> World::FindObjectsWithTag(std::string_view tag) const {
   std::vector<SceneObject*> out;
-  std::vector<SceneObject*> stack(roots_.rbegin(), roots_.rend());
-  while (!stack.empty()) {
-    SceneObject* o = stack.back();
-    stack.pop_back();
-    if (!o->activeInTree_) continue;
-    if (o->CompareTag(tag)) out.push_back(o);
-    const auto& kids = o->GetTransform().Children();
-    for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(&(*it)->Owner());
-  }
+  VisitActiveTree([&](SceneObject& o) {
+    if (o.CompareTag(tag)) out.push_back(&o);
+    return false;
+  });
   return out;
 }
 

@@ -162,6 +162,20 @@ class World {
     uint64_t sequence = 0;
   };
 
+  // Visits the objects active in the tree in scene order (depth first over the roots, parents
+  // before children); stops when `visit` returns true.
+  template <class Visit>
+  void VisitActiveTree(Visit&& visit) const {
+    std::vector<SceneObject*> stack(roots_.rbegin(), roots_.rend());
+    while (!stack.empty()) {
+      SceneObject* o = stack.back();
+      stack.pop_back();
+      if (!o->activeInTree_) continue;
+      if (visit(*o)) return;
+      const auto& kids = o->transform_.children_;
+      for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(&(*it)->Owner());
+    }
+  }
   void EndBuild();
   void SyncComponent(Component& c);
   void SyncObject(SceneObject& o);
@@ -209,7 +223,6 @@ class World {
   float frameTime_ = 0;
   float unscaledFrameTime_ = 0;
   float timeScale_ = 1;
-  bool tearingDown_ = false;
   bool bulkDestroy_ = false;
 };
 
