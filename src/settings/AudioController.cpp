@@ -1,0 +1,40 @@
+#include "settings/AudioController.h"
+
+#include "platform/scene/Registry.h"
+#include "platform/scene/World.h"
+
+namespace seam {
+
+SEAM_COMPONENT(AudioController, Component) {
+  type.Field("musicSource", &AudioController::musicSource)
+      .Field("parkourMusic", &AudioController::parkourMusic)
+      .Field("relaxMusic", &AudioController::relaxMusic)
+      .Method("StartParkourMusic", &AudioController::StartParkourMusic)
+      .Method("StartRelaxMusic", &AudioController::StartRelaxMusic);
+}
+
+void AudioController::OnFirstRun() {
+  if (audioData.audio(GetWorld().Store()) == "parkour") {
+    StartParkourMusic();
+  } else {
+    StartRelaxMusic();
+  }
+}
+
+void AudioController::StartParkourMusic() {
+  audioData.audio(GetWorld().Store(), "parkour");
+  PlayFromStart(parkourMusic);
+}
+
+void AudioController::StartRelaxMusic() {
+  audioData.audio(GetWorld().Store(), "relax");
+  PlayFromStart(relaxMusic);
+}
+
+void AudioController::PlayFromStart(const std::shared_ptr<AudioClip>& clip) {
+  musicSource->clip = clip;
+  // Play always starts the clip from its beginning, also when it is already playing.
+  musicSource->Play();
+}
+
+}  // namespace seam

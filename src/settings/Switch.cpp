@@ -1,0 +1,55 @@
+#include "settings/Switch.h"
+
+#include "platform/scene/Registry.h"
+#include "platform/scene/World.h"
+
+namespace seam {
+
+SEAM_COMPONENT(Switch, Component) {
+  type.Field("button", &Switch::button)
+      .Field("background", &Switch::background)
+      .Field("on", &Switch::on)
+      .Field("off", &Switch::off)
+      .Field("openColor", &Switch::openColor);
+}
+
+void Switch::OnFirstRun() {
+  if (Button* b = button.Get()) clickListener_ = b->onClick.AddListener([this] { Click(); });
+  KeyValueStore& store = GetWorld().Store();
+  if (!store.HasKey(dataName())) store.SetInt(dataName(), 1);
+  if (isOpen()) {
+    OpenSound();
+  } else {
+    CloseSound();
+  }
+}
+
+bool Switch::isOpen() const {
+  return GetWorld().Store().GetInt(dataName()) == 1;
+}
+
+void Switch::Click() {
+  if (isOpen()) {
+    CloseSound();
+  } else {
+    OpenSound();
+  }
+}
+
+void Switch::OpenSound() {
+  GetWorld().Store().SetInt(dataName(), 1);
+  on->SetActive(true);
+  off->SetActive(false);
+  background->SetColor(openColor);
+  SetVolume(1);
+}
+
+void Switch::CloseSound() {
+  GetWorld().Store().SetInt(dataName(), 0);
+  on->SetActive(false);
+  off->SetActive(true);
+  background->SetColor(Rgba(1, 1, 1, 1));
+  SetVolume(0);
+}
+
+}  // namespace seam
