@@ -1,6 +1,7 @@
 #include "movement/Player.h"
 
 #include "dress/DressWearer.h"
+#include "pins/PinRunner.h"
 #include "platform/scene/Registry.h"
 #include "platform/scene/World.h"
 
@@ -8,6 +9,7 @@ namespace seam {
 
 SEAM_COMPONENT(Player, Component) {
   type.Field("pinTarget", &Player::pinTarget)
+      .Field("pinController", &Player::pinController)
       .Field("verticalMove", &Player::verticalMove)
       .Field("swerve", &Player::swerve)
       .Field("particles", &Player::particles)
@@ -21,6 +23,14 @@ namespace {
   DressWearer::SetFinder([]() -> Particles* {
     Player* player = Player::Instance();
     return player ? &player->particles : nullptr;
+  });
+  return true;
+}();
+// Picked-up pins fly after the registered runner's pin target.
+[[maybe_unused]] const bool pinRunnerRegistered = [] {
+  PinRunner::SetFinder([]() -> Transform* {
+    Player* player = Player::Instance();
+    return player && player->pinTarget ? &player->pinTarget->GetTransform() : nullptr;
   });
   return true;
 }();

@@ -8,6 +8,7 @@
 #include "dress/Particles.h"
 #include "movement/Movement.h"
 #include "movement/Swerve.h"
+#include "pins/PinController.h"
 #include "platform/input/Input.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Instance.h"
@@ -21,6 +22,8 @@ class Player : public Component, public Singleton<Player> {
   Ref<Dress> dress;
   // The point that flying pins head for.
   Ref<SceneObject> pinTarget;
+  // The body's pins; the tailor gate hides them all.
+  Ref<PinController> pinController;
   Movement verticalMove;
   Swerve swerve;
   Particles particles;

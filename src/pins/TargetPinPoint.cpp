@@ -1,0 +1,26 @@
+#include "pins/TargetPinPoint.h"
+
+#include "platform/core/Log.h"
+#include "platform/physics/Collider.h"
+#include "platform/scene/Registry.h"
+
+namespace seam {
+
+SEAM_COMPONENT(TargetPinPoint, Component) {
+  type.Field("pinController", &TargetPinPoint::pinController);
+}
+
+void TargetPinPoint::OnTriggerEnter(Collider& other) {
+  Pin* pin = other.Owner().GetComponent<Pin>();
+  if (!pin) return;
+  pin->targetAnim.DisableAnim();
+  Log::Write("Target Pin");
+  if (pinController) {
+    pinController->CallPin(pin->GetTransform());
+  } else {
+    Log::Write("Pin point " + Owner().Name() + " has no pin controller: no pin is called");
+  }
+  pin->Owner().SetActive(false);
+}
+
+}  // namespace seam
