@@ -3,7 +3,6 @@
 #include <cstdint>
 
 #include "flow/LevelInfo.h"
-#include "flow/UIManager.h"
 #include "platform/scene/Registry.h"
 #include "platform/scene/World.h"
 
@@ -13,9 +12,14 @@ SEAM_COMPONENT(DiamonSaveAnim, CountingAnim) {}
 
 void DiamonSaveAnim::InvokeOnDone() {
   onDone.Invoke();
+  UIManager* ui = UIManager::Instance();
+  // A second banking in the same scene (or a second counter of this variant) ends another
+  // count before the queued reload runs; raising the index again would skip a level.
+  if (advanced_ || (ui && advancedScene_.Get() == ui)) return;
+  advanced_ = true;
+  if (ui) advancedScene_ = Ref<UIManager>(ui);
   LevelInfo levelInfo(GetWorld().Store());
   levelInfo.activeLevelId(SaturateToInt(std::int64_t{levelInfo.activeLevelId()} + 1));
-  UIManager* ui = UIManager::Instance();
   if (ui && ui->sceneControl) ui->sceneControl->RestartGame();
 }
 

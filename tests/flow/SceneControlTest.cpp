@@ -188,5 +188,41 @@ TEST(DiamonSaveAnimTest, EndOfCountRaisesTheIndexAfterOnDoneAndReloads) {
   EXPECT_EQ(world.Store().GetInt("Coin"), 3);
 }
 
+// Two counters of the level-advancing variant end in the same frame, and a second banking ends
+// one of them again: the index rises once for the scene, and once more in the reloaded scene.
+TEST(DiamonSaveAnimTest, IndexRisesAtMostOncePerScene) {
+  World world;
+  std::vector<DiamonSaveAnim*> counters;
+  int builds = 0;
+  CodeScenes::Install(world, {[&](World& w) {
+                        ++builds;
+                        counters.clear();
+                        SceneObject& ui = w.CreateObject("ui");
+                        UIManager& manager = ui.AddComponent<UIManager>();
+                        manager.sceneControl = Ref<SceneControl>(ui.AddComponent<SceneControl>());
+                        for (const char* name : {"total", "other"}) {
+                          DiamonSaveAnim& c = w.CreateObject(name).AddComponent<DiamonSaveAnim>();
+                          c.completedTime = 0.5f;
+                          counters.push_back(&c);
+                        }
+                        manager.totalDiamond = Ref<CountingAnim>(*counters[0]);
+                      }});
+  world.LoadSceneNow(0);
+  world.Step(kFrame);
+  counters[0]->Set(0, 5).Run();
+  counters[1]->Set(0, 5).Run();
+  counters[0]->InvokeOnDone();  // a count that ended early, as a second banking's would
+  EXPECT_EQ(world.Store().GetInt("ActiveLevelDataxaa"), 1);
+  for (int i = 0; i < 120 && builds == 1; ++i) world.Step(kFrame);
+  EXPECT_EQ(builds, 2);
+  EXPECT_EQ(world.Store().GetInt("ActiveLevelDataxaa"), 1);
+
+  counters[0]->InvokeOnDone();
+  counters[1]->InvokeOnDone();
+  EXPECT_EQ(world.Store().GetInt("ActiveLevelDataxaa"), 2);
+  world.Step(kFrame);
+  EXPECT_EQ(builds, 3);
+}
+
 }  // namespace
 }  // namespace seam
