@@ -1,12 +1,15 @@
 // The seamline command line. Without a subcommand it opens the project's first scene headless
 // and runs a second of frames; `check FILE...` reports every scene-data fault of the files.
 
+#include <unistd.h>
+
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "app/RunCommand.h"
 #include "platform/core/Log.h"
 #include "platform/data/ContentLibrary.h"
 #include "platform/data/Project.h"
@@ -118,7 +121,35 @@ int main(int argc, char** argv) {
   check->add_option("files", files, "scene, template, asset or project files")->required();
 
   check->fallthrough();
+
+  CLI::App* run = app.add_subcommand("run", "play headless, level after level");
+  seam::RunOptions runOptions;
+  bool autopilot = false;
+  run->add_flag("--autopilot", autopilot,
+                "the autopilot plays, through touches and button presses");
+  run->add_option("--levels", runOptions.levels, "levels to play")->check(CLI::PositiveNumber);
+  run->add_option("--seed", runOptions.seed,
+                  "the world's random seed; a seed repeats a run exactly");
+  run->add_option("--record", runOptions.recordPath, "write the run's input to this record file");
+  run->fallthrough();
+
+  CLI::App* replay = app.add_subcommand("replay", "play a record back and print its final state");
+  std::string recordPath;
+  replay->add_option("record", recordPath, "a record file written by run --record")->required();
+  replay->fallthrough();
+
   CLI11_PARSE(app, argc, argv);
   if (*check) return Check(files, contentDir);
+  if (*run) {
+    if (!autopilot) {
+      std::fprintf(stderr, "seamline run: only the autopilot plays headless; give --autopilot\n");
+      return 2;
+    }
+    runOptions.contentDir = contentDir;
+    runOptions.storePath = storePath;
+    runOptions.progress = isatty(STDERR_FILENO) != 0;
+    return seam::RunAutopilot(runOptions);
+  }
+  if (*replay) return seam::ReplayRecord(recordPath, contentDir);
   return RunHeadless(contentDir, storePath, frames);
 }

@@ -1,0 +1,251 @@
+#include "app/Autopilot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "movement/Player.h"
+#include "platform/input/Input.h"
+#include "platform/physics/Collider.h"
+#include "platform/scene/Registry.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/UiRect.h"
+
+namespace seam {
+
+namespace {
+
+// A person needs about a third of a second to see a button and tap it.
+constexpr int kReactionFrames = 20;
+// The fastest a thumb drags, in pixels per frame.
+constexpr float kMaxDragPixels = 45;
+// Where the thumb rests while steering; nothing on the in-game screen is pressed there.
+constexpr Vec2 kThumbRest{540, 560};
+constexpr float kLaneStep = 0.1f;
+// Half the runner's width, added to a thing's own half width when testing a lane against it.
+constexpr float kRunnerHalfWidth = 0.3f;
+
+}  // namespace
+
+const std::vector<Autopilot::Interest>& Autopilot::Interests() {
+  static const std::vector<Interest> interests = {
+      // Avoided first: an obstacle that is also something else still counts as an obstacle.
+      {"ObstacleTrigger", -6},
+      {"ObstacleDropTrigger", -5},
+      {"Obstacle", -5},
+      {"CollectableTrigger", 3},
+      {"DressPieceCollectable", 2},
+      {"PinCollectable", 1.5f},
+      {"Coin", 1.2f},
+      {"Gate", 1.0f},
+  };
+  return interests;
+}
+
+const std::vector<std::string>& Autopilot::ButtonsToPress() {
+  // The multiplied reward before the plain one: the plain button shows up later anyway.
+  static const std::vector<std::string> names = {"ClaimButton", "ContinueButton", "NextButton",
+                                                 "PlainRewardButton", "StartButton"};
+  return names;
+}
+
+Autopilot::Autopilot(World& world, std::shared_ptr<ScriptedInput> input)
+    : world_(world), input_(std::move(input)) {
+  for (const Interest& i : Interests()) {
+    if (const TypeInfo* t = TypeRegistry::Global().Find(i.typeName))
+      interests_.push_back({t, i.weight});
+  }
+}
+
+void Autopilot::Rescan() {
+  items_.clear();
+  Player* runner = Player::Instance();
+  runner_ = Ref<Component>(runner);
+  if (!runner) return;
+  const TypeRegistry& registry = TypeRegistry::Global();
+  for (SceneObject* root : world_.Roots()) {
+    for (Component* c : root->GetComponentsInChildren<Component>(true)) {
+      const TypeInfo* type = registry.TypeOf(*c);
+      if (!type) continue;
+      for (const auto& [interest, weight] : interests_) {
+        if (!type->IsA(*interest)) continue;
+        Item item;
+        item.object = Ref<SceneObject>(&c->Owner());
+        Collider* collider = c->Owner().GetComponent<Collider>();
+        if (!collider) collider = c->Owner().GetComponentInChildren<Collider>(true);
+        item.collider = Ref<Component>(collider);
+        item.weight = weight;
+        items_.push_back(item);
+        break;
+      }
+    }
+  }
+  RescanButtons();
+}
+
+void Autopilot::RescanButtons() {
+  framesSinceButtonScan_ = 0;
+  buttons_.clear();
+  const auto& wanted = ButtonsToPress();
+  for (SceneObject* root : world_.Roots()) {
+    for (Button* b : root->GetComponentsInChildren<Button>(true)) {
+      if (std::find(wanted.begin(), wanted.end(), b->Owner().Name()) != wanted.end()) {
+        buttons_.emplace_back(b);
+      }
+    }
+  }
+}
+
+float Autopilot::ChooseLane(const Player& runner, float currentX, float minX, float maxX) {
+  if (maxX < minX) std::swap(minX, maxX);
+  const int lanes = std::max(1, static_cast<int>(std::round((maxX - minX) / kLaneStep)) + 1);
+  static thread_local std::vector<float> score;
+  score.assign(static_cast<size_t>(lanes), 0.0f);
+  const Vec3 root = runner.Owner().GetTransform().Position();
+  const float speed = std::max(1.0f, runner.verticalMove.moveSpeed);
+  const float horizon = std::max(8.0f, speed * 2.5f);
+  for (const Item& item : items_) {
+    SceneObject* o = item.object.Get();
+    if (!o || !o->ActiveInTree()) continue;
+    float centerX, halfWidth, nearZ, farZ;
+    if (Component* c = item.collider.Get()) {
+      if (!c->IsActiveAndEnabled()) continue;
+      const Bounds b = static_cast<Collider*>(c)->GetBounds();
+      centerX = (b.Min().x + b.Max().x) / 2;
+      halfWidth = (b.Max().x - b.Min().x) / 2;
+      nearZ = b.Min().z;
+      farZ = b.Max().z;
+    } else {
+      const Vec3 p = o->GetTransform().Position();
+      centerX = p.x;
+      halfWidth = 0.4f;
+      nearZ = farZ = p.z;
+    }
+    const float dz = nearZ - root.z;
+    if (farZ < root.z - 0.2f || dz > horizon) continue;
+    const float nearness = 1.0f / (1.0f + std::max(0.0f, dz) * 0.25f);
+    const float reach = halfWidth + kRunnerHalfWidth + (item.weight < 0 ? 0.15f : 0.0f);
+    const float local = centerX - root.x;
+    const int from = std::max(0, static_cast<int>(std::floor((local - reach - minX) / kLaneStep)));
+    const int to =
+        std::min(lanes - 1, static_cast<int>(std::ceil((local + reach - minX) / kLaneStep)));
+    for (int i = from; i <= to; ++i) {
+      const float d = std::fabs(minX + static_cast<float>(i) * kLaneStep - local);
+      if (d >= reach) continue;
+      // Seeking prefers the middle of a thing; avoiding treats all of it alike.
+      const float shape = item.weight > 0 ? 1.0f - 0.5f * d / reach : 1.0f;
+      score[static_cast<size_t>(i)] += item.weight * nearness * shape;
+    }
+  }
+  int best = 0;
+  float bestScore = -1e30f;
+  for (int i = 0; i < lanes; ++i) {
+    const float x = minX + static_cast<float>(i) * kLaneStep;
+    // A small pull towards where the runner already is keeps it from wandering.
+    const float s = score[static_cast<size_t>(i)] - 0.04f * std::fabs(x - currentX);
+    if (s > bestScore) {
+      bestScore = s;
+      best = i;
+    }
+  }
+  return minX + static_cast<float>(best) * kLaneStep;
+}
+
+Button* Autopilot::ButtonToPress() {
+  Button* found = nullptr;
+  size_t rank = SIZE_MAX;
+  const auto& wanted = ButtonsToPress();
+  for (const Ref<Component>& ref : buttons_) {
+    auto* b = static_cast<Button*>(ref.Get());
+    if (!b || !b->CanClick()) continue;
+    const size_t r = static_cast<size_t>(
+        std::find(wanted.begin(), wanted.end(), b->Owner().Name()) - wanted.begin());
+    if (r < rank) {
+      rank = r;
+      found = b;
+    }
+  }
+  if (found != seenButton_.Get()) {
+    seenButton_ = Ref<Component>(found);
+    seenFrames_ = 0;
+  } else if (found) {
+    ++seenFrames_;
+  }
+  return found;
+}
+
+void Autopilot::Down(Vec2 at) {
+  input_->Press(at);
+  fingerDown_ = true;
+  finger_ = at;
+}
+
+void Autopilot::Up() {
+  input_->Release();
+  fingerDown_ = false;
+}
+
+void Autopilot::Steer(Player& runner) {
+  SceneObject* body = runner.swerve.moveTransform.Get();
+  const float perPixel = runner.swerve.swerveSpeed * world_.FixedFrameTime();
+  if (!body || perPixel == 0) {
+    input_->Hold(1);
+    return;
+  }
+  const float x = body->GetTransform().LocalPosition().x;
+  const float target = ChooseLane(runner, x, runner.swerve.border.min, runner.swerve.border.max);
+  float pixels = std::clamp((target - x) / perPixel, -kMaxDragPixels, kMaxDragPixels);
+  if (std::fabs(pixels) < 0.5f) pixels = 0;
+  const float screenWidth = world_.GetSystem<Input>().ScreenSize().x;
+  if (finger_.x + pixels < 20 || finger_.x + pixels > screenWidth - 20) {
+    // Out of room on the glass: lift the thumb; it comes down again at its resting place.
+    Up();
+    return;
+  }
+  if (pixels == 0) {
+    input_->Hold(1);
+  } else {
+    input_->Drag({pixels, 0}, 1);
+    finger_.x += pixels;
+  }
+}
+
+void Autopilot::BeforeFrame() {
+  if (!runner_) Rescan();
+  if (++framesSinceButtonScan_ >= 30) RescanButtons();
+  if (pressingButton_) {
+    pressingButton_ = false;
+    Up();
+    return;
+  }
+  Button* button = ButtonToPress();
+  if (button && seenFrames_ >= kReactionFrames) {
+    if (fingerDown_) {
+      Up();
+      return;
+    }
+    auto* rect = button->Owner().GetComponent<UiRect>();
+    auto* canvas = button->Owner().GetComponentInParent<Canvas>();
+    if (rect && canvas) {
+      const Vec2 screen = world_.GetSystem<Input>().ScreenSize();
+      Down(canvas->CanvasToScreen(rect->Rect().Center(), screen));
+      pressingButton_ = true;
+      seenFrames_ = 0;
+      ++presses_;
+      return;
+    }
+  }
+  auto* runner = static_cast<Player*>(runner_.Get());
+  const bool running = runner && runner->IsActiveAndEnabled() && !runner->isStop;
+  if (running && !button) {
+    if (!fingerDown_) {
+      Down(kThumbRest);
+    } else {
+      Steer(*runner);
+    }
+    return;
+  }
+  if (fingerDown_) Up();
+}
+
+}  // namespace seam

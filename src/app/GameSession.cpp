@@ -1,0 +1,114 @@
+#include "app/GameSession.h"
+
+#include <stdexcept>
+
+#include "flow/GameManager.h"
+#include "flow/UIManager.h"
+#include "movement/Player.h"
+#include "platform/data/ContentFiles.h"
+#include "platform/data/ContentLibrary.h"
+#include "platform/data/Project.h"
+
+namespace seam {
+
+namespace {
+constexpr const char* kLevelKey = "ActiveLevelDataxaa";
+constexpr const char* kCoinKey = "Coin";
+constexpr const char* kStarKey = "startCounter";
+}  // namespace
+
+GameSession::GameSession(const std::filesystem::path& content, std::shared_ptr<KeyValueStore> store,
+                         uint64_t seed, std::shared_ptr<InputSource> input, float frameSeconds)
+    : store_(std::make_shared<TrackingStore>(std::move(store))),
+      world_(seed),
+      frameSeconds_(frameSeconds) {
+  world_.SetStore(store_);
+  world_.GetSystem<Input>().SetSource(std::move(input));
+  world_.GetSystem<ContentLibrary>().SetFiles(std::make_shared<DiskContentFiles>(content));
+  Project::Load(world_, "project.json").Apply(world_);
+  if (world_.SceneCount() == 0) throw std::runtime_error("the project lists no scenes");
+  world_.LoadSceneNow(0);
+  Track();
+}
+
+GameSession::~GameSession() = default;
+
+void GameSession::Step() {
+  world_.Step(frameSeconds_);
+  ++frames_;
+  ++current_.frames;
+  current_.seconds += frameSeconds_;
+  quiet_.Clear();
+  Track();
+}
+
+void GameSession::SamplePieces() {
+  auto* runner = static_cast<Player*>(runner_.Get());
+  if (runner && runner->dress && runner->Owner().ActiveInTree()) {
+    current_.pieces = static_cast<int>(runner->dress->getActiveDresses().size());
+  }
+}
+
+void GameSession::Track() {
+  GameManager* game = GameManager::Instance();
+  if (game != game_.Get()) {
+    if (current_.number > 0) EndLevel();
+    if (game) {
+      game_ = Ref<Component>(game);
+      BeginLevel();
+    }
+  }
+  auto* runner = static_cast<Player*>(runner_.Get());
+  if (!runner) {
+    runner_ = Ref<Component>(Player::Instance());
+    runner = Player::Instance();
+  }
+  if (runner && !stopSeen_) {
+    if (runner->isStop) {
+      SamplePieces();
+      stopSeen_ = true;
+    } else if (current_.frames % 30 == 0) {
+      SamplePieces();
+    }
+  }
+}
+
+void GameSession::BeginLevel() {
+  auto* game = static_cast<GameManager*>(game_.Get());
+  current_ = LevelReport{};
+  current_.number = static_cast<int>(finished_.size()) + 1;
+  current_.levelIndex = store_->GetInt(kLevelKey);
+  coinsAtStart_ = store_->GetInt(kCoinKey);
+  starsAtStart_ = store_->GetInt(kStarKey);
+  won_ = lost_ = stopSeen_ = false;
+  runner_ = Ref<Component>(Player::Instance());
+  onWin_ = game->gameEvents.endEvents.win.AddListener([this] { won_ = true; });
+  onLose_ = game->gameEvents.endEvents.lose.AddListener([this] { lost_ = true; });
+}
+
+void GameSession::EndLevel() {
+  current_.result = won_ ? "won" : lost_ ? "lost" : "unfinished";
+  current_.coins = store_->GetInt(kCoinKey) - coinsAtStart_;
+  current_.stars = store_->GetInt(kStarKey) - starsAtStart_;
+  finished_.push_back(current_);
+  current_ = LevelReport{};
+}
+
+uint64_t GameSession::StateHash() const {
+  Fnv64 hash;
+  store_->HashInto(hash);
+  if (UIManager* ui = UIManager::Instance()) hash.Add(int64_t{ui->coinController.currentCoint});
+  hash.Add(int64_t{store_->GetInt(kLevelKey)});
+  if (Player* runner = Player::Instance()) {
+    const Vec3 p = runner->Owner().GetTransform().Position();
+    hash.Add(p.x).Add(p.y).Add(p.z);
+    if (SceneObject* body = runner->swerve.moveTransform.Get()) {
+      const Vec3 b = body->GetTransform().Position();
+      hash.Add(b.x).Add(b.y).Add(b.z);
+    }
+  }
+  hash.Add(static_cast<int64_t>(frames_));
+  return hash.Value();
+}
+
+}  // namespace seam

@@ -1,0 +1,80 @@
+#pragma once
+// One headless game on a fixed frame time: the shipped project opened in a world with a given
+// seed, store and input source, stepped frame by frame, with a running account of the levels
+// played (result, coins banked, stars, pieces worn, frames). The autopilot run, the replay and
+// the end-to-end tests all drive the game through this.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/StateHash.h"
+#include "platform/core/Log.h"
+#include "platform/events/SceneEvent.h"
+#include "platform/input/Input.h"
+#include "platform/scene/World.h"
+
+namespace seam {
+
+struct LevelReport {
+  int number = 0;      // 1 for the first level of the run
+  int levelIndex = 0;  // the stored level index the level was built from
+  std::string result;  // "won", "lost" or "unfinished"
+  int coins = 0;       // banked while the level was played
+  int stars = 0;       // added to the star total while the level was played
+  int pieces = 0;      // garments worn when the runner reached the finish (or last seen)
+  uint64_t frames = 0;
+  double seconds = 0;  // simulated
+};
+
+class GameSession {
+ public:
+  static constexpr float kFrameSeconds = 1.0f / 60.0f;
+
+  // Opens the project's first scene. Throws SceneDataError for broken content and
+  // std::runtime_error when the project lists no scenes.
+  GameSession(const std::filesystem::path& content, std::shared_ptr<KeyValueStore> store,
+              uint64_t seed, std::shared_ptr<InputSource> input,
+              float frameSeconds = kFrameSeconds);
+  ~GameSession();
+
+  void Step();
+  World& GetWorld() { return world_; }
+  TrackingStore& Store() { return *store_; }
+  float FrameSeconds() const { return frameSeconds_; }
+  uint64_t Frames() const { return frames_; }
+
+  // Levels that have ended with a scene load, in order.
+  const std::vector<LevelReport>& Finished() const { return finished_; }
+  // The level being played now.
+  const LevelReport& Current() const { return current_; }
+
+  // Store contents the run touched, the wallet, the level index and the runner's position.
+  uint64_t StateHash() const;
+
+ private:
+  void Track();
+  void BeginLevel();
+  void EndLevel();
+  void SamplePieces();
+
+  Log::Capture quiet_;  // the game's own log lines are not the run's output
+  std::shared_ptr<TrackingStore> store_;
+  World world_;
+  float frameSeconds_;
+  uint64_t frames_ = 0;
+
+  Ref<Component> game_;
+  Ref<Component> runner_;
+  bool stopSeen_ = false;
+  bool won_ = false;
+  bool lost_ = false;
+  Connection onWin_, onLose_;
+  int coinsAtStart_ = 0, starsAtStart_ = 0;
+  LevelReport current_;
+  std::vector<LevelReport> finished_;
+};
+
+}  // namespace seam

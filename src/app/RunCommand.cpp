@@ -1,0 +1,189 @@
+#include "app/RunCommand.h"
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <sstream>
+
+#include "app/Autopilot.h"
+#include "app/GameSession.h"
+#include "app/Recording.h"
+#include "platform/data/ContentFiles.h"
+#include "platform/data/SceneDataError.h"
+#include "platform/input/ScriptedInput.h"
+#include "platform/store/MemoryStore.h"
+#include "platform/store/SqliteStore.h"
+
+namespace seam {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path ContentRoot(const std::string& option) {
+  return option.empty() ? DiskContentFiles::DefaultRoot() : fs::path(option);
+}
+
+void PrintLevel(const LevelReport& l) {
+  std::printf("level %d (index %d): %s, %d coins, %d stars, %d pieces, %llu frames, %.1f s\n",
+              l.number, l.levelIndex, l.result.c_str(), l.coins, l.stars, l.pieces,
+              static_cast<unsigned long long>(l.frames), l.seconds);
+  std::fflush(stdout);
+}
+
+class ProgressBar {
+ public:
+  explicit ProgressBar(bool on) : on_(on) {}
+  void Draw(size_t done, int total, const LevelReport& current) {
+    if (!on_) return;
+    constexpr int kWidth = 30;
+    const int filled = total > 0 ? static_cast<int>(done * kWidth / static_cast<size_t>(total)) : 0;
+    std::string bar(static_cast<size_t>(filled), '#');
+    bar.resize(kWidth, '-');
+    std::fprintf(stderr, "\r\033[K[%s] %zu/%d levels, level %d at %.1f s", bar.c_str(), done, total,
+                 current.number, current.seconds);
+    std::fflush(stderr);
+    shown_ = true;
+  }
+  void Clear() {
+    if (!on_ || !shown_) return;
+    std::fprintf(stderr, "\r\033[K");
+    std::fflush(stderr);
+    shown_ = false;
+  }
+
+ private:
+  bool on_;
+  bool shown_ = false;
+};
+
+}  // namespace
+
+int RunAutopilot(const RunOptions& options) {
+  try {
+    const fs::path root = ContentRoot(options.contentDir);
+    auto script = std::make_shared<ScriptedInput>();
+    Record record;
+    record.seed = options.seed;
+    record.frameSeconds = GameSession::kFrameSeconds;
+    std::shared_ptr<InputSource> source = script;
+    if (!options.recordPath.empty()) {
+      record.contentHash = HashContentFolder(root);
+      source = std::make_shared<RecordingInput>(script, record);
+    }
+    std::shared_ptr<KeyValueStore> store;
+    if (options.storePath.empty()) {
+      store = std::make_shared<MemoryStore>();
+    } else {
+      store = std::make_shared<SqliteStore>(options.storePath);
+    }
+
+    GameSession session(root, store, options.seed, source);
+    Autopilot pilot(session.GetWorld(), script);
+    ProgressBar progress(options.progress);
+    const auto started = std::chrono::steady_clock::now();
+    size_t printed = 0;
+    bool allWon = true;
+    while (session.Finished().size() < static_cast<size_t>(options.levels)) {
+      pilot.BeforeFrame();
+      session.Step();
+      for (; printed < session.Finished().size(); ++printed) {
+        progress.Clear();
+        const LevelReport& level = session.Finished()[printed];
+        PrintLevel(level);
+        if (level.result != "won") allWon = false;
+      }
+      if (session.Current().seconds > options.maxLevelSeconds) {
+        progress.Clear();
+        LevelReport stuck = session.Current();
+        stuck.result = "stuck";
+        PrintLevel(stuck);
+        allWon = false;
+        break;
+      }
+      if (session.Frames() % 512 == 0) {
+        progress.Draw(session.Finished().size(), options.levels, session.Current());
+      }
+    }
+    progress.Clear();
+    const double wall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    const double simulated = static_cast<double>(session.Frames()) * session.FrameSeconds();
+    std::printf(
+        "%zu levels, %llu frames (%.1f simulated s) in %.2f s: %.0f frames/s, %.0fx real time\n",
+        session.Finished().size(), static_cast<unsigned long long>(session.Frames()), simulated,
+        wall, wall > 0 ? static_cast<double>(session.Frames()) / wall : 0.0,
+        wall > 0 ? simulated / wall : 0.0);
+    const uint64_t state = session.StateHash();
+    std::printf("state %s\n", HexOf(state).c_str());
+
+    if (!options.recordPath.empty()) {
+      for (const auto& [key, value] : session.Store().Initial())
+        record.store.emplace_back(key, value);
+      record.frames = static_cast<int>(session.Frames());
+      record.stateHash = state;
+      std::ofstream out(options.recordPath, std::ios::binary | std::ios::trunc);
+      out << record.Write();
+      out.close();
+      if (!out) {
+        std::fprintf(stderr, "seamline: the record %s cannot be written\n",
+                     options.recordPath.c_str());
+        return 1;
+      }
+      std::printf("record written to %s\n", options.recordPath.c_str());
+    }
+    return allWon ? 0 : 1;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "seamline: %s\n", e.what());
+    return 1;
+  }
+}
+
+int ReplayRecord(const std::string& recordPath, const std::string& contentDir) {
+  try {
+    std::ifstream in(recordPath, std::ios::binary);
+    if (!in) {
+      std::fprintf(stderr, "seamline: the record %s cannot be read\n", recordPath.c_str());
+      return 1;
+    }
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const Record record = Record::Parse(text, recordPath);
+
+    const fs::path root = ContentRoot(contentDir);
+    const uint64_t content = HashContentFolder(root);
+    const bool sameContent = content == record.contentHash;
+    if (!sameContent) {
+      std::printf(
+          "the record was made with content %s, but %s holds content %s: the replay "
+          "cannot be expected to match\n",
+          HexOf(record.contentHash).c_str(), root.string().c_str(), HexOf(content).c_str());
+    }
+    // The run starts from the stored values the recorded run found; the player's own store is
+    // never touched by a replay.
+    auto store = std::make_shared<MemoryStore>();
+    for (const auto& [key, value] : record.store) {
+      if (value.kind == StoreValue::Kind::Int) store->SetInt(key, value.intValue);
+      if (value.kind == StoreValue::Kind::String) store->SetString(key, value.stringValue);
+    }
+    GameSession session(root, store, record.seed, std::make_shared<ReplayInput>(record),
+                        record.frameSeconds);
+    for (int i = 0; i < record.frames; ++i) session.Step();
+    for (const LevelReport& level : session.Finished()) PrintLevel(level);
+    const uint64_t state = session.StateHash();
+    std::printf("state %s\n", HexOf(state).c_str());
+    if (state == record.stateHash) {
+      std::printf("the replay matches the record\n");
+      return 0;
+    }
+    std::printf("the replay differs from the record, whose state is %s%s\n",
+                HexOf(record.stateHash).c_str(), sameContent ? "" : " (the content differs)");
+    return 1;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "seamline: %s\n", e.what());
+    return 1;
+  }
+}
+
+}  // namespace seam

@@ -1,0 +1,28 @@
+#pragma once
+// `seamline run --autopilot` and `seamline replay FILE`: the autopilot plays headless, level
+// after level, on a fixed frame time; a record of its input can be played back to the same
+// final state.
+
+#include <cstdint>
+#include <string>
+
+namespace seam {
+
+struct RunOptions {
+  std::string contentDir;  // empty: the default content folder
+  std::string storePath;   // empty: a fresh store in memory
+  std::string recordPath;  // empty: no record
+  uint64_t seed = 1;
+  int levels = 1;
+  // A level that has not ended after this much simulated time counts as stuck.
+  double maxLevelSeconds = 600;
+  bool progress = false;  // draw a progress bar on standard error
+};
+
+// Prints one line per level and the frames per second; 0 when every level was won.
+int RunAutopilot(const RunOptions& options);
+
+// Plays a record back and prints its final state hash; 0 when it equals the recorded one.
+int ReplayRecord(const std::string& recordPath, const std::string& contentDir);
+
+}  // namespace seam
