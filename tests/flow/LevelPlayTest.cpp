@@ -39,14 +39,15 @@ Rgba Hex(unsigned rgb) {
               static_cast<float>(rgb & 0xFF) / 255.0f, 1.0f);
 }
 
-// The shipped project with the level scene loaded, a scripted finger and a store in memory.
+// A small copy of the first shipped level scene, kept as a fixture so the shipped game can grow,
+// with a scripted finger and a store in memory.
 class LevelPlayTest : public ::testing::Test {
  protected:
   void SetUp() override {
     world.SetStore(store);
     world.GetSystem<Input>().SetSource(script);
     world.GetSystem<ContentLibrary>().SetFiles(
-        std::make_shared<DiskContentFiles>(DiskContentFiles::DefaultRoot()));
+        std::make_shared<DiskContentFiles>(SEAM_TEST_FIXTURES_DIR "/flow"));
     const Project project = Project::Load(world);
     project.Apply(world);
     const auto& scenes = project.Scenes();
