@@ -24,8 +24,7 @@ Routine TargetAnim::Run(Transform& transform, std::shared_ptr<TargetValue> targe
     const float frameTime = object->GetWorld().FrameTime();
     // The destination is a local pose (a pin slot records its place on the body), so the
     // rotation eases in local space too: pins keep pointing the body's way while it turns.
-    EaseLocalPose(object->GetTransform(),
-                  Pose{target->position, target->rotation, target->scale},
+    EaseLocalPose(object->GetTransform(), Pose{target->position, target->rotation, target->scale},
                   EaseShare(frameTime, speed));
     timer += frameTime;
     co_await EndOfFrame();

@@ -10,10 +10,10 @@
 
 #include <memory>
 
+#include "pins/TargetValue.h"
 #include "platform/routines/Routine.h"
 #include "platform/scene/Registry.h"
 #include "platform/scene/Transform.h"
-#include "pins/TargetValue.h"
 
 namespace seam {
 

@@ -185,8 +185,9 @@ TEST_F(PinTest, TheRestingRotationIsKeptOnTheBodyWhileTheRunnerTurns) {
   controller->CallPin(Arrival({0, 5, 0}));
   Seconds(3.1f);
   EXPECT_LT(Quat::Angle(slot0->GetTransform().LocalRotation(), Quat::Euler(0, 0, 90)), 0.1f);
-  EXPECT_LT(Quat::Angle(slot0->GetTransform().Rotation(), Quat::Euler(0, 90, 0) * Quat::Euler(0, 0, 90)),
-            0.1f);
+  EXPECT_LT(
+      Quat::Angle(slot0->GetTransform().Rotation(), Quat::Euler(0, 90, 0) * Quat::Euler(0, 0, 90)),
+      0.1f);
 }
 
 TEST_F(PinTest, APinPointIgnoresBodiesWithoutAPinAndNothingIsLogged) {

@@ -6,9 +6,9 @@
 #include "track/Coin.h"
 #include "track/Dedector.h"
 #include "track/Gate.h"
+#include "track/TrackFixture.h"
 #include "track/Trigger.h"
 #include "track/TriggerEvent.h"
-#include "track/TrackFixture.h"
 
 namespace seam {
 namespace {

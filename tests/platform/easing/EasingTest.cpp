@@ -15,9 +15,9 @@ struct ShareCase {
 
 TEST(EasingTest, ShareIsFrameTimeTimesRateHeldToOneStep) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
-  for (const ShareCase& c : {ShareCase{0.1f, 5, 0.5f}, ShareCase{0.2f, 5, 1}, ShareCase{1, 5, 1},
-                             ShareCase{0.1f, 0, 0}, ShareCase{0.1f, -5, 0}, ShareCase{0, 5, 0},
-                             ShareCase{0.1f, nan, 0}}) {
+  for (const ShareCase& c :
+       {ShareCase{0.1f, 5, 0.5f}, ShareCase{0.2f, 5, 1}, ShareCase{1, 5, 1}, ShareCase{0.1f, 0, 0},
+        ShareCase{0.1f, -5, 0}, ShareCase{0, 5, 0}, ShareCase{0.1f, nan, 0}}) {
     EXPECT_FLOAT_EQ(EaseShare(c.frameTime, c.rate), c.share) << c.frameTime << " x " << c.rate;
   }
 }

@@ -1,0 +1,15 @@
+#include "track/TailorGate.h"
+
+#include "platform/scene/Registry.h"
+#include "track/GateTarget.h"
+
+namespace seam {
+
+SEAM_COMPONENT(TailorGate, Gate) {}
+
+void TailorGate::Run() {
+  if (Dress* dress = GateTarget::RunnerDress(*this)) dress->Merge();
+  if (PinController* pins = GateTarget::RunnerPins(*this)) pins->DisableAllPins();
+}
+
+}  // namespace seam
