@@ -29,10 +29,10 @@ struct MotionWorld : ::testing::Test {
 
 TEST_F(MotionWorld, PushMovesAlongOwnAxesForItsTimeThenEnds) {
   mover.GetTransform().SetEulerAngles({0, 90, 0});  // its forward is world +x
-  world.Step(kFrame);                              // frame time 0.1 from now on
+  world.Step(kFrame);                               // frame time 0.1 from now on
   host.StartRoutine(PushForTime(
-      Ref<SceneObject>(mover), {0, 0, -2}, Space::Self, 0.35f,
-      [&] { events.push_back("start"); }, [&] { events.push_back("end"); }));
+      Ref<SceneObject>(mover), {0, 0, -2}, Space::Self, 0.35f, [&] { events.push_back("start"); },
+      [&] { events.push_back("end"); }));
   // Passes at timer 0, 0.1, 0.2, 0.3 move; the test at 0.4 ends it.
   EXPECT_EQ(events, std::vector<std::string>{"start"});
   Frames(5);
@@ -44,8 +44,8 @@ TEST_F(MotionWorld, PushMovesAlongOwnAxesForItsTimeThenEnds) {
 TEST_F(MotionWorld, PushOfZeroTimeStartsAndEndsInOnePassWithoutMoving) {
   world.Step(kFrame);
   host.StartRoutine(PushForTime(
-      Ref<SceneObject>(mover), {0, 0, -5}, Space::Self, 0,
-      [&] { events.push_back("start"); }, [&] { events.push_back("end"); }));
+      Ref<SceneObject>(mover), {0, 0, -5}, Space::Self, 0, [&] { events.push_back("start"); },
+      [&] { events.push_back("end"); }));
   EXPECT_EQ(events, (std::vector<std::string>{"start", "end"}));
   EXPECT_EQ(mover.GetTransform().Position(), Vec3());
 }
@@ -123,8 +123,8 @@ TEST_F(MotionWorld, FarJumpEndsOnlyWhenThePositionArrives) {
 
 TEST_F(MotionWorld, AMovedObjectThatIsDestroyedEndsTheMotion) {
   world.Step(kFrame);
-  RoutineHandle h = host.StartRoutine(
-      PushForTime(Ref<SceneObject>(mover), {0, 0, 1}, Space::World, 10));
+  RoutineHandle h =
+      host.StartRoutine(PushForTime(Ref<SceneObject>(mover), {0, 0, 1}, Space::World, 10));
   world.Destroy(mover);
   Frames(2);
   EXPECT_FALSE(world.Routines().IsRunning(h));
