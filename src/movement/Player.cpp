@@ -18,11 +18,16 @@ SEAM_COMPONENT(Player, Component) {
 }
 
 namespace {
-// Tailoring the dress plays the registered runner's orbit effect.
+// Tailoring the dress plays the registered runner's orbit effect; the finish model copies its
+// dress.
 [[maybe_unused]] const bool wearerRegistered = [] {
   DressWearer::SetFinder([]() -> Particles* {
     Player* player = Player::Instance();
     return player ? &player->particles : nullptr;
+  });
+  DressWearer::SetDressFinder([]() -> Dress* {
+    Player* player = Player::Instance();
+    return player ? player->dress.Get() : nullptr;
   });
   return true;
 }();
