@@ -43,8 +43,32 @@ SEAM_RECORD(Material) {
       .Field("textures", &Material::textures);
 }
 
+MeshShape Mesh::Resolved() const {
+  if (shape != MeshShape::Auto) return shape;
+  if (!path.empty()) return MeshShape::Model;
+  for (const auto& [valueName, value] : EnumInfoOf<MeshShape>().values) {
+    auto v = static_cast<MeshShape>(value);
+    if (v != MeshShape::Auto && v != MeshShape::Model && name == valueName) return v;
+  }
+  return MeshShape::Box;
+}
+
+bool Mesh::IsShapeName(std::string_view name) {
+  for (const auto& [valueName, value] : EnumInfoOf<MeshShape>().values) {
+    auto v = static_cast<MeshShape>(value);
+    if (v != MeshShape::Auto && v != MeshShape::Model && name == valueName) return true;
+  }
+  return false;
+}
+
 SEAM_RECORD(Mesh) {
-  type.Field("name", &Mesh::name).Field("path", &Mesh::path);
+  type.Field("name", &Mesh::name)
+      .Field("path", &Mesh::path)
+      .Field("shape", &Mesh::shape)
+      .Field("profile", &Mesh::profile)
+      .Field("outline", &Mesh::outline)
+      .Field("depth", &Mesh::depth)
+      .Field("segments", &Mesh::segments);
 }
 
 }  // namespace seam

@@ -3,12 +3,14 @@
 // "_BumpMap"). Materials and textures are assets: scene files share one instance between every
 // field that names it, and a renderer makes its own copy before anything colours it.
 
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/core/Rgba.h"
+#include "platform/scene/Registry.h"
 
 namespace seam {
 
@@ -39,10 +41,46 @@ struct Material {
   bool HasSlot(std::string_view slot) const;
 };
 
-// A mesh asset: what the front end draws for a renderer.
+// What a mesh is made of. Auto reads the other fields: a model file when `path` is set, else
+// the built-in shape called `name` ("Box", "Sphere", ...), so `{"name": "Capsule"}` is enough.
+enum class MeshShape {
+  Auto,
+  Box,
+  Sphere,
+  Capsule,
+  Cylinder,
+  Cone,
+  Plane,
+  Quad,
+  Torus,
+  Lathe,
+  Extrusion,
+  Model
+};
+SEAM_ENUM(MeshShape, {"Auto", MeshShape::Auto}, {"Box", MeshShape::Box},
+          {"Sphere", MeshShape::Sphere}, {"Capsule", MeshShape::Capsule},
+          {"Cylinder", MeshShape::Cylinder}, {"Cone", MeshShape::Cone},
+          {"Plane", MeshShape::Plane}, {"Quad", MeshShape::Quad}, {"Torus", MeshShape::Torus},
+          {"Lathe", MeshShape::Lathe}, {"Extrusion", MeshShape::Extrusion},
+          {"Model", MeshShape::Model})
+
+// A mesh asset: what the front end draws for a renderer. Built-in shapes fit a unit cube
+// centred on the object (a plane and a quad are 1x1, lying flat and facing -z respectively).
+// A lathe turns `profile` (radius, height) points, bottom to top, around the up axis; an
+// extrusion pushes `outline` (x, y) points along z by `depth`, centred on the object.
 struct Mesh {
   std::string name;
-  std::string path;  // a model file under content/, or empty for a built-in shape named `name`
+  std::string path;  // a glTF model (.gltf or .glb) under content/
+  MeshShape shape = MeshShape::Auto;
+  std::vector<std::array<float, 2>> profile;  // lathe: (radius, height), bottom to top
+  std::vector<std::array<float, 2>> outline;  // extrusion: (x, y), one closed loop
+  float depth = 1;                            // extrusion: length along z
+  int segments = 24;                          // round shapes: steps around the axis
+
+  // The shape drawn: Auto resolved from `path` and `name`; an unknown name reads as Box.
+  MeshShape Resolved() const;
+  // Whether `name` is a built-in shape's name (for Auto meshes without a path).
+  static bool IsShapeName(std::string_view name);
 };
 
 }  // namespace seam

@@ -1,0 +1,39 @@
+#include "platform/render/Lighting.h"
+
+#include "platform/scene/Registry.h"
+#include "platform/scene/World.h"
+
+namespace seam {
+
+namespace {
+template <class T>
+T* FirstEnabled(World& world) {
+  for (SceneObject* root : world.Roots()) {
+    for (T* c : root->GetComponentsInChildren<T>()) {
+      if (c->IsActiveAndEnabled()) return c;
+    }
+  }
+  return nullptr;
+}
+}  // namespace
+
+Light* Light::Main(World& world) { return FirstEnabled<Light>(world); }
+Environment* Environment::Main(World& world) { return FirstEnabled<Environment>(world); }
+
+SEAM_COMPONENT(Light, Component) {
+  type.Field("color", &Light::color)
+      .Field("intensity", &Light::intensity)
+      .Field("shadows", &Light::shadows)
+      .Field("shadowStrength", &Light::shadowStrength);
+}
+
+SEAM_COMPONENT(Environment, Component) {
+  type.Field("skyColor", &Environment::skyColor)
+      .Field("horizonColor", &Environment::horizonColor)
+      .Field("groundColor", &Environment::groundColor)
+      .Field("ambientIntensity", &Environment::ambientIntensity)
+      .Field("fogStart", &Environment::fogStart)
+      .Field("fogEnd", &Environment::fogEnd);
+}
+
+}  // namespace seam
