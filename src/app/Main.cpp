@@ -10,6 +10,9 @@
 #include <vector>
 
 #include "app/RunCommand.h"
+#if SEAM_WITH_WINDOW
+#include "app/WindowCommands.h"
+#endif
 #include "platform/core/Log.h"
 #include "platform/data/ContentLibrary.h"
 #include "platform/data/Project.h"
@@ -138,8 +141,15 @@ int main(int argc, char** argv) {
   replay->add_option("record", recordPath, "a record file written by run --record")->required();
   replay->fallthrough();
 
+#if SEAM_WITH_WINDOW
+  seam::WindowCommands windowCommands(app);  // play, shot
+#endif
+
   CLI11_PARSE(app, argc, argv);
   if (*check) return Check(files, contentDir);
+#if SEAM_WITH_WINDOW
+  if (int code = 0; windowCommands.Dispatch(contentDir, storePath, code)) return code;
+#endif
   if (*run) {
     if (!autopilot) {
       std::fprintf(stderr, "seamline run: only the autopilot plays headless; give --autopilot\n");

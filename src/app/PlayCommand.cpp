@@ -1,0 +1,42 @@
+// `seamline play`: the window on the project's first scene, in real time, until it is closed
+// or Esc is pressed. The store commits every write as it is made, so closing the window at any
+// moment loses nothing; the world and its store are closed in order on the way out.
+
+#include <cstdio>
+
+#include "app/WindowCommands.h"
+#include "frontend/FrontEnd.h"
+#include "platform/data/ContentLibrary.h"
+#include "platform/data/SceneDataError.h"
+
+namespace seam {
+
+int RunPlay(const WindowRun& run) {
+  World world;
+  std::string error;
+  if (!OpenProject(world, run, false, error)) {
+    std::fprintf(stderr, "seamline play: %s\n", error.c_str());
+    return 1;
+  }
+  frontend::FrontEndOptions options;
+  options.width = run.width;
+  options.height = run.height;
+  options.sound = run.sound;
+  options.contentRoot = run.contentDir.empty() ? DiskContentFiles::DefaultRoot()
+                                               : std::filesystem::path(run.contentDir);
+  auto fe = frontend::FrontEnd::Open(world, options, error);
+  if (!fe) {
+    std::fprintf(stderr, "seamline play: %s\n", error.c_str());
+    return 1;
+  }
+  try {
+    fe->Run();
+  } catch (const SceneDataError& e) {
+    // A scene that fails to load mid-game (a broken next level) ends the game with its faults.
+    std::fprintf(stderr, "seamline play: %s\n", e.what());
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace seam

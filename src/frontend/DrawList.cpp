@@ -1,0 +1,213 @@
+#include "frontend/DrawList.h"
+
+#include <algorithm>
+#include <cmath>
+#include <mutex>
+#include <set>
+
+#include "platform/core/Log.h"
+#include "platform/input/Input.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Lighting.h"
+#include "platform/render/ParticleEmitter.h"
+#include "platform/render/Renderer.h"
+#include "platform/scene/World.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/UiRect.h"
+
+namespace seam::gfx {
+
+ShaderKind ShaderFor(const std::string& name) {
+  if (name == "Standard") return ShaderKind::Standard;
+  if (name == "Unlit") return ShaderKind::Unlit;
+  if (name == "Metal") return ShaderKind::Metal;
+  if (name == "Sparkle") return ShaderKind::Sparkle;
+  static std::set<std::string> told;
+  if (told.insert(name).second) {
+    Log::Write("unknown shader \"" + name + "\": drawn as Standard (known: Standard, Unlit, " +
+               "Metal, Sparkle)");
+  }
+  return ShaderKind::Standard;
+}
+
+size_t DrawList::KeyHash::operator()(const Key& k) const {
+  size_t h = std::hash<const void*>()(k.mesh);
+  h ^= std::hash<const void*>()(k.texture) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+  return h ^ (static_cast<size_t>(k.shader) << 1) ^ (k.transparent ? 0x100 : 0);
+}
+
+void DrawList::AddRenderer(Renderer& r) {
+  if (!r.mesh) return;
+  const Material* m = r.sharedMaterials.empty() ? nullptr : r.sharedMaterials.front().get();
+  Rgba color = m ? m->color : Rgba::White();
+  ShaderKind shader = m ? ShaderFor(m->shader) : ShaderKind::Standard;
+  const Texture* texture = nullptr;
+  if (m) {
+    for (const TextureSlot& slot : m->textures) {
+      if (slot.name == "_MainTex") texture = slot.texture.get();
+    }
+  }
+  Key key{r.mesh.get(), shader, texture, color.a < 0.999f};
+  auto it = pool_.find(key);
+  if (it == pool_.end()) {
+    auto batch = std::make_unique<Batch>();
+    batch->mesh = r.mesh;
+    batch->shader = shader;
+    batch->texture = texture ? texture->path : "";
+    batch->transparent = key.transparent;
+    it = pool_.emplace(key, std::move(batch)).first;
+  }
+  Batch& b = *it->second;
+  if (b.instances.empty()) live_.push_back(&b);
+  const Transform& t = r.GetTransform();
+  b.instances.push_back({Mat4::Trs(t.Position(), t.Rotation(), t.LossyScale()), color});
+  ++drawnRenderers;
+}
+
+void DrawList::Build(World& world, Vec2 screen) {
+  for (Batch* b : live_) b->instances.clear();
+  live_.clear();
+  batches.clear();
+  particles.clear();
+  ui.clear();
+  overlay.clear();
+  drawnRenderers = 0;
+
+  FrameView f;
+  f.time = world.GameTime();
+  if (Camera* cam = Camera::Main(world)) {
+    const Transform& t = cam->GetTransform();
+    f.hasCamera = true;
+    f.cameraPosition = t.Position();
+    f.cameraForward = t.Forward();
+    f.nearClip = cam->nearClip > 0 ? cam->nearClip : 0.01f;
+    f.farClip = cam->farClip > f.nearClip ? cam->farClip : f.nearClip + 1;
+    f.view = Mat4::View(t.Position(), t.Rotation());
+    float aspect = screen.y > 0 ? screen.x / screen.y : 1;
+    if (cam->orthographic) {
+      f.projection = Mat4::Orthographic(cam->orthographicSize * aspect, cam->orthographicSize,
+                                        f.nearClip, f.farClip);
+    } else {
+      float fov = std::clamp(cam->fieldOfView, 1.0f, 179.0f);
+      f.projection = Mat4::Perspective(fov, aspect, f.nearClip, f.farClip);
+    }
+  }
+  if (Light* light = Light::Main(world)) {
+    f.lightDirection = light->GetTransform().Forward();
+    f.lightColor = light->color;
+    f.lightIntensity = light->intensity;
+    f.shadows = light->shadows;
+    f.shadowStrength = std::clamp(light->shadowStrength, 0.0f, 1.0f);
+  }
+  if (Environment* env = Environment::Main(world)) {
+    f.skyColor = env->skyColor;
+    f.horizonColor = env->horizonColor;
+    f.groundColor = env->groundColor;
+    f.ambientIntensity = env->ambientIntensity;
+    f.fogStart = env->fogStart;
+    f.fogEnd = env->fogEnd;
+  }
+  frame = f;
+
+  // Renderers and particles of the active tree, in scene order.
+  std::vector<SceneObject*> stack(world.Roots().rbegin(), world.Roots().rend());
+  while (!stack.empty()) {
+    SceneObject* o = stack.back();
+    stack.pop_back();
+    if (!o->ActiveInTree()) continue;
+    for (size_t i = 0, n = o->ComponentSlotCount(); i < n; ++i) {
+      Component& c = o->ComponentSlot(i);
+      if (auto* r = dynamic_cast<Renderer*>(&c)) {
+        if (r->IsDrawn()) AddRenderer(*r);
+      } else if (auto* e = dynamic_cast<ParticleEmitter*>(&c)) {
+        if (e->IsPlaying() && e->IsActiveAndEnabled()) {
+          particles.push_back({o->GetTransform().Position(), e->startColor, e->Time(),
+                               e->duration, e->loop,
+                               static_cast<uint32_t>(reinterpret_cast<uintptr_t>(e) >> 4)});
+        }
+      }
+    }
+    const auto& kids = o->GetTransform().Children();
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(&(*it)->Owner());
+  }
+  for (Batch* b : live_) {
+    if (!b->transparent) batches.push_back(b);
+  }
+  for (Batch* b : live_) {
+    if (b->transparent) batches.push_back(b);
+  }
+  // Looks no longer in the scene let go of their meshes.
+  if (pool_.size() > 2 * live_.size() + 64) {
+    for (auto it = pool_.begin(); it != pool_.end();) {
+      it = it->second->instances.empty() ? pool_.erase(it) : std::next(it);
+    }
+  }
+  AddCanvases(world, screen);
+}
+
+void DrawList::AddCanvases(World& world, Vec2 screen) {
+  std::vector<Canvas*> canvases;
+  for (SceneObject* root : world.Roots()) {
+    for (Canvas* c : root->GetComponentsInChildren<Canvas>()) {
+      if (c->IsActiveAndEnabled()) canvases.push_back(c);
+    }
+  }
+  std::stable_sort(canvases.begin(), canvases.end(),
+                   [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+  // Where a finger or the primary mouse button is held, for the pressed look of buttons.
+  Input& input = world.GetSystem<Input>();
+  std::vector<Vec2> held;
+  for (int i = 0; i < input.TouchCount(); ++i) {
+    Touch t = input.GetTouch(i);
+    if (t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled) held.push_back(t.position);
+  }
+  if (input.MouseButton(0)) held.push_back(input.MousePosition());
+
+  for (Canvas* canvas : canvases) {
+    float scale = canvas->Scale(screen);
+    if (scale <= 0) continue;
+    for (UiRect* rect : canvas->DrawOrder()) {
+      // A rectangle under a nested canvas belongs to that canvas.
+      if (rect->Owner().GetComponentInParent<Canvas>() != canvas) continue;
+      CanvasRect cr = rect->Rect();
+      Vec2 lo = canvas->CanvasToScreen({cr.x, cr.y}, screen);
+      UiDraw base;
+      base.x = lo.x;
+      base.y = lo.y;
+      base.width = cr.width * scale;
+      base.height = cr.height * scale;
+      const SceneObject& o = rect->Owner();
+      bool pressed = false;
+      if (const Button* button = o.GetComponent<Button>(); button && button->CanClick()) {
+        for (Vec2 p : held) {
+          if (cr.Contains(canvas->ScreenToCanvas(p, screen))) pressed = true;
+        }
+      }
+      for (size_t i = 0, n = o.ComponentSlotCount(); i < n; ++i) {
+        Component& c = o.ComponentSlot(i);
+        if (!c.IsActiveAndEnabled()) continue;
+        if (auto* image = dynamic_cast<Image*>(&c)) {
+          UiDraw d = base;
+          d.color = image->color;
+          d.sprite = image->sprite;
+          d.fill = image->EffectiveFill();
+          d.pressed = pressed;
+          ui.push_back(std::move(d));
+        } else if (auto* label = dynamic_cast<TextLabel*>(&c)) {
+          if (label->worldSpace || label->text.empty()) continue;
+          UiDraw d = base;
+          d.kind = UiDraw::Kind::Text;
+          d.color = label->color;
+          d.text = label->text;
+          d.pixelSize = label->fontSize * scale;
+          d.alignment = label->alignment;
+          ui.push_back(std::move(d));
+        }
+      }
+    }
+  }
+}
+
+}  // namespace seam::gfx

@@ -1,0 +1,123 @@
+#pragma once
+// One frame of drawing as plain data, read from the world after its late updates: the camera,
+// the light and sky, the renderers grouped into batches of one mesh and one look, particles,
+// and every canvas's rectangles and texts in drawing order. Building it touches no graphics
+// API, so it can be measured and tested on its own; the GL renderer only consumes it.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "frontend/Mat4.h"
+#include "platform/core/Rgba.h"
+#include "platform/core/Vec2.h"
+#include "platform/render/Material.h"
+#include "platform/ui/TextLabel.h"
+
+namespace seam {
+class World;
+class Renderer;
+}  // namespace seam
+
+namespace seam::gfx {
+
+// The looks a material's shader name picks.
+enum class ShaderKind : uint8_t { Standard, Unlit, Metal, Sparkle };
+// The look of a shader name; an unknown name is Standard, and says so once per name.
+ShaderKind ShaderFor(const std::string& name);
+
+struct Instance {
+  Mat4 model;
+  Rgba color;
+};
+
+struct Batch {
+  std::shared_ptr<Mesh> mesh;
+  ShaderKind shader = ShaderKind::Standard;
+  std::string texture;  // the main texture's path under content/, empty for none
+  bool transparent = false;
+  std::vector<Instance> instances;
+};
+
+struct ParticleDraw {
+  Vec3 origin;
+  Rgba color;
+  float time = 0;      // seconds into the run
+  float duration = 1;
+  bool loop = false;
+  uint32_t seed = 0;   // which scatter of particles, stable while the emitter lives
+};
+
+// A rectangle or a text on screen, in window pixels with the origin at the bottom left.
+struct UiDraw {
+  enum class Kind : uint8_t { Rect, Text } kind = Kind::Rect;
+  float x = 0, y = 0, width = 0, height = 0;
+  Rgba color = Rgba::White();
+  // Rect: the sprite name (a texture path under content/ or empty) and the fill shown.
+  std::string sprite;
+  float fill = 1;
+  bool pressed = false;  // a button held down right now: drawn darker
+  // Text: the string, its pixel size on screen and how it sits in the rectangle.
+  std::string text;
+  float pixelSize = 0;
+  TextAlignment alignment = TextAlignment::Center;
+};
+
+struct FrameView {
+  bool hasCamera = false;
+  Mat4 view, projection;
+  Vec3 cameraPosition, cameraForward;
+  float nearClip = 0.3f, farClip = 1000;
+  // Light and sky.
+  Vec3 lightDirection{0.35f, -0.85f, 0.4f};  // the way light travels
+  Rgba lightColor{1, 0.97f, 0.92f, 1};
+  float lightIntensity = 1;
+  bool shadows = true;
+  float shadowStrength = 0.55f;
+  Rgba skyColor{0.45f, 0.75f, 1, 1}, horizonColor{1, 0.86f, 0.93f, 1},
+      groundColor{0.62f, 0.55f, 0.6f, 1};
+  float ambientIntensity = 0.45f;
+  float fogStart = 40, fogEnd = 160;
+  double time = 0;  // game time, for looks that move (sparkle)
+};
+
+class DrawList {
+ public:
+  FrameView frame;
+  // Opaque batches first, then transparent ones, each group in a stable order.
+  std::vector<Batch*> batches;
+  std::vector<ParticleDraw> particles;
+  std::vector<UiDraw> ui;
+  // Extra panels drawn over everything (a full-screen ad), in window pixels.
+  std::vector<UiDraw> overlay;
+  size_t drawnRenderers = 0;
+
+  // Reads the world for a window of `screen` pixels. Batches keep their storage from frame to
+  // frame, so the cost per renderer stays flat once the scene's looks have all been seen.
+  // A button under a held finger or the held mouse button is marked pressed.
+  void Build(World& world, Vec2 screen);
+
+ private:
+  struct Key {
+    const Mesh* mesh;
+    ShaderKind shader;
+    const Texture* texture;
+    bool transparent;
+    bool operator==(const Key& o) const {
+      return mesh == o.mesh && shader == o.shader && texture == o.texture &&
+             transparent == o.transparent;
+    }
+  };
+  struct KeyHash {
+    size_t operator()(const Key& k) const;
+  };
+  void AddRenderer(Renderer& r);
+  void AddCanvases(World& world, Vec2 screen);
+
+  std::unordered_map<Key, std::unique_ptr<Batch>, KeyHash> pool_;
+  std::vector<Batch*> live_;
+};
+
+}  // namespace seam::gfx

@@ -1,0 +1,103 @@
+#pragma once
+// Draws a DrawList with OpenGL, using only what OpenGL ES 3.0 / WebGL 2 also offer: the sky,
+// a shadow map from the scene's light, the batches (instanced, one call per mesh part and
+// look), particles as camera-facing quads, then the canvases and overlays. Meshes, textures
+// and glyphs are made on first use and cached; what cannot be read is drawn as a placeholder
+// (a box for a model, a magenta checker for an image) and reported once.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "frontend/DrawList.h"
+#include "frontend/MeshData.h"
+
+namespace seam::gfx {
+
+// Where glyph images come from (the window layer's font rasteriser).
+struct GlyphImage {
+  int width = 0, height = 0;   // bitmap size in pixels
+  int left = 0, top = 0;       // bitmap placement from the pen position, top above baseline
+  int advance = 0;
+  std::vector<uint8_t> alpha;  // width * height coverage, top row first
+};
+class GlyphSource {
+ public:
+  virtual ~GlyphSource() = default;
+  virtual bool Available() const = 0;
+  virtual bool Glyph(uint32_t codepoint, int pixelSize, GlyphImage& out) = 0;
+  // Ascent (above the baseline) and descent (below it, positive) of the font at a size.
+  virtual void LineMetrics(int pixelSize, int& ascent, int& descent) = 0;
+};
+
+class GlRenderer {
+ public:
+  // `es` picks the OpenGL ES / WebGL 2 version line for the shaders.
+  GlRenderer(std::filesystem::path contentRoot, bool es);
+  ~GlRenderer();
+  GlRenderer(const GlRenderer&) = delete;
+  GlRenderer& operator=(const GlRenderer&) = delete;
+
+  // False, with the reason, when the shaders or buffers could not be made.
+  bool Ready(std::string* problem = nullptr) const;
+  void SetGlyphSource(GlyphSource* glyphs) { glyphs_ = glyphs; }
+
+  // Draws the frame into the bound framebuffer of `width` x `height` pixels.
+  void Draw(const DrawList& list, int width, int height);
+
+  // Draw calls of the last frame (for the benchmark's report).
+  int LastDrawCalls() const { return drawCalls_; }
+
+  // The size a text takes at a pixel size (tests use it to find glyphs).
+  float MeasureText(const std::string& text, float pixelSize);
+
+ private:
+  struct GpuPart;
+  struct GpuMesh;
+  struct GlyphEntry;
+  struct FontSize;
+
+  GpuMesh& MeshFor(const std::shared_ptr<Mesh>& mesh);
+  GpuMesh Upload(const MeshData& data);
+  unsigned TextureFor(const std::string& path);
+  unsigned UploadTexture(int width, int height, const uint8_t* rgba, bool repeat);
+  void DrawSky(const FrameView& f, int width, int height);
+  void DrawShadows(const DrawList& list, const Mat4& lightViewProj);
+  void DrawBatches(const DrawList& list, const Mat4& viewProj, const Mat4& lightViewProj);
+  void DrawParticles(const DrawList& list, const Mat4& viewProj);
+  void DrawUi(const std::vector<UiDraw>& items, int width, int height);
+  void UiQuad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
+              Rgba c);
+  void FlushUi(unsigned texture, int mode);
+  void DrawText(const UiDraw& d);
+  FontSize* Font(int pixelSize);
+  const GlyphEntry* GlyphFor(FontSize& font, uint32_t codepoint);
+
+  std::filesystem::path root_;
+  bool es_;
+  std::string problem_;
+  GlyphSource* glyphs_ = nullptr;
+
+  unsigned meshProgram_ = 0, depthProgram_ = 0, skyProgram_ = 0, uiProgram_ = 0,
+           particleProgram_ = 0;
+  unsigned instanceBuffer_ = 0, emptyVao_ = 0;
+  unsigned uiVao_ = 0, uiBuffer_ = 0, particleVao_ = 0, particleBuffer_ = 0;
+  unsigned whiteTexture_ = 0, checkerTexture_ = 0;
+  unsigned shadowFbo_ = 0, shadowTexture_ = 0;
+  int shadowSize_ = 1024;
+  unsigned atlasTexture_ = 0;
+  int atlasSize_ = 1024, atlasX_ = 0, atlasY_ = 0, atlasRow_ = 0;
+
+  std::unordered_map<const Mesh*, std::unique_ptr<GpuMesh>> meshes_;
+  std::unordered_map<std::string, unsigned> textures_;
+  std::unordered_map<int, std::unique_ptr<FontSize>> fonts_;
+  std::vector<float> uiVertices_;
+  std::vector<float> instanceData_;
+  int drawCalls_ = 0;
+  bool fontMissingTold_ = false;
+};
+
+}  // namespace seam::gfx

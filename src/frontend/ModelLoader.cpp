@@ -1,0 +1,369 @@
+#include "frontend/ModelLoader.h"
+
+#include <tiny_gltf.h>
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+namespace seam::gfx {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The engine's axes from glTF's: x mirrored.
+Mat4 MirrorX(const Mat4& m) {
+  Mat4 r = m;
+  for (int i = 0; i < 4; ++i) {
+    if (i != 0) {
+      r.at(0, i) = -r.at(0, i);
+      r.at(i, 0) = -r.at(i, 0);
+    }
+  }
+  return r;
+}
+
+Mat4 NodeMatrix(const tinygltf::Node& node) {
+  Mat4 m;
+  if (node.matrix.size() == 16) {
+    for (int i = 0; i < 16; ++i) m.m[i] = static_cast<float>(node.matrix[static_cast<size_t>(i)]);
+    return m;
+  }
+  Vec3 t{0, 0, 0}, s{1, 1, 1};
+  Quat q = Quat::Identity();
+  if (node.translation.size() == 3) {
+    t = {static_cast<float>(node.translation[0]), static_cast<float>(node.translation[1]),
+         static_cast<float>(node.translation[2])};
+  }
+  if (node.rotation.size() == 4) {
+    q = {static_cast<float>(node.rotation[0]), static_cast<float>(node.rotation[1]),
+         static_cast<float>(node.rotation[2]), static_cast<float>(node.rotation[3])};
+  }
+  if (node.scale.size() == 3) {
+    s = {static_cast<float>(node.scale[0]), static_cast<float>(node.scale[1]),
+         static_cast<float>(node.scale[2])};
+  }
+  return Mat4::Trs(t, q, s);
+}
+
+class Reader {
+ public:
+  Reader(const tinygltf::Model& model, ModelResult& out) : model_(model), out_(out) {}
+
+  void Skip(const std::string& what) {
+    if (std::find(out_.skipped.begin(), out_.skipped.end(), what) == out_.skipped.end())
+      out_.skipped.push_back(what);
+  }
+
+  // Reads `comps` floats per element of an accessor; false when it cannot be read.
+  bool Floats(int accessorIndex, int comps, std::vector<float>& values) {
+    if (accessorIndex < 0 || accessorIndex >= static_cast<int>(model_.accessors.size()))
+      return false;
+    const tinygltf::Accessor& a = model_.accessors[static_cast<size_t>(accessorIndex)];
+    if (a.sparse.isSparse) Skip("sparse accessors");
+    int have = tinygltf::GetNumComponentsInType(static_cast<uint32_t>(a.type));
+    if (have < comps) return false;
+    const unsigned char* base = nullptr;
+    size_t stride = 0, size = 0;
+    int compSize = tinygltf::GetComponentSizeInBytes(static_cast<uint32_t>(a.componentType));
+    if (compSize <= 0) return false;
+    if (!Locate(a, have * compSize, base, stride, size)) return false;
+    values.resize(a.count * static_cast<size_t>(comps));
+    for (size_t i = 0; i < a.count; ++i) {
+      const unsigned char* e = base + i * stride;
+      for (int c = 0; c < comps; ++c) {
+        const unsigned char* p = e + static_cast<size_t>(c * compSize);
+        float v = 0;
+        switch (a.componentType) {
+          case TINYGLTF_COMPONENT_TYPE_FLOAT: std::memcpy(&v, p, 4); break;
+          case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: v = *p / (a.normalized ? 255.0f : 1.0f); break;
+          case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: {
+            uint16_t s;
+            std::memcpy(&s, p, 2);
+            v = s / (a.normalized ? 65535.0f : 1.0f);
+            break;
+          }
+          case TINYGLTF_COMPONENT_TYPE_BYTE: {
+            auto s = static_cast<int8_t>(*p);
+            v = a.normalized ? std::max(s / 127.0f, -1.0f) : s;
+            break;
+          }
+          case TINYGLTF_COMPONENT_TYPE_SHORT: {
+            int16_t s;
+            std::memcpy(&s, p, 2);
+            v = a.normalized ? std::max(s / 32767.0f, -1.0f) : s;
+            break;
+          }
+          default: return false;
+        }
+        values[i * static_cast<size_t>(comps) + static_cast<size_t>(c)] = v;
+      }
+    }
+    return true;
+  }
+
+  bool Indices(int accessorIndex, std::vector<uint32_t>& out) {
+    if (accessorIndex < 0 || accessorIndex >= static_cast<int>(model_.accessors.size()))
+      return false;
+    const tinygltf::Accessor& a = model_.accessors[static_cast<size_t>(accessorIndex)];
+    int compSize = tinygltf::GetComponentSizeInBytes(static_cast<uint32_t>(a.componentType));
+    if (compSize <= 0 || a.type != TINYGLTF_TYPE_SCALAR) return false;
+    const unsigned char* base = nullptr;
+    size_t stride = 0, size = 0;
+    if (!Locate(a, compSize, base, stride, size)) return false;
+    out.resize(a.count);
+    for (size_t i = 0; i < a.count; ++i) {
+      const unsigned char* p = base + i * stride;
+      switch (a.componentType) {
+        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: out[i] = *p; break;
+        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: {
+          uint16_t s;
+          std::memcpy(&s, p, 2);
+          out[i] = s;
+          break;
+        }
+        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT: std::memcpy(&out[i], p, 4); break;
+        default: return false;
+      }
+    }
+    return true;
+  }
+
+  void Node(int index, const Mat4& parent, int depth) {
+    if (index < 0 || index >= static_cast<int>(model_.nodes.size()) || depth > 64) return;
+    const tinygltf::Node& node = model_.nodes[static_cast<size_t>(index)];
+    Mat4 world = parent * NodeMatrix(node);
+    if (node.skin >= 0) Skip("skins");
+    if (node.mesh >= 0 && node.mesh < static_cast<int>(model_.meshes.size())) {
+      for (const tinygltf::Primitive& p : model_.meshes[static_cast<size_t>(node.mesh)].primitives)
+        Primitive(p, world);
+    }
+    for (int child : node.children) Node(child, world, depth + 1);
+  }
+
+ private:
+  bool Locate(const tinygltf::Accessor& a, int elementSize, const unsigned char*& base,
+              size_t& stride, size_t& size) {
+    if (a.bufferView < 0 || a.bufferView >= static_cast<int>(model_.bufferViews.size()))
+      return false;
+    const tinygltf::BufferView& view = model_.bufferViews[static_cast<size_t>(a.bufferView)];
+    if (view.buffer < 0 || view.buffer >= static_cast<int>(model_.buffers.size())) return false;
+    const auto& data = model_.buffers[static_cast<size_t>(view.buffer)].data;
+    stride = view.byteStride ? view.byteStride : static_cast<size_t>(elementSize);
+    size_t start = view.byteOffset + a.byteOffset;
+    size = a.count == 0 ? 0 : (a.count - 1) * stride + static_cast<size_t>(elementSize);
+    if (start > data.size() || size > data.size() - start ||
+        a.byteOffset + size > view.byteLength)
+      return false;
+    base = data.data() + start;
+    return true;
+  }
+
+  int Image(int textureIndex) {
+    if (textureIndex < 0 || textureIndex >= static_cast<int>(model_.textures.size())) return -1;
+    int source = model_.textures[static_cast<size_t>(textureIndex)].source;
+    if (source < 0 || source >= static_cast<int>(model_.images.size())) return -1;
+    auto found = imageSlots_.find(source);
+    if (found != imageSlots_.end()) return found->second;
+    const tinygltf::Image& img = model_.images[static_cast<size_t>(source)];
+    int slot = -1;
+    if (img.width > 0 && img.height > 0 && img.component >= 1 && img.component <= 4 &&
+        (img.bits == 8 || img.bits == 16)) {
+      size_t bytes = static_cast<size_t>(img.bits / 8);
+      size_t pixels = static_cast<size_t>(img.width) * static_cast<size_t>(img.height);
+      if (img.image.size() >= pixels * static_cast<size_t>(img.component) * bytes) {
+        MeshImage out;
+        out.width = img.width;
+        out.height = img.height;
+        out.rgba.resize(pixels * 4);
+        for (size_t i = 0; i < pixels; ++i) {
+          uint8_t c[4] = {0, 0, 0, 255};
+          for (int k = 0; k < img.component; ++k) {
+            // 16-bit channels keep their high byte (little-endian storage).
+            size_t at = (i * static_cast<size_t>(img.component) + static_cast<size_t>(k)) * bytes;
+            c[k] = img.image[at + bytes - 1];
+          }
+          if (img.component == 1) c[1] = c[2] = c[0];
+          if (img.component == 2) {
+            c[3] = c[1];
+            c[1] = c[2] = c[0];
+          }
+          std::memcpy(&out.rgba[i * 4], c, 4);
+        }
+        slot = static_cast<int>(out_.mesh.images.size());
+        out_.mesh.images.push_back(std::move(out));
+      }
+    }
+    if (slot < 0) Skip("an image that could not be decoded");
+    imageSlots_[source] = slot;
+    return slot;
+  }
+
+  void Primitive(const tinygltf::Primitive& p, const Mat4& world) {
+    if (!p.targets.empty()) Skip("morph targets");
+    int mode = p.mode < 0 ? TINYGLTF_MODE_TRIANGLES : p.mode;
+    if (mode != TINYGLTF_MODE_TRIANGLES && mode != TINYGLTF_MODE_TRIANGLE_STRIP &&
+        mode != TINYGLTF_MODE_TRIANGLE_FAN) {
+      Skip("points and lines");
+      return;
+    }
+    auto pos = p.attributes.find("POSITION");
+    std::vector<float> positions, normals, uvs;
+    if (pos == p.attributes.end() || !Floats(pos->second, 3, positions)) {
+      Skip("a primitive without readable positions");
+      return;
+    }
+    size_t count = positions.size() / 3;
+    auto nrm = p.attributes.find("NORMAL");
+    bool hasNormals = nrm != p.attributes.end() && Floats(nrm->second, 3, normals) &&
+                      normals.size() == positions.size();
+    auto uv = p.attributes.find("TEXCOORD_0");
+    bool hasUv = uv != p.attributes.end() && Floats(uv->second, 2, uvs) && uvs.size() == count * 2;
+
+    std::vector<uint32_t> order;
+    if (p.indices >= 0) {
+      if (!Indices(p.indices, order)) {
+        Skip("a primitive with unreadable indices");
+        return;
+      }
+    } else {
+      order.resize(count);
+      for (uint32_t i = 0; i < count; ++i) order[i] = i;
+    }
+    std::vector<uint32_t> tris;
+    if (mode == TINYGLTF_MODE_TRIANGLES) {
+      tris = order;
+      tris.resize(tris.size() / 3 * 3);
+    } else {
+      for (size_t i = 2; i < order.size(); ++i) {
+        if (mode == TINYGLTF_MODE_TRIANGLE_FAN)
+          tris.insert(tris.end(), {order[0], order[i - 1], order[i]});
+        else if (i % 2 == 0)
+          tris.insert(tris.end(), {order[i - 2], order[i - 1], order[i]});
+        else
+          tris.insert(tris.end(), {order[i - 1], order[i - 2], order[i]});
+      }
+    }
+    for (uint32_t i : tris) {
+      if (i >= count) {
+        Skip("a primitive with indices past its vertices");
+        return;
+      }
+    }
+
+    MeshPart part;
+    part.transform = MirrorX(world);
+    part.vertices.resize(count);
+    for (size_t i = 0; i < count; ++i) {
+      Vertex& v = part.vertices[i];
+      v.position = {-positions[i * 3], positions[i * 3 + 1], positions[i * 3 + 2]};
+      if (hasNormals) v.normal = {-normals[i * 3], normals[i * 3 + 1], normals[i * 3 + 2]};
+      if (hasUv) {
+        v.u = uvs[i * 2];
+        v.v = uvs[i * 2 + 1];
+      }
+    }
+    if (!hasNormals) {
+      // Smooth normals from the faces; the mirror already put the winding the engine's way.
+      for (size_t i = 0; i + 2 < tris.size(); i += 3) {
+        Vertex &a = part.vertices[tris[i]], &b = part.vertices[tris[i + 1]],
+               &c = part.vertices[tris[i + 2]];
+        Vec3 n = -Vec3::Cross(b.position - a.position, c.position - a.position);
+        a.normal += n;
+        b.normal += n;
+        c.normal += n;
+      }
+    }
+    for (Vertex& v : part.vertices) {
+      v.normal = v.normal.SqrMagnitude() > 0 ? v.normal.Normalized() : Vec3{0, 1, 0};
+    }
+    part.indices = std::move(tris);
+    if (p.material >= 0 && p.material < static_cast<int>(model_.materials.size())) {
+      const tinygltf::Material& m = model_.materials[static_cast<size_t>(p.material)];
+      const auto& f = m.pbrMetallicRoughness.baseColorFactor;
+      if (f.size() == 4) {
+        part.baseColor = {static_cast<float>(f[0]), static_cast<float>(f[1]),
+                          static_cast<float>(f[2]), static_cast<float>(f[3])};
+      }
+      if (m.pbrMetallicRoughness.baseColorTexture.index >= 0)
+        part.image = Image(m.pbrMetallicRoughness.baseColorTexture.index);
+      if (m.normalTexture.index >= 0 || m.emissiveTexture.index >= 0 ||
+          m.occlusionTexture.index >= 0 || m.pbrMetallicRoughness.metallicRoughnessTexture.index >= 0)
+        Skip("material maps other than the base colour");
+    }
+    if (!part.indices.empty()) out_.mesh.parts.push_back(std::move(part));
+  }
+
+  const tinygltf::Model& model_;
+  ModelResult& out_;
+  std::map<int, int> imageSlots_;
+};
+
+}  // namespace
+
+ModelResult LoadModel(const fs::path& file) {
+  ModelResult result;
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    result.error = "cannot open the file";
+    return result;
+  }
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  std::string data = bytes.str();
+  if (data.empty()) {
+    result.error = "the file is empty";
+    return result;
+  }
+  tinygltf::TinyGLTF gltf;
+  tinygltf::Model model;
+  std::string err, warn;
+  std::string baseDir = file.parent_path().string();
+  bool binary = data.size() >= 4 && data.compare(0, 4, "glTF") == 0;
+  bool loaded;
+  if (binary) {
+    loaded = gltf.LoadBinaryFromMemory(&model, &err, &warn,
+                                       reinterpret_cast<const unsigned char*>(data.data()),
+                                       static_cast<unsigned int>(data.size()), baseDir);
+  } else {
+    size_t first = data.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos || data[first] != '{') {
+      result.error = "not a glTF file (neither glTF JSON nor a .glb container)";
+      return result;
+    }
+    loaded = gltf.LoadASCIIFromString(&model, &err, &warn, data.data(),
+                                      static_cast<unsigned int>(data.size()), baseDir);
+  }
+  if (!loaded) {
+    while (!err.empty() && (err.back() == '\n' || err.back() == '\r')) err.pop_back();
+    result.error = err.empty() ? "not a readable glTF file" : err;
+    return result;
+  }
+  Reader reader(model, result);
+  for (const std::string& ext : model.extensionsUsed) reader.Skip("extension " + ext);
+  if (!model.animations.empty()) reader.Skip("animations");
+  std::vector<int> roots;
+  int sceneIndex = model.defaultScene >= 0 ? model.defaultScene : 0;
+  if (sceneIndex < static_cast<int>(model.scenes.size())) {
+    roots = model.scenes[static_cast<size_t>(sceneIndex)].nodes;
+  } else {
+    // No scene: every node that is nobody's child is a root.
+    std::set<int> children;
+    for (const auto& n : model.nodes) children.insert(n.children.begin(), n.children.end());
+    for (int i = 0; i < static_cast<int>(model.nodes.size()); ++i) {
+      if (!children.count(i)) roots.push_back(i);
+    }
+  }
+  for (int r : roots) reader.Node(r, Mat4::Identity(), 0);
+  if (result.mesh.parts.empty()) {
+    result.error = "the model holds no triangles to draw";
+    return result;
+  }
+  result.ok = true;
+  return result;
+}
+
+}  // namespace seam::gfx

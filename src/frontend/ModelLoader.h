@@ -1,0 +1,24 @@
+#pragma once
+// Reads glTF 2.0 models (.gltf with embedded or side buffers, and .glb) into MeshData: every
+// triangle primitive of the default scene's node tree, placed by its nodes, with its
+// material's base colour factor and base colour image. glTF's right-handed axes are mirrored
+// on x into the engine's left-handed ones, so a model that faces +z in its file faces forward.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "frontend/MeshData.h"
+
+namespace seam::gfx {
+
+struct ModelResult {
+  bool ok = false;
+  MeshData mesh;
+  std::string error;                 // why nothing could be read (ok is false)
+  std::vector<std::string> skipped;  // parts not drawn: skins, morph targets, extensions...
+};
+
+ModelResult LoadModel(const std::filesystem::path& file);
+
+}  // namespace seam::gfx
