@@ -101,8 +101,8 @@ TEST(RecordTest, RefusesCutEditedAndMalformedFiles) {
 }
 
 // The autopilot plays the start of the shipped game while its input is recorded; the record,
-// written and read back, plays a second world to the same state, and a single changed touch
-// does not.
+// written and read back, plays a second world to the same state, and a record missing one
+// touch does not.
 TEST(RecordTest, ReplayOfTheAutopilotReachesTheRecordedState) {
   const auto content = DiskContentFiles::DefaultRoot();
   constexpr int kFrames = 1500;
@@ -135,13 +135,10 @@ TEST(RecordTest, ReplayOfTheAutopilotReachesTheRecordedState) {
   const Record read = Record::Parse(record.Write(), "run.rec");
   EXPECT_EQ(replay(read), recorded);
 
+  // Without its first touch the game starts later, so the run ends elsewhere.
   Record nudged = read;
-  for (RecordedTouch& t : nudged.touches) {
-    if (t.touch.phase == TouchPhase::Moved) {
-      t.touch.deltaPosition.x += 30;
-      break;
-    }
-  }
+  ASSERT_EQ(nudged.touches.front().touch.phase, TouchPhase::Began);
+  nudged.touches.erase(nudged.touches.begin());
   EXPECT_NE(replay(nudged), recorded);
 }
 

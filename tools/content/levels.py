@@ -1,0 +1,288 @@
+"""The track pieces, the five level templates, the finish area and the level scene."""
+
+import math
+import random
+
+from generate import (CATEGORIES, COLORS, GATE_COLORS, PALETTES, collectable_names, figure, group,
+                      model_outfit, part, walk_clip)
+from scene import (box_trigger, button, call, comp, image, instance, label, mesh, num, obj, rect,
+                   ref, renderer, sphere_trigger, template, text_box, ui, vec, write)
+
+# Types that have landed in the engine and game; pieces of the others are left out until they do.
+HAVE = {"gates", "pools", "transfer", "pins", "coins", "leaderboard", "settings"}
+
+TRACK_WIDTH = 5.0
+LANE = 1.25  # half a lane's width: two-lane gates stand at -LANE and +LANE
+RUN_SPEED = 8.0
+
+LEVELS = [
+    # name, category, length, difficulty (0..1), dots passed
+    ("Level1", "prencess", 110, 0.0, 1),
+    ("Level2", "streeth", 140, 0.25, 2),
+    ("Level3", "prencess", 170, 0.5, 3),
+    ("Level4", "streeth", 200, 0.75, 4),
+    ("Level5", "prencess", 240, 1.0, 5),
+]
+
+
+# ---- track pieces ----------------------------------------------------------------------------
+
+def gate_frame(width, color, height=2.4):
+    return [
+        part("PostL", "Cylinder", "post", (-width / 2, height / 2, 0), (0.16, height, 0.16)),
+        part("PostR", "Cylinder", "post", (width / 2, height / 2, 0), (0.16, height, 0.16)),
+        part("Top", "Box", color, (0, height, 0), (width + 0.2, 0.22, 0.22)),
+    ]
+
+
+def color_gates(z, colors, uid):
+    """Two colour gates side by side; passing one hides the pair half a second later."""
+    pair = f"{uid}Pair"
+    gates = []
+    for side, x, color in (("L", -LANE, colors[0]), ("R", LANE, colors[1])):
+        rid = f"{uid}{side}Panel"
+        gates.append(group(f"ColorGate{side}", gate_frame(2.3, "post") + [
+            part("Panel", "Box", "translucent", (0, 1.2, 0), (2.2, 2.2, 0.06), rid=rid),
+            obj("Sparkles", [comp("ParticleEmitter", id=f"{uid}{side}Fx", duration=1.0, loop=True,
+                                  playOnEnable=True)], pos=(0, 2.0, 0)),
+        ], pos=(x, 0, 0), layer="Pickup", components=[
+            box_trigger((2.2, 2.4, 0.4), (0, 1.2, 0)),
+            comp("ColorGate", myParent=ref(pair), color=color, renderers=[ref(rid)],
+                 myParticleSystem=ref(f"{uid}{side}Fx"),
+                 onEnter=[call(f"{uid}{side}Fx", "Play")]),
+        ]))
+    return group("ColorGates", gates, pos=(0, 0, z), id=pair)
+
+
+def wide_gate(z, kind, color, icon):
+    return group(kind, gate_frame(TRACK_WIDTH - 0.4, color, 2.6) + [
+        part("Panel", "Box", "translucent", (0, 1.3, 0), (TRACK_WIDTH - 0.6, 2.4, 0.05)),
+        group("Icon", icon, pos=(0, 3.2, 0)),
+    ], pos=(0, 0, z), layer="Pickup", components=[
+        box_trigger((TRACK_WIDTH - 0.4, 2.6, 0.4), (0, 1.3, 0)), comp(kind)])
+
+
+def iron_icon():
+    return [part("Plate", "Box", "iron", (0, 0, 0), (0.7, 0.16, 0.4)),
+            part("Handle", "Box", "white", (0, 0.22, -0.05), (0.5, 0.1, 0.14))]
+
+
+def sparkle_icon():
+    return [part(f"Star{i}", "Sphere", "sparkle", (0.4 * math.cos(a), 0.4 * math.sin(a), 0), (0.2, 0.2, 0.2))
+            for i, a in enumerate([0, 2.1, 4.2])] + [part("Core", "Sphere", "white", (0, 0, 0), (0.32, 0.32, 0.32))]
+
+
+def tailor_icon():
+    return [part("BladeA", "Box", "tailor", (0, 0, 0), (0.9, 0.1, 0.1), rot=(0, 0, 30)),
+            part("BladeB", "Box", "tailor", (0, 0, 0), (0.9, 0.1, 0.1), rot=(0, 0, -30)),
+            part("RingL", "Sphere", "white", (-0.4, -0.25, 0), (0.22, 0.22, 0.1)),
+            part("RingR", "Sphere", "white", (0.4, -0.25, 0), (0.22, 0.22, 0.1))]
+
+
+def coin_row(z, x, count, uid):
+    coins = []
+    for i in range(count):
+        cid = f"{uid}c{i}"
+        coins.append(group(f"Coin{i}", [
+            part("Gem", "Cylinder", "coin", (0, 0, 0), (0.5, 0.08, 0.5), rot=(90, 0, 0), id=f"{cid}g"),
+        ], pos=(x, 0.8, z + i * 1.6), layer="Coin", components=[
+            sphere_trigger(0.45),
+            comp("Coin", whenGetCoin=[call(f"{cid}g", "SetActive", False)]),
+        ]))
+    return group("Coins", coins)
+
+
+def pin_row(z, x, count, uid):
+    pins = []
+    for i in range(count):
+        pins.append(group(f"Pin{i}", [
+            part("Shaft", "Cylinder", "pin", (0, 0, 0), (0.05, 0.5, 0.05), rot=(0, 0, 35)),
+            part("Head", "Sphere", "pinHead", (0.15, 0.21, 0), (0.14, 0.14, 0.14)),
+        ], pos=(x, 0.9, z + i * 1.4), layer="Pin", components=[
+            sphere_trigger(0.4), comp("PinCollectable", targetAnim={"speed": 9})]))
+    return group("Pins", pins)
+
+
+def decor(length, rng):
+    """Trees, flowers and clouds beside the track, and the track itself with its edges."""
+    half = TRACK_WIDTH / 2
+    items = [
+        part("Road", "Box", "track", (0, -0.1, length / 2), (TRACK_WIDTH, 0.2, length + 40)),
+        part("EdgeL", "Box", "trackEdge", (-half - 0.15, 0, length / 2), (0.3, 0.3, length + 40)),
+        part("EdgeR", "Box", "trackEdge", (half + 0.15, 0, length / 2), (0.3, 0.3, length + 40)),
+        part("Lawn", "Box", "grass", (0, -0.3, length / 2), (60, 0.2, length + 120)),
+    ]
+    for i in range(int(length / 6)):
+        z = -10 + i * 6
+        items.append(part(f"Dash{i}", "Box", "lane", (0, 0.005, z), (0.12, 0.02, 2.2)))
+    for i in range(int(length / 9)):
+        for side in (-1, 1):
+            x = side * rng.uniform(4.5, 9)
+            z = -6 + i * 9 + rng.uniform(-2, 2)
+            h = rng.uniform(1.2, 2.2)
+            items.append(group(f"Tree{i}{'L' if side < 0 else 'R'}", [
+                part("Trunk", "Cylinder", "trunk", (0, h / 2, 0), (0.22, h, 0.22)),
+                part("Crown", "Sphere", "tree", (0, h + 0.5, 0), (1.4, 1.3, 1.4)),
+            ], pos=(x, 0, z)))
+    for i in range(int(length / 25) + 2):
+        x = rng.choice([-1, 1]) * rng.uniform(6, 16)
+        items.append(group(f"Cloud{i}", [
+            part("A", "Sphere", "cloud", (0, 0, 0), (2.4, 1.2, 1.4)),
+            part("B", "Sphere", "cloud", (1.1, 0.3, 0), (1.8, 1.3, 1.2)),
+            part("C", "Sphere", "cloud", (-1.0, 0.1, 0), (1.6, 1.0, 1.1)),
+        ], pos=(x, rng.uniform(7, 11), -10 + i * 25 + rng.uniform(0, 10))))
+    return group("Scenery", items, layer="Track")
+
+
+# ---- finish area -----------------------------------------------------------------------------
+
+def finish_area(length, category, uid):
+    """Finish line and gate, the runway with both models, the score ladder and its bar."""
+    runway_len = 14
+    stage_z = length + 8
+    items = []
+    if "finish" in HAVE:
+        items.append(group("FinishLine", [
+            part("Stripe", "Box", "white", (0, 0.01, 0), (TRACK_WIDTH, 0.02, 0.6)),
+        ], pos=(0, 0, length), layer="Pickup", components=[
+            box_trigger((TRACK_WIDTH, 2.4, 0.6), (0, 1.2, 0)),
+            comp("FinishLine", finishGate=ref(f"{uid}Gate"), speed=4)]))
+        items.append(group("FinishGate", gate_frame(TRACK_WIDTH, "runway", 3.2) + [
+            part("Banner", "Box", "runwayEdge", (0, 3.0, 0), (3.2, 0.6, 0.1)),
+        ], id=f"{uid}Gate", pos=(0, 0, length + 5), layer="Pickup", components=[
+            box_trigger((TRACK_WIDTH, 3, 0.5), (0, 1.5, 0)), comp("FinishGate")]))
+    items.append(group("Runway", [
+        part("Stage", "Box", "stage", (0, 0.15, runway_len / 2), (4.6, 0.3, runway_len + 2)),
+        part("Carpet", "Box", "runway", (0, 0.31, runway_len / 2), (1.8, 0.02, runway_len + 1.6)),
+    ] + [part(f"Light{i}{s}", "Sphere", "light", (s * 2.0, 0.45, 1 + i * 2.2), (0.24, 0.24, 0.24))
+         for i in range(6) for s in (-1, 1)], pos=(0, 0, stage_z)))
+    if "finish" in HAVE and "transfer" in HAVE:
+        models = []
+        for cat in ("prencess", "streeth"):
+            prefix = f"{uid}{cat[:2]}"
+            outfit, piece_ids = model_outfit(cat, prefix)
+            walk = walk_clip(f"{uid}{cat}", runway_len - 3, 4.8)
+            models.append(obj(f"Model{cat.capitalize()}", [
+                comp("DressTransfer", id=f"{prefix}Transfer", dressCategory=cat,
+                     modelDresses=[ref(i) for i in piece_ids]),
+                comp("FinishModel", finishModelController=ref(f"{uid}Models")),
+                comp("Animator", clips=[walk], playOnEnable="Walk"),
+            ], [figure(outfit)], active=False, pos=(0, 0.32, stage_z + 1)))
+        items.append(group("Models", models, components=[
+            comp("FinishModelController", id=f"{uid}Models", model=ref(f"{uid}Spot"),
+                 models=[ref(f"{uid}pr" + "Transfer"), ref(f"{uid}st" + "Transfer")],
+                 followCamera=ref(f"{uid}CamFollow"), lookCamera=ref(f"{uid}CamFollow"),
+                 walkFinish=[call(f"{uid}Score", "SetActive", True),
+                             call(f"{uid}ScoreRun", "RunFinishBar")])]))
+        items.append(obj("Spot", id=f"{uid}Spot", pos=(0, 0.3, stage_z + 1)))
+        items.append(obj("FinishCamera", [comp("CameraRig", id=f"{uid}CamFollow", priority=20,
+                                               followOffset=[3.2, 2.6, 4.6])],
+                         active=False, pos=(3, 3, stage_z + 6)))
+        items.append(finish_score(stage_z + runway_len - 1, uid))
+    return group("Finish", items)
+
+
+def finish_score(z, uid):
+    colors = ["#FF6FA8", "#FFB341", "#5EDC9A", "#38C6F4", "#B77CFF"]
+    panel = group("Panel", [
+        part("Back", "Box", "white", (0, 0, 0), (1.4, 1, 0.2), rid=f"{uid}PanelBack"),
+        obj("Number", [comp("TextLabel", id=f"{uid}PanelText", text="1", fontSize=0.5,
+                            color="#FFFFFF", worldSpace=True)], pos=(0, 0, 0.12)),
+    ], id=f"{uid}PanelObj", components=[comp("ScorePanel", id=f"{uid}Panel", background=ref(f"{uid}PanelBack"),
+                                             text=ref(f"{uid}PanelText"))], pos=(0, 0.5, 0))
+    bar = group("Bar", [part("Fill", "Box", "gold", (0, 0.5, 0), (0.5, 1, 0.3))], id=f"{uid}BarObj",
+                pos=(-1.1, 0, 0), scale=(1, 0.01, 1))
+    return group("Score", [panel, bar], id=f"{uid}Score", active=False, pos=(3.2, 0, z), components=[
+        comp("FinishBar", id=f"{uid}Bar", bar=ref(f"{uid}BarObj"), speed=2.5),
+        comp("FinishScore", id=f"{uid}ScoreRun", colors=colors, scorePanel=ref(f"{uid}Panel"),
+             finishBar=ref(f"{uid}Bar"), createTotal=10, scoreArithmetic=2),
+    ], rot=(0, -25, 0))
+
+
+# ---- levels ----------------------------------------------------------------------------------
+
+def layout(length, difficulty, rng, category, uid):
+    """Track pieces from z 12 to the finish, denser and more mixed as difficulty rises."""
+    pieces = []
+    z = 12.0
+    step = 12 - 4 * difficulty
+    kinds = ["collect", "coins", "colour", "collect", "pins", "obstacle", "collect", "iron",
+             "coins", "obstacle", "sparkle", "collect", "pins", "tailor", "obstacleDrop"]
+    i = 0
+    while z < length - 10:
+        kind = kinds[i % len(kinds)]
+        x = rng.choice([-1.3, 0, 1.3])
+        tag = f"{uid}{i}"
+        if kind == "collect":
+            pieces.append(collectable(z, x, category, tag))
+            if difficulty > 0.4:
+                pieces.append(collectable(z + 4, -x if x else 1.3, category, tag + "b"))
+        elif kind == "coins":
+            pieces.append(coin_row(z, x, 5, tag))
+        elif kind == "colour" and "gates" in HAVE:
+            pieces.append(color_gates(z, GATE_COLORS[i % len(GATE_COLORS)], tag))
+        elif kind == "iron" and "gates" in HAVE:
+            pieces.append(wide_gate(z, "IronGate", "iron", iron_icon()))
+        elif kind == "sparkle" and "gates" in HAVE:
+            pieces.append(wide_gate(z, "SparkleGate", "sparkle", sparkle_icon()))
+        elif kind == "tailor" and "gates" in HAVE:
+            pieces.append(wide_gate(z, "TailorGate", "tailor", tailor_icon()))
+        elif kind == "pins" and "pins" in HAVE:
+            pieces.append(pin_row(z, x, 4, tag))
+        elif kind in ("obstacle", "obstacleDrop"):
+            pieces.append(obstacle(z, x, kind, tag))
+            if difficulty > 0.6:
+                pieces.append(obstacle(z + 5, -x if x else -1.3, kind, tag + "b"))
+        i += 1
+        z += step
+    return [p for p in pieces if p]
+
+
+def collectable(z, x, category, uid):
+    if "collectables" not in HAVE:
+        return None
+    names = collectable_names(CATEGORIES[category][1])
+    return None  # filled in when the collectable types land
+
+
+def obstacle(z, x, kind, uid):
+    if "obstacles" not in HAVE:
+        return None
+    return None
+
+
+def level_template(name, category, length, difficulty, dots):
+    rng = random.Random(name)
+    uid = name[-1]
+    progress = level_progress(dots)
+    children = [decor(length, rng)] + layout(length, difficulty, rng, category, "l" + uid) + [
+        finish_area(length, category, "f" + uid),
+        obj("WinConfetti", [comp("ParticleEmitter", id="confetti", startColor=COLORS["confetti"],
+                                 duration=2)], pos=(0, 3, length + 10)),
+        progress,
+    ]
+    root = obj(name, [comp("Level", dressCategory=category, openProgressDot=dots,
+                           levelProgress=ref("progress"), onWin=[call("confetti", "Play")])], children)
+    write(f"templates/levels/{name}.json", {"objects": [root]})
+
+
+def level_progress(dots):
+    kids = []
+    for i in range(5):
+        kids.append(ui(f"Dot{i + 1}", rect(ax=0.1 + 0.2 * i, w=56, h=56), image("#FFFFFF99"),
+                       comp("ProgressDot", id=f"dot{i + 1}", passIcon=ref(f"pass{i + 1}")),
+                       children=[ui("Pass", rect(fill=True), image("#FF4F8B"), id=f"pass{i + 1}",
+                                    active=False)]))
+    return obj("Progress", [comp("Canvas", sortOrder=1),
+                            comp("LevelProgress", id="progress", passIcons=[ref(f"dot{i + 1}") for i in range(5)],
+                                 dotsParent=ref("dots"), levelText=ref("caption"))], [
+        ui("Dots", rect(ay=1, y=-250, w=520, h=70), id="dots", children=kids),
+        ui("Caption", rect(ay=1, y=-250, w=600, h=80), label("", 56, "#FFFFFF", id="caption"), active=False),
+    ], layer="UI")
+
+
+def write_all():
+    for name, category, length, difficulty, dots in LEVELS:
+        level_template(name, category, length, difficulty, dots)
+    import main_scene
+    main_scene.write_scene([f"templates/levels/{l[0]}.json" for l in LEVELS])

@@ -1,0 +1,245 @@
+"""The level scene: managers, the runner, cameras, sound and the whole interface."""
+
+from generate import CATEGORIES, COLORS, figure, figure_clips, group, part
+from levels import HAVE
+from scene import (box_trigger, button, call, comp, image, label, obj, rect, ref, sphere_trigger,
+                   template, text_box, ui, write)
+
+INK = "#4A2C6F"       # dark text on light cards
+PINK = "#FF4F8B"
+PILL = "#4A2C6F99"
+GREEN = "#34C77B"
+CARD = "#FFF7FB"
+
+
+def sounds():
+    write("mixers/master.json", {"type": "AudioMixer", "fields": {
+        "name": "Master", "exposedParameters": [{"name": "Volume", "defaultValue": 0}]}})
+    clips = {"parkour": 24, "relax": 24, "collect": 0.3, "coin": 0.2, "gate": 0.5, "bump": 0.35,
+             "pin": 0.2, "win": 1.5, "click": 0.12}
+    for name, seconds in clips.items():
+        write(f"sounds/{name}.json", {"type": "AudioClip", "fields": {
+            "name": name, "path": f"sounds/{name}.wav", "lengthSeconds": seconds}})
+
+
+def source(name, clip, id, loop=False, volume=1.0):
+    fields = {"output": "mixers/master.json", "volume": volume}
+    if clip:
+        fields["clip"] = f"sounds/{clip}.json"
+    if loop:
+        fields["loop"] = True
+    return obj(name, [comp("AudioSource", id=id, **fields)])
+
+
+def runner():
+    pins = [obj(f"PinSlot{i}", [comp("PinOnBody", id=f"slot{i}")], [
+        part("Shaft", "Cylinder", "pin", (0, 0, 0), (0.03, 0.22, 0.03)),
+        part("Head", "Sphere", "pinHead", (0, 0.11, 0), (0.07, 0.07, 0.07))],
+        active=False, pos=pos, rot=(0, 0, 20 if pos[0] < 0 else -20))
+        for i, pos in enumerate([(-0.2, 0.75, 0.2), (0.2, 0.75, 0.2), (-0.28, 0.6, 0.05),
+                                 (0.28, 0.6, 0.05), (0, 0.9, 0.24), (0, 1.2, 0.17)])]
+    front = [obj(f"FrontPin{i}", [comp("PinOnBody", id=f"front{i}")], [
+        part("Head", "Sphere", "pinHead", (0, 0, 0), (0.09, 0.09, 0.09))],
+        active=False, pos=(0.12 * (i - 1), 1.5, 0.3)) for i in range(3)]
+    outfit = obj("Outfit", id="outfit")
+    body_children = [
+        obj("Figure", [comp("Animator", id="runnerAnim", clips=figure_clips(), playOnEnable="Idle")],
+            [figure(outfit, pins + front)]),
+        obj("PinPoint", [sphere_trigger(0.5), comp("TargetPinPoint", pinController=ref("pinControl"))],
+            id="pinPoint", layer="PinPoint", pos=(0, 1.1, 0.1)),
+        obj("Magnet", [box_trigger((1.3, 2.0, 1.3), (0, 1, 0)),
+                       comp("Coin", whenGetCoin=[call("ui", "AddCoin", 1), call("coinSound", "Play")])],
+            layer="Magnet"),
+        obj("Orbit", [comp("ParticleEmitter", id="orbit", startColor="#FFF2A8", duration=1.5)],
+            pos=(0, 1, 0)),
+    ]
+    runner_comps = [
+        comp("Player", id="runnerPlayer", pinTarget=ref("pinPoint"),
+             verticalMove={"moveObject": ref("runner"), "moveSpeed": 8},
+             swerve={"moveTransform": ref("runnerBody"), "swerveSpeed": 0.22,
+                     "border": {"min": -2, "max": 2}},
+             particles={"orbit": ref("orbit")}, pinController=ref("pinControl")),
+        comp("Body"),
+        comp("PinController", id="pinControl", pins=[ref(f"slot{i}") for i in range(6)],
+             frontPins=[ref(f"front{i}") for i in range(3)]),
+    ]
+    if "obstacles" in HAVE:
+        runner_comps.append(comp("PlayerDamageAnim", shakeCamera=ref("followRig"), moveSpeed=7,
+                                 playTime=0.35, shakeFrequence=0.9,
+                                 onStart=[call("runnerAnim", "Play", "Stumble"), call("bumpSound", "Play")],
+                                 onEnd=[call("runnerAnim", "Play", "Run")]))
+    return obj("Runner", runner_comps, [
+        obj("Body", [box_trigger((0.8, 1.8, 0.6), (0, 0.9, 0))], body_children, id="runnerBody",
+            layer="Player"),
+        obj("LookAhead", id="lookAhead", pos=(0, 1.2, 5)),
+    ], id="runner", tag="Player", layer="Player")
+
+
+def hud():
+    return [
+        ui("LevelPill", rect(ay=1, y=-120, w=360, h=96), image(PILL), children=[
+            text_box("LevelNumber", rect(fill=True), "Level 1", 56, id="levelNumberText")]),
+        ui("CoinPill", rect(ax=0, ay=1, px=0, py=1, x=36, y=-72, w=250, h=96), image(PILL), children=[
+            ui("CoinIcon", rect(ax=0, x=56, w=56, h=56), image(COLORS["coin"])),
+            text_box("Coins", rect(ax=0, px=0, x=100, w=140, h=90), "0", 52, id="coinText", align="Left")]),
+        ui("TotalDiamond", rect(ax=1, ay=1, px=1, py=1, x=-36, y=-72, w=270, h=96), image(PILL),
+           comp("DiamonSaveAnim", id="totalCount", parentScaleObject=ref("totalDiamond"),
+                valueText=ref("totalText"), completedTime=2.2),
+           id="totalDiamond", children=[
+               ui("DiamondIcon", rect(ax=0, x=56, w=52, h=52), image("#7FE3FF")),
+               text_box("Total", rect(ax=0, px=0, x=100, w=150, h=90), "0", 52, id="totalText",
+                        align="Left")]),
+    ]
+
+
+def start_panel():
+    return ui("StartPanel", rect(fill=True), id="startPanel", children=[
+        text_box("Title", rect(ay=0.74, w=1000, h=200), "Seamline", 150, "#FFFFFF"),
+        text_box("Tagline", rect(ay=0.66, w=1000, h=90), "Dress up. Run. Shine!", 60, INK),
+        ui("Hint", rect(ay=0.3, w=640, h=120), image(PILL), children=[
+            text_box("TapToStart", rect(fill=True), "Hold and drag to run", 56)]),
+        button("SettingsButton", rect(ax=1, ay=0, px=1, py=0, x=-40, y=200, w=260, h=110), "#FFFFFFCC",
+               "Settings", [call("settingsPanel", "SetActive", True), call("clickSound", "Play")],
+               caption_size=48, caption_color=INK),
+    ])
+
+
+def switch_row(name, y, kind, store_fields):
+    bid, bg, on, off = f"{name}Button", f"{name}Bg", f"{name}On", f"{name}Off"
+    return ui(f"{name}Row", rect(ay=y, w=800, h=130), children=[
+        text_box("Label", rect(ax=0, px=0, x=40, w=400, h=110), name, 60, INK, align="Left"),
+        ui(f"{name}Switch", rect(ax=1, px=1, x=-40, w=220, h=100), image("#FFFFFF", id=bg),
+           comp("Button", id=bid), comp(kind, button=ref(bid), background=ref(bg), on=ref(on), off=ref(off),
+                                        openColor=GREEN, **store_fields),
+           children=[text_box("On", rect(fill=True), "ON", 52, "#FFFFFF", id=None, active=True) | {"id": on},
+                     text_box("Off", rect(fill=True), "OFF", 52, INK) | {"id": off}]),
+    ])
+
+
+def settings_panel():
+    return ui("SettingsPanel", rect(fill=True), image("#2A183F99"), id="settingsPanel", active=False, children=[
+        ui("Card", rect(w=900, h=1100), image(CARD), children=[
+            text_box("Heading", rect(ay=0.9, w=800, h=120), "Settings", 84, INK),
+            switch_row("Sound", 0.72, "AudioSwitch", {"audioGroup": "mixers/master.json"}),
+            switch_row("Vibration", 0.58, "VibrationSwitch", {}),
+            text_box("MusicLabel", rect(ay=0.44, w=800, h=90), "Music", 60, INK),
+            button("ParkourButton", rect(ay=0.33, x=-200, w=340, h=120), PINK, "Parkour",
+                   [call("music", "StartParkourMusic"), call("clickSound", "Play")], 52),
+            button("RelaxButton", rect(ay=0.33, x=200, w=340, h=120), "#7C5CFF", "Relax",
+                   [call("music", "StartRelaxMusic"), call("clickSound", "Play")], 52),
+            button("CloseButton", rect(ay=0.12, w=420, h=130), INK, "Close",
+                   [call("settingsPanel", "SetActive", False), call("clickSound", "Play")], 56),
+        ]),
+    ])
+
+
+def leaderboard():
+    rows = []
+    for i in range(5):
+        you = i == 2
+        rows.append(ui(f"Row{i}", rect(ay=1, py=1, y=-80 - i * 74, w=760, h=68),
+                       image("#FFE08A" if you else "#FFFFFF"),
+                       comp("LeaderScore", id=f"row{i}", indexText=ref(f"rank{i}"),
+                            indexAndNameText=ref(f"name{i}"), scoreText=ref(f"score{i}")),
+                       children=[
+                           text_box("Rank", rect(ax=0, px=0, x=20, w=170, h=60), "", 40, INK, id=f"rank{i}", align="Left"),
+                           text_box("Name", rect(ax=0, px=0, x=200, w=360, h=60), "", 40, INK, id=f"name{i}", align="Left"),
+                           text_box("Score", rect(ax=1, px=1, x=-20, w=160, h=60), "", 40, INK, id=f"score{i}", align="Right"),
+                       ]))
+    return ui("Leaderboard", rect(ay=0.2, w=820, h=470), image("#FFFFFFDD"),
+              comp("LeaderBoard", id="board", leaderScores=[ref(f"row{i}") for i in range(5)]),
+              children=[text_box("Heading", rect(ay=1, py=1, y=-10, w=700, h=64), "Top stylists", 46, PINK)] + rows)
+
+
+def reward_panel():
+    kids = [
+        text_box("Heading", rect(ay=0.86, w=1000, h=170), "Fabulous!", 130, "#FFFFFF"),
+        ui("Gain", rect(ay=0.74, w=720, h=130), image(CARD), children=[
+            ui("DiamondIcon", rect(ax=0.12, w=60, h=60), image("#7FE3FF")),
+            text_box("Diamonds", rect(ax=0.34, w=180, h=110), "0", 72, INK, id="rewardDiamondText"),
+            ui("StarIcon", rect(ax=0.62, w=60, h=60), image("#FFD86B")),
+            text_box("Stars", rect(ax=0.84, w=180, h=110), "0", 72, INK, id="rewardStarText"),
+        ], id="gain"),
+    ]
+    if "reward" in HAVE:
+        segments = [("x2", "#5EDC9A"), ("x3", "#38C6F4"), ("x5", PINK), ("x3", "#38C6F4"), ("x2", "#5EDC9A")]
+        bar_kids = [ui(f"Segment{i}", rect(ax=0.1 + 0.2 * i, w=156, h=110), image(c), children=[
+            text_box("Value", rect(fill=True), v, 52)]) for i, (v, c) in enumerate(segments)]
+        bar_kids.append(ui("Pointer", rect(y=90, w=36, h=90), image(INK),
+                           comp("Pointer", id="pointer", animator=ref("pointerAnim")),
+                           comp("Animator", id="pointerAnim", clips=["clips/PointerSwing.json"],
+                                playOnEnable="Swing")))
+        kids += [
+            ui("Multiplier", rect(ay=0.56, w=800, h=130), id="multiplier", children=bar_kids, ),
+            text_box("ClaimDiamonds", rect(ay=0.47, x=-150, w=300, h=90), "0", 64, "#FFFFFF", id="claimDiamonds"),
+            text_box("ClaimStars", rect(ay=0.47, x=150, w=300, h=90), "0", 64, "#FFFFFF", id="claimStars"),
+        ]
+    write("clips/PointerSwing.json", {"type": "AnimationClip", "fields": {
+        "name": "Swing", "length": 3.2, "wrap": "Loop",
+        "tracks": [{"path": "", "property": "LocalPosition", "keys": [
+            {"time": 0, "value": [-380, 0, 0]}, {"time": 1.6, "value": [380, 0, 0]},
+            {"time": 3.2, "value": [-380, 0, 0]}]}],
+        "events": [{"time": t, "method": "SetMultiply", "intArgument": m} for t, m in
+                   [(0, 2), (0.32, 3), (0.64, 5), (0.96, 3), (1.28, 2), (1.92, 3), (2.24, 5), (2.56, 3), (2.88, 2)]]}})
+    kids.append(leaderboard())
+    return ui("RewardPanel", rect(fill=True), image("#2A183F88"), id="rewardPanel", active=False, children=kids)
+
+
+def interface():
+    ui_events = {"game": {
+        "onStartGame": [call("startPanel", "SetActive", False), call("settingsPanel", "SetActive", False)],
+        "endEvents": {"win": [call("ui", "WriteTotalCoint"), call("rewardPanel", "SetActive", True),
+                              call("winSound", "Play")]}}}
+    return obj("Interface", [
+        comp("Canvas"),
+        comp("UIManager", id="ui",
+             coinController={"totalCoinTexts": [ref("totalText")], "currentCoinTexts": [ref("coinText")]},
+             sceneControl=ref("sceneControl"), totalDiamond=ref("totalCount"), events=ui_events),
+        comp("SceneControl", id="sceneControl", levelText=[ref("levelNumberText")]),
+    ], hud() + [start_panel(), reward_panel(), settings_panel()], layer="UI")
+
+
+def write_scene(level_paths):
+    sounds()
+    game_events = {
+        "onLoadScene": [call("runnerPlayer", "StopMoveFoward")],
+        "onStartGame": [call("runnerPlayer", "ContinueMoveFoward"), call("runnerAnim", "Play", "Run")],
+    }
+    objects = [
+        obj("EventSystem", [comp("PointerInput")]),
+        obj("GameManager", [comp("GameManager", id="game", gameEvents=game_events)]),
+        obj("Audio", [comp("AudioController", id="music", musicSource=ref("musicSource"),
+                           parkourMusic="sounds/parkour.json", relaxMusic="sounds/relax.json")], [
+            obj("Music", [comp("AudioSource", id="musicSource", output="mixers/master.json", loop=True,
+                               volume=0.6)]),
+            source("Collect", "collect", "collectSound"), source("CoinSound", "coin", "coinSound", volume=0.7),
+            source("GateSound", "gate", "gateSound"), source("Bump", "bump", "bumpSound"),
+            source("PinSound", "pin", "pinSound"), source("Win", "win", "winSound"),
+            source("Click", "click", "clickSound"),
+        ]),
+        interface(),
+        runner(),
+        obj("LevelManager", [comp("LevelManager", levels=[template(p) for p in level_paths],
+                                  dresses=[template(f"templates/dresses/{CATEGORIES[c][0]}.json")
+                                           for c in ("prencess", "streeth")],
+                                  dressParent=ref("outfit"))]),
+        obj("TouchController", [comp("TouchController", touchEvents={
+            "onBeganTouchEvent": [call("game", "InvokeStartGame")]})]),
+        obj("MainCamera", [comp("Camera", fieldOfView=55, farClip=400)], tag="MainCamera", pos=(0, 5.4, -7)),
+        obj("FollowRig", [
+            comp("FollowCamera", followObject=ref("runner"), speed=7),
+            comp("CameraRig", id="followRig", lookAt=ref("lookAhead"), priority=10,
+                 noise={"positionAmplitude": 0.12, "rotationAmplitude": 1.2, "frequency": 16,
+                        "frequencyGain": 0}),
+        ], pos=(0, 5.4, -7)),
+    ]
+    write("scenes/level.json", {"objects": objects})
+    write("project.json", {
+        "scenes": ["scenes/level.json"],
+        "layers": ["Default", "", "", "", "", "UI", "", "", "Player", "Track", "Pickup", "PinPoint",
+                   "Magnet", "Coin", "Pin"],
+        "noContact": [["Player", "Player"], ["Player", "Coin"], ["Player", "PinPoint"],
+                      ["Player", "Magnet"], ["PinPoint", "Pickup"], ["PinPoint", "Coin"],
+                      ["PinPoint", "Magnet"], ["PinPoint", "PinPoint"], ["Magnet", "Pickup"],
+                      ["Magnet", "Pin"], ["Magnet", "Magnet"]],
+    })
