@@ -9,6 +9,7 @@ namespace seam {
 
 SEAM_COMPONENT(Player, Component) {
   type.Field("pinTarget", &Player::pinTarget)
+      .Field("damageAnim", &Player::damageAnim)
       .Field("pinController", &Player::pinController)
       .Field("verticalMove", &Player::verticalMove)
       .Field("swerve", &Player::swerve)

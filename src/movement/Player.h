@@ -13,6 +13,7 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/Instance.h"
 #include "platform/scene/Ref.h"
+#include "track/PlayerDamageAnim.h"
 
 namespace seam {
 
@@ -22,6 +23,8 @@ class Player : public Component, public Singleton<Player> {
   Ref<Dress> dress;
   // The point that flying pins head for.
   Ref<SceneObject> pinTarget;
+  // The knock-back that obstacles start.
+  Ref<PlayerDamageAnim> damageAnim;
   // The body's pins; the tailor gate hides them all.
   Ref<PinController> pinController;
   Movement verticalMove;
