@@ -1,15 +1,22 @@
 #include "platform/store/SqliteStore.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
+#include <fstream>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <system_error>
 #include <utility>
 
 #include "platform/core/Log.h"
+#include "platform/core/TextEscape.h"
+#include "platform/store/StoreSalvage.h"
 
 namespace seam {
 namespace {
@@ -115,65 +122,129 @@ namespace detail {
 
 struct StoreConnection {
   DbHandle db;
-  Statement select;
-  Statement has;
   Statement upsert;
   Statement erase;
+  bool readOnly = false;
 };
 
 }  // namespace detail
 
 namespace {
 
+using Values = std::map<std::string, detail::StoreValue, std::less<>>;
+
+constexpr int kBusyWaitMs = 2000;
+
+struct Opened {
+  std::unique_ptr<detail::StoreConnection> connection;
+  Values values;
+  std::string readOnlyReason;  // why the file cannot be written; empty when it can
+};
+
+// Why the process may not write the file, in the system's words.
+std::string WhyReadOnly(const fs::path& path) {
+  if (::access(path.c_str(), W_OK) != 0) return std::strerror(errno);
+  return "SQLite could only open it for reading";
+}
+
+detail::StoreValue ToValue(sqlite3_stmt* statement, int column) {
+  switch (sqlite3_column_type(statement, column)) {
+    case SQLITE_INTEGER: {
+      sqlite3_int64 value = sqlite3_column_int64(statement, column);
+      // Only this store writes the file, but a wider integer put there by hand is not an int.
+      if (value < std::numeric_limits<std::int32_t>::min() ||
+          value > std::numeric_limits<std::int32_t>::max()) {
+        return std::monostate{};
+      }
+      return static_cast<std::int32_t>(value);
+    }
+    case SQLITE_TEXT: {
+      const unsigned char* text = sqlite3_column_text(statement, column);
+      int size = sqlite3_column_bytes(statement, column);
+      return std::string(reinterpret_cast<const char*>(text), static_cast<std::size_t>(size));
+    }
+    default:
+      return std::monostate{};
+  }
+}
+
+std::string KeyText(sqlite3_stmt* statement, int column) {
+  const unsigned char* text = sqlite3_column_text(statement, column);
+  int size = sqlite3_column_bytes(statement, column);
+  return text ? std::string(reinterpret_cast<const char*>(text), static_cast<std::size_t>(size))
+              : std::string();
+}
+
 class Opener {
  public:
   explicit Opener(const fs::path& path) : path_(path) {}
 
-  std::unique_ptr<detail::StoreConnection> Open() {
-    auto connection = std::make_unique<detail::StoreConnection>();
+  // Opens the file, judges it, and reads every value. `judge` false only opens a file this
+  // store has already judged and read, for writing.
+  Opened Open(bool judge = true) {
+    Opened opened;
+    opened.connection = std::make_unique<detail::StoreConnection>();
     sqlite3* raw = nullptr;
-    int code =
-        sqlite3_open_v2(path_.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    connection->db.reset(raw);
+    int flags = SQLITE_OPEN_READWRITE | (judge ? SQLITE_OPEN_CREATE : 0);
+    int code = sqlite3_open_v2(path_.c_str(), &raw, flags, nullptr);
+    opened.connection->db.reset(raw);
     if (code != SQLITE_OK) {
       std::string message = raw ? sqlite3_errmsg(raw) : sqlite3_errstr(code);
       throw StoreError("cannot open or create the store at " + path_.string() + ": " + message);
     }
     db_ = raw;
     sqlite3_extended_result_codes(db_, 1);
-    sqlite3_busy_timeout(db_, 2000);
+    sqlite3_busy_timeout(db_, kBusyWaitMs);
 
-    // Everything that judges the file only reads it, and closing a connection that judged
-    // the file damaged must not fold the log into it or delete the log: a file moved aside
-    // keeps the exact bytes it and its log had.
-    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    std::string check = SingleText("PRAGMA quick_check");
-    if (check != "ok") throw Damage{"integrity check failed: " + check};
-    if (SingleText("SELECT count(*) FROM sqlite_master") != "0") {
-      detail::StoreConnection probe;
-      PrepareStatements(probe);
+    bool hasTables = true;
+    if (judge) {
+      // Everything that judges the file only reads it, and closing a connection that judged
+      // the file damaged must not fold the log into it or delete the log: a file moved aside
+      // keeps the exact bytes it and its log had.
+      sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+      std::string check = SingleText("PRAGMA quick_check", "check");
+      if (check != "ok") throw Damage{"integrity check failed: " + check};
+      hasTables = SingleText("SELECT count(*) FROM sqlite_master", "read the tables of") != "0";
+      if (hasTables) {
+        // A database with tables but none these statements fit is some other program's file.
+        Prepare("SELECT key, value FROM entries");
+        Prepare("SELECT 1 FROM entries WHERE key = ?1");
+      }
+      sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     }
 
-    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
-
-    std::string mode = SingleText("PRAGMA journal_mode=WAL");
-    if (mode != "wal") {
-      Log::Write("store: " + path_.string() + " cannot use WAL mode (journal mode is " + mode +
-                 "); writes still commit one by one");
+    if (sqlite3_db_readonly(db_, "main") == 1) {
+      opened.connection->readOnly = true;
+      opened.readOnlyReason = WhyReadOnly(path_);
+    } else {
+      std::string mode = SingleText("PRAGMA journal_mode=WAL", "switch to WAL mode");
+      if (mode != "wal") {
+        Log::Write("store: " + path_.string() + " cannot use WAL mode (journal mode is " + mode +
+                   "); writes still commit one by one");
+      }
+      SingleText("PRAGMA synchronous=FULL", "set full sync on");
+      Run("CREATE TABLE IF NOT EXISTS entries (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID",
+          "create the table of");
+      hasTables = true;
+      opened.connection->upsert =
+          Prepare("INSERT OR REPLACE INTO entries (key, value) VALUES (?1, ?2)");
+      opened.connection->erase = Prepare("DELETE FROM entries WHERE key = ?1");
     }
-    SingleText("PRAGMA synchronous=FULL");
-    Run("CREATE TABLE IF NOT EXISTS entries (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID");
-    PrepareStatements(*connection);
-    return connection;
+    if (judge && hasTables) opened.values = ReadValues();
+    return opened;
   }
 
  private:
-  // A database with tables but none these statements fit is some other program's file.
-  void PrepareStatements(detail::StoreConnection& into) {
-    into.select = Prepare("SELECT value FROM entries WHERE key = ?1");
-    into.has = Prepare("SELECT 1 FROM entries WHERE key = ?1");
-    into.upsert = Prepare("INSERT OR REPLACE INTO entries (key, value) VALUES (?1, ?2)");
-    into.erase = Prepare("DELETE FROM entries WHERE key = ?1");
+  Values ReadValues() {
+    Values values;
+    Statement statement = Prepare("SELECT key, value FROM entries");
+    for (;;) {
+      int code = sqlite3_step(statement.get());
+      if (code == SQLITE_DONE) break;
+      if (code != SQLITE_ROW) Fail(code, "read the values of");
+      values.emplace(KeyText(statement.get(), 0), ToValue(statement.get(), 1));
+    }
+    return values;
   }
 
   [[noreturn]] void Fail(int code, const std::string& what) {
@@ -183,27 +254,26 @@ class Opener {
   }
 
   // Runs a statement and returns the first column of its first row ("" without rows).
-  std::string SingleText(const char* sql) {
+  std::string SingleText(const char* sql, const char* what) {
     Statement statement = Prepare(sql);
     std::string first;
     bool haveFirst = false;
     for (;;) {
       int code = sqlite3_step(statement.get());
       if (code == SQLITE_DONE) break;
-      if (code != SQLITE_ROW) Fail(code, "read");
+      if (code != SQLITE_ROW) Fail(code, what);
       if (!haveFirst) {
-        const unsigned char* text = sqlite3_column_text(statement.get(), 0);
-        first = text ? reinterpret_cast<const char*>(text) : "";
+        first = KeyText(statement.get(), 0);
         haveFirst = true;
       }
     }
     return first;
   }
 
-  void Run(const char* sql) {
+  void Run(const char* sql, const char* what) {
     Statement statement = Prepare(sql);
     int code = sqlite3_step(statement.get());
-    if (code != SQLITE_DONE && code != SQLITE_ROW) Fail(code, "set up");
+    if (code != SQLITE_DONE && code != SQLITE_ROW) Fail(code, what);
   }
 
   Statement Prepare(const char* sql) {
@@ -222,7 +292,112 @@ class Opener {
   sqlite3* db_ = nullptr;
 };
 
-std::unique_ptr<detail::StoreConnection> OpenOrReplace(const fs::path& path) {
+std::string ReadWholeFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The damaged file's pages with its write-ahead log (or hot journal) folded in. SQLite does the
+// folding on a copy, so the file moved aside keeps its exact bytes; the copy is removed.
+std::string DamagedPages(const fs::path& aside) {
+  bool companions = false;
+  std::error_code error;
+  for (const char* suffix : {"-wal", "-journal"}) {
+    companions = companions || fs::file_size(WithSuffix(aside, suffix), error) > 0;
+  }
+  if (!companions) return ReadWholeFile(aside);
+  fs::path copy = WithSuffix(aside, ".salvage");
+  fs::copy_file(aside, copy, fs::copy_options::overwrite_existing, error);
+  for (const char* suffix : {"-wal", "-journal"}) {
+    if (fs::exists(WithSuffix(aside, suffix))) {
+      fs::copy_file(WithSuffix(aside, suffix), WithSuffix(copy, suffix),
+                    fs::copy_options::overwrite_existing, error);
+    }
+  }
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(copy.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+    // Errors only mean the log could not be folded in; the pages are read as they are.
+    sqlite3_exec(db, "PRAGMA schema_version; PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr,
+                 nullptr);
+  }
+  sqlite3_close_v2(db);
+  std::string bytes = ReadWholeFile(copy);
+  fs::remove(copy, error);
+  for (const char* suffix : kCompanionSuffixes) fs::remove(WithSuffix(copy, suffix), error);
+  return bytes;
+}
+
+void BindText(sqlite3_stmt* statement, int index, std::string_view text) {
+  // An empty view may carry a null pointer, which SQLite would bind as NULL rather than "".
+  sqlite3_bind_text64(statement, index, text.empty() ? "" : text.data(), text.size(), SQLITE_STATIC,
+                      SQLITE_UTF8);
+}
+
+void BindSalvaged(sqlite3_stmt* statement, int index, const detail::SalvagedValue& value) {
+  using Kind = detail::SalvagedValue::Kind;
+  switch (value.kind) {
+    case Kind::Null:
+      sqlite3_bind_null(statement, index);
+      break;
+    case Kind::Int:
+      sqlite3_bind_int64(statement, index, value.integer);
+      break;
+    case Kind::Real:
+      sqlite3_bind_double(statement, index, value.real);
+      break;
+    case Kind::Text:
+      BindText(statement, index, value.bytes);
+      break;
+    case Kind::Blob:
+      sqlite3_bind_blob64(statement, index, value.bytes.data(), value.bytes.size(), SQLITE_STATIC);
+      break;
+  }
+}
+
+// Copies the rows read from the damaged file into the fresh store in one transaction; false
+// (and nothing copied) when the fresh store refuses them.
+bool CarryOver(detail::StoreConnection& fresh, const std::vector<detail::SalvagedRow>& rows) {
+  sqlite3* db = fresh.db.get();
+  if (rows.empty()) return true;
+  if (fresh.readOnly ||
+      sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    return false;
+  }
+  sqlite3_stmt* upsert = fresh.upsert.get();
+  for (const detail::SalvagedRow& row : rows) {
+    ResetOnExit reset(upsert);
+    BindText(upsert, 1, row.key);
+    BindSalvaged(upsert, 2, row.value);
+    if (sqlite3_step(upsert) != SQLITE_DONE) {
+      sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+      return false;
+    }
+  }
+  if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+  sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+  return false;
+}
+
+std::string SalvageReport(const detail::SalvageResult& salvage, bool carried) {
+  if (!salvage.readable) return "nothing in it could be read as a store";
+  std::string saved = std::to_string(salvage.rows.size()) + " rows";
+  if (!carried) return "the " + saved + " still readable in it could not be copied over";
+  long lost = salvage.EstimatedLostRows();
+  if (salvage.damagedPages == 0 && lost == 0) return "all " + saved + " in it carried over";
+  std::string report = saved + " carried over, ";
+  if (salvage.damagedPages > 0 && salvage.readPages == 0) {
+    report += "an unknown number lost";
+  } else {
+    report += (salvage.damagedPages > 0 ? "about " : "") + std::to_string(lost) + " lost";
+  }
+  if (salvage.damagedPages > 0) {
+    report += " on " + std::to_string(salvage.damagedPages) + " unreadable page" +
+              (salvage.damagedPages == 1 ? "" : "s");
+  }
+  return report;
+}
+
+Opened OpenOrReplace(const fs::path& path) {
   // SQLite would take an empty name as a private temporary file that vanishes on close.
   if (path.empty()) throw StoreError("the store needs a file path, and the path given is empty");
   std::error_code error;
@@ -239,29 +414,59 @@ std::unique_ptr<detail::StoreConnection> OpenOrReplace(const fs::path& path) {
   }
   // The failed connection is closed by now, so the file can be renamed.
   fs::path aside = MoveAside(path, reason);
-  Log::Write("store: " + path.string() + " was damaged (" + reason + "); moved it to " +
-             aside.string() + " and started a fresh store");
+  detail::SalvageResult salvage = detail::SalvageEntries(DamagedPages(aside));
+  Opened fresh;
   try {
-    return Opener(path).Open();
+    fresh = Opener(path).Open();
   } catch (const Damage& damage) {
     throw StoreError("cannot create a fresh store at " + path.string() + ": " + damage.reason);
   }
-}
-
-void BindText(sqlite3_stmt* statement, int index, std::string_view text) {
-  // An empty view may carry a null pointer, which SQLite would bind as NULL rather than "".
-  sqlite3_bind_text64(statement, index, text.empty() ? "" : text.data(), text.size(), SQLITE_STATIC,
-                      SQLITE_UTF8);
+  bool carried = CarryOver(*fresh.connection, salvage.rows);
+  if (carried) {
+    for (const detail::SalvagedRow& row : salvage.rows) {
+      const detail::SalvagedValue& value = row.value;
+      detail::StoreValue kept = std::monostate{};
+      if (value.kind == detail::SalvagedValue::Kind::Text) kept = value.bytes;
+      if (value.kind == detail::SalvagedValue::Kind::Int &&
+          value.integer >= std::numeric_limits<std::int32_t>::min() &&
+          value.integer <= std::numeric_limits<std::int32_t>::max()) {
+        kept = static_cast<std::int32_t>(value.integer);
+      }
+      fresh.values.insert_or_assign(row.key, std::move(kept));
+    }
+  }
+  Log::Write("store: " + path.string() + " was damaged (" + reason + "); moved it to " +
+             aside.string() + " and started a fresh store: " + SalvageReport(salvage, carried));
+  return fresh;
 }
 
 }  // namespace
 
 SqliteStore::SqliteStore() : SqliteStore(DefaultPath()) {}
 
-SqliteStore::SqliteStore(std::filesystem::path path)
-    : path_(std::move(path)), connection_(OpenOrReplace(path_)) {}
+SqliteStore::SqliteStore(std::filesystem::path path) : path_(std::move(path)) {
+  Opened opened = OpenOrReplace(path_);
+  connection_ = std::move(opened.connection);
+  values_ = std::move(opened.values);
+  if (!opened.readOnlyReason.empty()) {
+    warned_ = true;
+    Log::Write("store: progress will not be saved: cannot write the store at " + path_.string() +
+               " (" + opened.readOnlyReason +
+               "); the game plays on with the values in memory and tries the disk again on "
+               "later writes");
+  }
+}
 
-SqliteStore::~SqliteStore() = default;
+SqliteStore::~SqliteStore() {
+  if (unsaved_.empty()) return;
+  if (connection_ && !connection_->readOnly)
+    sqlite3_busy_timeout(connection_->db.get(), kBusyWaitMs);
+  std::string failure;
+  if (!TryWrite("write", *unsaved_.begin(), failure)) {
+    Log::Write("store: " + std::to_string(unsaved_.size()) +
+               " value(s) kept in memory are lost at close: " + failure);
+  }
+}
 
 std::filesystem::path SqliteStore::DefaultPath() {
   if (const char* store = std::getenv("SEAMLINE_STORE"); store && *store) return store;
@@ -276,82 +481,131 @@ std::filesystem::path SqliteStore::DefaultPath() {
   throw StoreError("no place for the store: set SEAMLINE_STORE, XDG_DATA_HOME or HOME");
 }
 
-namespace {
-
-[[noreturn]] void ThrowRuntime(sqlite3* db, const fs::path& path, const char* what,
-                               std::string_view key) {
-  throw StoreError("cannot " + std::string(what) + " key '" + std::string(key) +
-                   "' in the store at " + path.string() + ": " + sqlite3_errmsg(db));
-}
-
-// Runs a one-key query; true when it found a row, on which the statement then stands.
-bool StepForKey(sqlite3* db, const fs::path& path, sqlite3_stmt* statement, std::string_view key) {
-  BindText(statement, 1, key);
-  int code = sqlite3_step(statement);
-  if (code == SQLITE_ROW) return true;
-  if (code == SQLITE_DONE) return false;
-  ThrowRuntime(db, path, "read", key);
-}
-
-}  // namespace
-
 bool SqliteStore::HasKey(std::string_view key) const {
-  sqlite3_stmt* statement = connection_->has.get();
-  ResetOnExit reset(statement);
-  return StepForKey(connection_->db.get(), path_, statement, key);
+  return values_.find(key) != values_.end();
 }
 
 std::optional<std::int32_t> SqliteStore::FindInt(std::string_view key) const {
-  sqlite3_stmt* statement = connection_->select.get();
-  ResetOnExit reset(statement);
-  if (!StepForKey(connection_->db.get(), path_, statement, key)) return std::nullopt;
-  if (sqlite3_column_type(statement, 0) != SQLITE_INTEGER) return std::nullopt;
-  sqlite3_int64 value = sqlite3_column_int64(statement, 0);
-  // Only this store writes the file, but a wider integer put there by hand is not an int.
-  if (value < std::numeric_limits<std::int32_t>::min() ||
-      value > std::numeric_limits<std::int32_t>::max()) {
-    return std::nullopt;
-  }
-  return static_cast<std::int32_t>(value);
+  auto it = values_.find(key);
+  if (it == values_.end()) return std::nullopt;
+  if (const auto* value = std::get_if<std::int32_t>(&it->second)) return *value;
+  return std::nullopt;
 }
 
 std::optional<std::string> SqliteStore::FindString(std::string_view key) const {
-  sqlite3_stmt* statement = connection_->select.get();
-  ResetOnExit reset(statement);
-  if (!StepForKey(connection_->db.get(), path_, statement, key)) return std::nullopt;
-  if (sqlite3_column_type(statement, 0) != SQLITE_TEXT) return std::nullopt;
-  const unsigned char* text = sqlite3_column_text(statement, 0);
-  int size = sqlite3_column_bytes(statement, 0);
-  return std::string(reinterpret_cast<const char*>(text), static_cast<std::size_t>(size));
+  auto it = values_.find(key);
+  if (it == values_.end()) return std::nullopt;
+  if (const auto* value = std::get_if<std::string>(&it->second)) return *value;
+  return std::nullopt;
 }
 
 void SqliteStore::SetInt(std::string_view key, std::int32_t value) {
-  sqlite3_stmt* statement = connection_->upsert.get();
-  ResetOnExit reset(statement);
-  BindText(statement, 1, key);
-  sqlite3_bind_int64(statement, 2, value);
-  if (sqlite3_step(statement) != SQLITE_DONE) {
-    ThrowRuntime(connection_->db.get(), path_, "write", key);
-  }
+  values_.insert_or_assign(std::string(key), value);
+  unsaved_.emplace(key);
+  Save("write", key);
 }
 
 void SqliteStore::SetString(std::string_view key, std::string_view value) {
-  sqlite3_stmt* statement = connection_->upsert.get();
-  ResetOnExit reset(statement);
-  BindText(statement, 1, key);
-  BindText(statement, 2, value);
-  if (sqlite3_step(statement) != SQLITE_DONE) {
-    ThrowRuntime(connection_->db.get(), path_, "write", key);
-  }
+  values_.insert_or_assign(std::string(key), std::string(value));
+  unsaved_.emplace(key);
+  Save("write", key);
 }
 
 void SqliteStore::DeleteKey(std::string_view key) {
-  sqlite3_stmt* statement = connection_->erase.get();
-  ResetOnExit reset(statement);
-  BindText(statement, 1, key);
-  if (sqlite3_step(statement) != SQLITE_DONE) {
-    ThrowRuntime(connection_->db.get(), path_, "delete", key);
+  auto it = values_.find(key);
+  if (it == values_.end()) return;  // nor is it on disk, or it would have been read
+  values_.erase(it);
+  unsaved_.emplace(key);
+  Save("delete", key);
+}
+
+void SqliteStore::Save(const char* operation, std::string_view key) {
+  std::string failure;
+  if (TryWrite(operation, key, failure)) {
+    if (warned_) {
+      warned_ = false;
+      sqlite3_busy_timeout(connection_->db.get(), kBusyWaitMs);
+      Log::Write("store: " + path_.string() +
+                 " can be written again; the values kept in memory are saved");
+    }
+    return;
   }
+  if (!warned_) {
+    warned_ = true;
+    Log::Write("store: progress will not be saved: " + failure +
+               "; the game plays on with the values in memory and tries the disk again on "
+               "later writes");
+  }
+  // While the disk refuses, a write tries once instead of stalling the game for the whole wait.
+  if (connection_ && !connection_->readOnly) sqlite3_busy_timeout(connection_->db.get(), 0);
+}
+
+bool SqliteStore::TryWrite(const char* operation, std::string_view key, std::string& failure) {
+  const std::string what = "cannot " + std::string(operation) + " key '" + EscapeText(key) +
+                           "' in the store at " + path_.string() + ": ";
+  if (!connection_ || connection_->readOnly) {
+    // Cheap test first: every write of a game on a read-only file comes here.
+    if (::access(path_.c_str(), W_OK) != 0) {
+      failure = what + std::strerror(errno);
+      return false;
+    }
+    // The read-only connection goes first: connections of one process share the file's
+    // shared-memory index, and a new one would inherit its read-only mapping. The index and
+    // log, made while the file was read-only, get the file's own permissions back.
+    connection_.reset();
+    std::error_code error;
+    fs::perms perms = fs::status(path_, error).permissions();
+    for (const char* suffix : {"-wal", "-shm"}) {
+      fs::path companion = WithSuffix(path_, suffix);
+      if (!error && fs::exists(companion) && ::access(companion.c_str(), W_OK) != 0) {
+        fs::permissions(companion, perms, error);
+      }
+    }
+    try {
+      Opened reopened = Opener(path_).Open(false);
+      connection_ = std::move(reopened.connection);
+      if (connection_->readOnly) {
+        failure = what + reopened.readOnlyReason;
+        return false;
+      }
+    } catch (const std::exception& problem) {
+      failure = what + problem.what();
+      return false;
+    } catch (const Damage& damage) {
+      failure = what + damage.reason;
+      return false;
+    }
+  }
+  sqlite3* db = connection_->db.get();
+  const bool batch = unsaved_.size() > 1;
+  auto fail = [&] {
+    failure = what + OneLine(sqlite3_errmsg(db));
+    if (batch && !sqlite3_get_autocommit(db)) {
+      sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    return false;
+  };
+  if (batch && sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    return fail();
+  }
+  for (const std::string& unsaved : unsaved_) {
+    auto it = values_.find(unsaved);
+    sqlite3_stmt* statement =
+        it != values_.end() ? connection_->upsert.get() : connection_->erase.get();
+    ResetOnExit reset(statement);
+    BindText(statement, 1, unsaved);
+    if (it != values_.end()) {
+      if (const auto* number = std::get_if<std::int32_t>(&it->second)) {
+        sqlite3_bind_int64(statement, 2, *number);
+      } else if (const auto* text = std::get_if<std::string>(&it->second)) {
+        BindText(statement, 2, *text);
+      }
+    }
+    if (sqlite3_step(statement) != SQLITE_DONE) return fail();
+  }
+  if (batch && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) return fail();
+  unsaved_.clear();
+  return true;
 }
 
 }  // namespace seam

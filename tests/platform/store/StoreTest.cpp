@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -288,6 +289,7 @@ TEST_F(SqliteStoreTest, WriteSurvivesKillRightAfterIt) {
 struct DamageCase {
   const char* name;
   std::function<void(const fs::path&)> damage;
+  bool rowsSurvive;  // some of the rows are on pages the damage left alone
   friend void PrintTo(const DamageCase& c, std::ostream* out) { *out << c.name; }
 };
 
@@ -300,11 +302,19 @@ TEST_P(DamagedStoreTest, IsMovedAsideKeptLoggedAndReplaced) {
   const std::string damagedBytes = ReadFile(StorePath());
 
   Log::Capture capture;
+  int carried = 0;
   {
     SqliteStore store(StorePath());
-    EXPECT_FALSE(store.HasKey("key1"));
+    // What was carried over is what was written, never bytes of a damaged page.
+    for (int i = 0; i < 300; ++i) {
+      std::string key = "key" + std::to_string(i);
+      if (!store.HasKey(key)) continue;
+      ++carried;
+      EXPECT_EQ(store.GetString(key), std::string(600, static_cast<char>('a' + i % 26))) << key;
+    }
     store.SetInt("Coin", 5);
   }
+  EXPECT_EQ(carried > 0, GetParam().rowsSurvive) << carried << " rows carried over";
   std::vector<fs::path> aside = AsideFiles(dir_.Path());
   ASSERT_EQ(aside.size(), 1u);
   EXPECT_TRUE(ReadFile(aside[0]) == damagedBytes) << "the damaged file's bytes were not kept";
@@ -313,6 +323,9 @@ TEST_P(DamagedStoreTest, IsMovedAsideKeptLoggedAndReplaced) {
   EXPECT_NE(line.find(StorePath().string()), std::string::npos) << line;
   EXPECT_NE(line.find(aside[0].string()), std::string::npos) << line;
   EXPECT_NE(line.find("damaged"), std::string::npos) << line;
+  EXPECT_NE(line.find(carried ? std::to_string(carried) + " rows carried over" : "nothing"),
+            std::string::npos)
+      << line;
   EXPECT_EQ(line.find('\n'), std::string::npos) << line;
 
   // The fresh store is an ordinary one: it keeps its writes and reopens without complaint.
@@ -332,7 +345,8 @@ void OverwriteMiddle(const fs::path& path, char fill) {
 INSTANTIATE_TEST_SUITE_P(
     Damage, DamagedStoreTest,
     ::testing::Values(
-        DamageCase{"ShortGarbage", [](const fs::path& p) { WriteFile(p, "not a database\n"); }},
+        DamageCase{"ShortGarbage", [](const fs::path& p) { WriteFile(p, "not a database\n"); },
+                   false},
         DamageCase{"LongGarbage",
                    [](const fs::path& p) {
                      std::string bytes(64 * 1024, '\0');
@@ -340,11 +354,13 @@ INSTANTIATE_TEST_SUITE_P(
                        bytes[i] = static_cast<char>((i * 2654435761u) >> 13);
                      }
                      WriteFile(p, bytes);
-                   }},
-        DamageCase{"MiddlePagesOverwritten", [](const fs::path& p) { OverwriteMiddle(p, '\xA5'); }},
-        DamageCase{"MiddlePagesZeroed", [](const fs::path& p) { OverwriteMiddle(p, '\0'); }},
+                   },
+                   false},
+        DamageCase{"MiddlePagesOverwritten", [](const fs::path& p) { OverwriteMiddle(p, '\xA5'); },
+                   true},
+        DamageCase{"MiddlePagesZeroed", [](const fs::path& p) { OverwriteMiddle(p, '\0'); }, true},
         DamageCase{"TruncatedToHalf",
-                   [](const fs::path& p) { fs::resize_file(p, fs::file_size(p) / 2); }},
+                   [](const fs::path& p) { fs::resize_file(p, fs::file_size(p) / 2); }, true},
         DamageCase{"DatabaseOfAnotherShape",
                    [](const fs::path& p) {
                      fs::remove(p);
@@ -354,7 +370,8 @@ INSTANTIATE_TEST_SUITE_P(
                                             nullptr, nullptr),
                                SQLITE_OK);
                      sqlite3_close(db);
-                   }}),
+                   },
+                   false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SqliteStoreTest, DamagedFileTakesItsWriteAheadLogAlong) {
@@ -421,6 +438,239 @@ TEST_F(SqliteStoreTest, FileLockedByAnotherWriterIsNotTreatedAsDamage) {
   sqlite3_close(holder);
   EXPECT_EQ(SqliteStore(StorePath()).GetInt("Coin"), 77);
 }
+
+// ---- Salvage: a store with thousands of rows and a few damaged pages ----
+
+constexpr std::uint32_t kPage = 4096;
+
+std::string RowKey(int i) {
+  char text[16];
+  std::snprintf(text, sizeof text, "row-%05d", i);
+  return text;
+}
+
+void Exec(sqlite3* db, const std::string& sql) {
+  char* error = nullptr;
+  ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << error;
+}
+
+// Overwrites whole pages with noise; returns the row keys that lived on them.
+std::vector<std::string> DamagePages(const fs::path& path, const std::vector<std::uint32_t>& pages,
+                                     int rows) {
+  std::string bytes = ReadFile(path);
+  std::vector<std::string> lost;
+  for (int i = 0; i < rows; ++i) {
+    std::string key = RowKey(i);
+    for (std::uint32_t page : pages) {
+      std::string_view content(bytes.data() + (page - 1) * kPage, kPage);
+      if (content.find(key) != std::string_view::npos) lost.push_back(key);
+    }
+  }
+  for (std::uint32_t page : pages) {
+    for (std::uint32_t i = 0; i < kPage; ++i) {
+      bytes[(page - 1) * kPage + i] = static_cast<char>((i * 2654435761u + page) >> 11);
+    }
+  }
+  WriteFile(path, bytes);
+  return lost;
+}
+
+// The numbers of the pages of one kind (0x02 inner, 0x0A leaf of the entries table).
+std::vector<std::uint32_t> PagesOfKind(const fs::path& path, unsigned char kind) {
+  std::string bytes = ReadFile(path);
+  std::vector<std::uint32_t> pages;
+  for (std::uint32_t page = 2; page <= bytes.size() / kPage; ++page) {
+    if (static_cast<unsigned char>(bytes[(page - 1) * kPage]) == kind) pages.push_back(page);
+  }
+  return pages;
+}
+
+struct SalvageCase {
+  const char* name;
+  bool newestInLog;  // the last writes are still in the write-ahead log, not yet in the file
+  friend void PrintTo(const SalvageCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class SalvageTest : public SqliteStoreTest, public ::testing::WithParamInterface<SalvageCase> {};
+
+// The tree's top page and two leaves are overwritten: SQLite itself reads almost nothing past
+// them, yet every row on the other pages, with the coins and the level index, must be carried
+// into the fresh store before the game reads it.
+TEST_P(SalvageTest, EveryReadableRowIsCarriedIntoTheFreshStore) {
+  constexpr int kRows = 4000;
+  const fs::path source = dir_.Path() / "source.db";
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(source.c_str(), &db), SQLITE_OK);
+  Exec(db,
+       "PRAGMA page_size=4096; PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0;"
+       "CREATE TABLE entries (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID; BEGIN");
+  for (int i = 0; i < kRows; ++i) {
+    Exec(db, "INSERT INTO entries VALUES ('" + RowKey(i) + "', " + std::to_string(i * 7) + ")");
+  }
+  Exec(db, "INSERT INTO entries VALUES ('Coin', 1234), ('ActiveLevelDataxaa', 'level 3'); COMMIT");
+  Exec(db, "PRAGMA wal_checkpoint(TRUNCATE)");
+  if (GetParam().newestInLog) Exec(db, "UPDATE entries SET value = 1500 WHERE key = 'Coin'");
+  // Copied while the writer is open, as a crash would leave them.
+  fs::copy_file(source, StorePath());
+  if (fs::exists(source.string() + "-wal")) {
+    fs::copy_file(source.string() + "-wal", StorePath().string() + "-wal");
+  }
+  sqlite3_close(db);
+
+  std::vector<std::uint32_t> inner = PagesOfKind(StorePath(), 0x02);
+  std::vector<std::uint32_t> leaves = PagesOfKind(StorePath(), 0x0A);
+  ASSERT_EQ(inner.size(), 1u);
+  ASSERT_GT(leaves.size(), 10u);
+  // Leaves from the middle: the first holds the coins, which the log may update.
+  std::vector<std::string> lost = DamagePages(
+      StorePath(), {inner[0], leaves[leaves.size() / 3], leaves[2 * leaves.size() / 3]}, kRows);
+  ASSERT_GT(lost.size(), 100u);
+
+  Log::Capture capture;
+  SqliteStore store(StorePath());
+  EXPECT_EQ(store.GetInt("Coin"), GetParam().newestInLog ? 1500 : 1234);
+  EXPECT_EQ(store.GetString("ActiveLevelDataxaa"), "level 3");
+  int missing = 0;
+  for (int i = 0; i < kRows; ++i) {
+    std::string key = RowKey(i);
+    bool onDamagedPage = std::find(lost.begin(), lost.end(), key) != lost.end();
+    if (onDamagedPage) {
+      EXPECT_FALSE(store.HasKey(key)) << key;
+    } else if (store.GetInt(key, -1) != i * 7) {
+      ++missing;
+    }
+  }
+  EXPECT_EQ(missing, 0) << "rows on undamaged pages were not carried over";
+  const std::size_t carried = kRows + 2 - lost.size();
+  ASSERT_EQ(capture.Lines().size(), 1u);
+  const std::string& line = capture.Lines()[0];
+  EXPECT_NE(line.find(std::to_string(carried) + " rows carried over"), std::string::npos) << line;
+  EXPECT_NE(line.find(" lost on 3 unreadable pages"), std::string::npos) << line;
+
+  // The rows are in the file, not only in memory.
+  EXPECT_EQ(SqliteStore(StorePath()).GetInt(RowKey(kRows - 1)), (kRows - 1) * 7);
+}
+
+INSTANTIATE_TEST_SUITE_P(Salvage, SalvageTest,
+                         ::testing::Values(SalvageCase{"AllInTheFile", false},
+                                           SalvageCase{"NewestInTheLog", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- A store the game cannot write ----
+
+std::string OnlyLine(const Log::Capture& capture) {
+  EXPECT_EQ(capture.Lines().size(), 1u);
+  return capture.Lines().empty() ? "" : capture.Lines()[0];
+}
+
+// Runs `body` in a child process as a user bound by file permissions: as nobody when the tests
+// run as root, since root writes read-only files anyway. Failures inside are printed by the
+// child and fail the test here.
+void RunUnprivileged(const fs::path& dir, const std::function<void()>& body) {
+  fs::permissions(dir, fs::perms::all);
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(3);
+    body();
+    ::_exit(::testing::Test::HasFailure() ? 1 : 0);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+      << "the unprivileged part failed (status " << status << "; its failures are above)";
+}
+
+TEST_F(SqliteStoreTest, ReadOnlyFilePlaysOnInMemoryAndSavesOnceWritable) {
+  RunUnprivileged(dir_.Path(), [&] {
+    {
+      SqliteStore store(StorePath());
+      store.SetInt("Coin", 7);
+      store.SetInt("old", 1);
+    }
+    fs::permissions(StorePath(), fs::perms::owner_read | fs::perms::group_read);
+    const std::string before = ReadFile(StorePath());
+    {
+      Log::Capture capture;
+      SqliteStore store(StorePath());
+      // Only reading: one line at start, naming the file and why.
+      std::string line = OnlyLine(capture);
+      EXPECT_NE(line.find("progress will not be saved"), std::string::npos) << line;
+      EXPECT_NE(line.find(StorePath().string()), std::string::npos) << line;
+      EXPECT_NE(line.find("Permission denied"), std::string::npos) << line;
+      EXPECT_EQ(store.GetInt("Coin"), 7);
+
+      // Writing plays on in memory, without another word.
+      store.SetInt("Coin", 8);
+      store.SetString("AudioMusicData", "relax");
+      store.DeleteKey("old");
+      EXPECT_EQ(store.GetInt("Coin"), 8);
+      EXPECT_EQ(store.GetString("AudioMusicData"), "relax");
+      EXPECT_FALSE(store.HasKey("old"));
+      EXPECT_FALSE(store.AllSaved());
+      EXPECT_EQ(capture.Lines().size(), 1u);
+      EXPECT_TRUE(ReadFile(StorePath()) == before);
+
+      // Once the file can be written, the next write saves everything kept in memory.
+      fs::permissions(StorePath(), fs::perms::owner_read | fs::perms::owner_write);
+      store.SetInt("Level", 2);
+      EXPECT_TRUE(store.AllSaved());
+      ASSERT_EQ(capture.Lines().size(), 2u);
+      EXPECT_NE(capture.Lines()[1].find("can be written again"), std::string::npos);
+    }
+    SqliteStore store(StorePath());
+    EXPECT_EQ(store.GetInt("Coin"), 8);
+    EXPECT_EQ(store.GetString("AudioMusicData"), "relax");
+    EXPECT_FALSE(store.HasKey("old"));
+    EXPECT_EQ(store.GetInt("Level"), 2);
+  });
+}
+
+struct LockCase {
+  const char* name;
+  bool writeAfterRelease;  // false: nothing is written after the lock goes; closing saves
+  friend void PrintTo(const LockCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class LockedStoreTest : public SqliteStoreTest, public ::testing::WithParamInterface<LockCase> {};
+
+TEST_P(LockedStoreTest, WritesWaitInMemoryUntilTheLockGoes) {
+  { SqliteStore(StorePath()).SetInt("Coin", 7); }
+  Log::Capture capture;
+  {
+    SqliteStore store(StorePath());
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open(StorePath().c_str(), &holder), SQLITE_OK);
+    Exec(holder, "BEGIN IMMEDIATE; INSERT INTO entries VALUES ('other', 1)");
+
+    store.SetInt("Coin", 8);
+    store.SetInt("ActiveLevelDataxaa", 3);
+    EXPECT_EQ(store.GetInt("Coin"), 8);
+    EXPECT_EQ(store.GetInt("ActiveLevelDataxaa"), 3);
+    std::string line = OnlyLine(capture);
+    EXPECT_NE(line.find("progress will not be saved: cannot write key 'Coin' in the store at " +
+                        StorePath().string() + ": database is locked"),
+              std::string::npos)
+        << line;
+
+    Exec(holder, "ROLLBACK");
+    sqlite3_close(holder);
+    if (GetParam().writeAfterRelease) {
+      store.SetInt("Pins", 4);
+      EXPECT_TRUE(store.AllSaved());
+    }
+  }
+  SqliteStore store(StorePath());
+  EXPECT_EQ(store.GetInt("Coin"), 8);
+  EXPECT_EQ(store.GetInt("ActiveLevelDataxaa"), 3);
+  EXPECT_EQ(store.GetInt("Pins"), GetParam().writeAfterRelease ? 4 : 0);
+  EXPECT_FALSE(store.HasKey("other"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Lock, LockedStoreTest,
+                         ::testing::Values(LockCase{"SavedByTheNextWrite", true},
+                                           LockCase{"SavedAtClose", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Sets or clears the store's environment variables for one test and puts them back after.
 class StoreEnvironment {
