@@ -1,0 +1,39 @@
+#include "finish/Finish.h"
+
+#include "flow/GameManager.h"
+#include "movement/Player.h"
+#include "platform/core/Log.h"
+#include "platform/scene/Registry.h"
+
+namespace seam {
+
+SEAM_COMPONENT(Finish, Component) {
+  type.Field("enterGate", &Finish::enterGate)
+      .Field("onBarStop", &Finish::onBarStop)
+      .Method("InvokeEnterGate", &Finish::InvokeEnterGate);
+}
+
+void Finish::OnCreate() {
+  ClaimInstance(*this);
+}
+
+void Finish::OnFirstRun() {
+  Ref<GameManager> game(GameManager::Instance());
+  if (!game) {
+    Log::Write("Finish " + Owner().Name() + ": no game manager, the bar's rest wins nothing");
+    return;
+  }
+  winConnection = onBarStop.AddListener([this, game] {
+    // A bar run again (or a second bar) must not win the level a second time.
+    if (winRaised || !game) return;
+    winRaised = true;
+    game->InvokeWin();
+  });
+}
+
+void Finish::InvokeEnterGate() {
+  enterGate.Invoke();
+  if (Player* player = Player::Instance()) player->Owner().SetActive(false);
+}
+
+}  // namespace seam

@@ -1,0 +1,19 @@
+#include "finish/FinishGate.h"
+
+#include "finish/Finish.h"
+#include "platform/core/Log.h"
+#include "platform/scene/Registry.h"
+
+namespace seam {
+
+SEAM_COMPONENT(FinishGate, Gate) {}
+
+void FinishGate::Run() {
+  if (Finish* finish = Finish::Instance()) {
+    finish->InvokeEnterGate();
+  } else {
+    Log::Write("Finish gate " + Owner().Name() + ": the scene has no finish");
+  }
+}
+
+}  // namespace seam
