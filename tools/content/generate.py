@@ -21,7 +21,7 @@ from scene import (CONTENT, box_trigger, button, call, comp, image, instance, la
 COLORS = {
     "skin": "#F6D2BC", "hair": "#7A4A32", "eye": "#2E2433", "blush": "#F59BB0",
     "fabric": "#F4F1EC", "gold": "#F2C14E", "white": "#FFFFFF",
-    "track": "#FBE3EC", "trackEdge": "#F7B7CF", "lane": "#FFFFFF", "grass": "#9ADFB8",
+    "track": "#FFD6E6", "trackEdge": "#FF9EC4", "lane": "#FFFFFF", "grass": "#9ADFB8",
     "sky": "#BDE6FF", "cloud": "#FFFFFF", "tree": "#6CCB9A", "trunk": "#B88A6A",
     "runway": "#E8577E", "runwayEdge": "#FFD6E8", "stage": "#5B3E8C", "light": "#FFF4B8",
     "post": "#FFFFFF", "iron": "#7FC8F8", "sparkle": "#FFD86B", "tailor": "#B38DE0",
@@ -39,8 +39,8 @@ GATE_COLORS = [("#FF6FA8", "#7C5CFF"), ("#38C6F4", "#FFB341"), ("#5EDC9A", "#FF5
                ("#B77CFF", "#FFE066"), ("#FF8A65", "#4FC3F7")]
 
 # Built-in meshes and the size of each at scale 1, so shapes are given in world units.
-UNIT = {"Box": (1, 1, 1), "Sphere": (1, 1, 1), "Capsule": (1, 2, 1), "Cylinder": (1, 2, 1),
-        "Cone": (1, 1, 1), "Plane": (10, 1, 10), "Quad": (1, 1, 1)}
+UNIT = {"Box": (1, 1, 1), "Sphere": (1, 1, 1), "Capsule": (0.5, 1, 0.5), "Cylinder": (1, 1, 1),
+        "Cone": (1, 1, 1), "Plane": (1, 1, 1), "Quad": (1, 1, 1), "Torus": (1, 1, 1)}
 
 
 def sized(kind, size):
@@ -61,20 +61,66 @@ def group(name, children, pos=(0, 0, 0), rot=None, components=None, id=None, act
                scale=scale)
 
 
-def write_png(path, width, height, pixel):
-    """A plain RGB PNG, written without any image library."""
+def write_png(path, width, height, pixel, alpha=False):
+    """A plain RGB or RGBA PNG, written without any image library."""
     import struct
     import zlib
     rows = b"".join(b"\x00" + bytes(c for x in range(width) for c in pixel(x, y)) for y in range(height))
 
     def chunk(kind, data):
         return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-    png = (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)) +
+    png = (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6 if alpha else 2, 0, 0, 0)) +
            chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b""))
     full = os.path.join(CONTENT, path)
     os.makedirs(os.path.dirname(full), exist_ok=True)
     with open(full, "wb") as f:
         f.write(png)
+
+
+def sprite(name, width, height, inside):
+    """A white sprite with soft edges: `inside(u, v)` is a signed distance in pixels (< 0 inside)."""
+    def pixel(x, y):
+        d = inside(x + 0.5, y + 0.5)
+        a = max(0.0, min(1.0, 0.5 - d))
+        return (255, 255, 255, int(255 * a))
+    write_png(f"sprites/{name}.png", width, height, pixel, alpha=True)
+
+
+def rounded(w, h, r):
+    def d(x, y):
+        qx = abs(x - w / 2) - (w / 2 - r)
+        qy = abs(y - h / 2) - (h / 2 - r)
+        return math.hypot(max(qx, 0), max(qy, 0)) + min(max(qx, qy), 0) - r
+    return d
+
+
+def star(cx, cy, outer, inner, points=5):
+    corners = []
+    for i in range(points * 2):
+        a = math.pi / 2 + i * math.pi / points
+        r = outer if i % 2 == 0 else inner
+        corners.append((cx + r * math.cos(a), cy - r * math.sin(a)))
+
+    def d(x, y):
+        # Distance to the polygon's edges, negative inside (even-odd rule).
+        best, inside = 1e9, False
+        for i in range(len(corners)):
+            (x1, y1), (x2, y2) = corners[i], corners[(i + 1) % len(corners)]
+            if (y1 > y) != (y2 > y) and x < (x2 - x1) * (y - y1) / (y2 - y1) + x1:
+                inside = not inside
+            dx, dy = x2 - x1, y2 - y1
+            t = max(0, min(1, ((x - x1) * dx + (y - y1) * dy) / (dx * dx + dy * dy)))
+            best = min(best, math.hypot(x - x1 - t * dx, y - y1 - t * dy))
+        return -best if inside else best
+    return d
+
+
+def sprites():
+    sprite("round", 128, 128, lambda x, y: math.hypot(x - 64, y - 64) - 62)
+    sprite("pill", 384, 128, rounded(384, 128, 62))
+    sprite("card", 256, 256, rounded(256, 256, 44))
+    sprite("diamond", 128, 128, lambda x, y: (abs(x - 64) + abs(y - 64) * 0.8) / 1.28 - 44)
+    sprite("star", 128, 128, star(64, 66, 62, 26))
 
 
 def materials():
@@ -279,10 +325,11 @@ def model_outfit(category, prefix):
 # ---- everything is written below -------------------------------------------------------------
 
 def main():
-    for sub in ("materials", "clips", "templates", "scenes", "textures"):
+    for sub in ("materials", "clips", "templates", "scenes", "textures", "sprites", "sounds", "mixers"):
         shutil.rmtree(os.path.join(CONTENT, sub), ignore_errors=True)
     random.seed(20261224)
     materials()
+    sprites()
     import levels  # noqa: E402  (uses the builders above)
     figure_clips()
     for category in CATEGORIES:

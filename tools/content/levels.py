@@ -9,7 +9,8 @@ from scene import (box_trigger, button, call, comp, image, instance, label, mesh
                    ref, renderer, sphere_trigger, template, text_box, ui, vec, write)
 
 # Types that have landed in the engine and game; pieces of the others are left out until they do.
-HAVE = {"gates", "pools", "transfer", "pins", "coins", "leaderboard", "settings"}
+HAVE = {"gates", "pools", "transfer", "pins", "coins", "leaderboard", "settings", "collectables",
+        "obstacles"}
 
 TRACK_WIDTH = 5.0
 LANE = 1.25  # half a lane's width: two-lane gates stand at -LANE and +LANE
@@ -27,6 +28,13 @@ LEVELS = [
 
 # ---- track pieces ----------------------------------------------------------------------------
 
+def tint(color):
+    """A see-through material of a gate's colour."""
+    name = "tint" + color.strip("#")
+    write(f"materials/{name}.json", {"type": "Material", "fields": {"name": name, "color": color + "77"}})
+    return name
+
+
 def gate_frame(width, color, height=2.4):
     return [
         part("PostL", "Cylinder", "post", (-width / 2, height / 2, 0), (0.16, height, 0.16)),
@@ -41,13 +49,16 @@ def color_gates(z, colors, uid):
     gates = []
     for side, x, color in (("L", -LANE, colors[0]), ("R", LANE, colors[1])):
         rid = f"{uid}{side}Panel"
-        gates.append(group(f"ColorGate{side}", gate_frame(2.3, "post") + [
-            part("Panel", "Box", "translucent", (0, 1.2, 0), (2.2, 2.2, 0.06), rid=rid),
+        frame = gate_frame(2.3, "post")
+        frame[2]["components"][0]["id"] = rid + "Top"
+        gates.append(group(f"ColorGate{side}", frame + [
+            part("Panel", "Box", tint(color), (0, 1.2, 0), (2.2, 2.2, 0.06)),
+            part("Swatch", "Sphere", "white", (0, 2.75, 0), (0.5, 0.5, 0.5), rid=rid),
             obj("Sparkles", [comp("ParticleEmitter", id=f"{uid}{side}Fx", duration=1.0, loop=True,
                                   playOnEnable=True)], pos=(0, 2.0, 0)),
         ], pos=(x, 0, 0), layer="Pickup", components=[
             box_trigger((2.2, 2.4, 0.4), (0, 1.2, 0)),
-            comp("ColorGate", myParent=ref(pair), color=color, renderers=[ref(rid)],
+            comp("ColorGate", myParent=ref(pair), color=color, renderers=[ref(rid), ref(rid + "Top")],
                  myParticleSystem=ref(f"{uid}{side}Fx"),
                  onEnter=[call(f"{uid}{side}Fx", "Play")]),
         ]))
@@ -238,17 +249,59 @@ def layout(length, difficulty, rng, category, uid):
     return [p for p in pieces if p]
 
 
-def collectable(z, x, category, uid):
-    if "collectables" not in HAVE:
-        return None
-    names = collectable_names(CATEGORIES[category][1])
-    return None  # filled in when the collectable types land
+def garment_display(garment, uid, collider=True):
+    """A garment as it lies on the track: its own mesh, enlarged, floating at waist height."""
+    g_name, kind, pos, size, palette, can_drop, extra = garment
+    grow = min(2.6, 0.9 / max(size))
+    look_size = [v * grow for v in size]
+    comps = [comp("CollectableTrigger", id=f"{uid}t"),
+             comp("DressPieceCollectable", myRenderer=ref(f"{uid}r"), colors=PALETTES[palette])]
+    if collider:
+        comps.append(box_trigger((1.1, 1.6, 0.8), (0, -0.2, 0)))
+    return obj(g_name, comps, [part("Look", kind, "cloth", (0, 0, 0), look_size, rot=(0, 25, 0), rid=f"{uid}r")],
+               active=False, pos=(0, 1.0, 0), layer="Pickup")
+
+
+def collectable(z, x, category, uid, names=None):
+    garments = [g for g in CATEGORIES[category][1] if g[0] in (names or collectable_names(CATEGORIES[category][1]))]
+    triggers = [garment_display(g, f"{uid}{g[0]}") for g in garments]
+    return obj("Collectable", [comp("Collactable", collectableTriggers=[ref(f"{uid}{g[0]}t") for g in garments])],
+               [part("Glow", "Cylinder", "glow", (0, 0.02, 0), (1.0, 0.04, 1.0))] + triggers,
+               pos=(x, 0, z), layer="Pickup")
 
 
 def obstacle(z, x, kind, uid):
-    if "obstacles" not in HAVE:
-        return None
-    return None
+    if kind == "obstacle":
+        # A ball of yarn: knocks the runner back and knocks one garment off.
+        look = [part("Ball", "Sphere", "bump", (0, 0.65, 0), (1.3, 1.3, 1.3)),
+                part("Wind", "Torus", "stripe", (0, 0.65, 0), (1.34, 0.3, 1.34), rot=(70, 0, 20)),
+                part("Wind2", "Torus", "stripe", (0, 0.65, 0), (1.34, 0.3, 1.34), rot=(-40, 30, 0)),
+                part("Thread", "Cylinder", "stripe", (0.5, 0.04, -0.6), (0.06, 0.06, 1.2), rot=(90, 30, 0))]
+        return obj("YarnBall", [box_trigger((1.2, 1.3, 1.0), (0, 0.65, 0)), comp("ObstacleTrigger")], look,
+                   pos=(x, 0, z), layer="Pickup")
+    # A striped hurdle: knocks the runner back only.
+    look = [part("Bar", "Box", "puddle", (0, 0.75, 0), (1.7, 0.34, 0.3)),
+            part("StripeA", "Box", "stripe", (-0.45, 0.75, 0), (0.25, 0.35, 0.32)),
+            part("StripeB", "Box", "stripe", (0.25, 0.75, 0), (0.25, 0.35, 0.32)),
+            part("LegL", "Box", "puddle", (-0.7, 0.3, 0), (0.14, 0.6, 0.14)),
+            part("LegR", "Box", "puddle", (0.7, 0.3, 0), (0.14, 0.6, 0.14))]
+    return obj("Hurdle", [box_trigger((1.7, 1.0, 0.5), (0, 0.5, 0)), comp("ObstacleDropTrigger")], look,
+               pos=(x, 0, z), layer="Pickup")
+
+
+def jump_template():
+    """The pooled piece that an obstacle knocks off: it carries a trigger for every droppable garment."""
+    garments = [g for c in CATEGORIES.values() for g in c[1] if g[5]]
+    triggers = [garment_display(g, f"j{g[0]}") for g in garments]
+    write("templates/effects/JumpBack.json", {"objects": [obj("JumpBack", [
+        comp("Collactable", id="carry", collectableTriggers=[ref(f"j{g[0]}t") for g in garments]),
+        comp("CollectableJump", collactable=ref("carry"), myChildJumpObject=ref("flyer"),
+             xBorder={"min": -1.6, "max": 1.6}, zDistance={"min": 7, "max": 11}, speed=5),
+    ], [obj("Flyer", None, triggers, id="flyer")], layer="Pickup")]})
+    write("templates/effects/CollectBurst.json", {"objects": [obj("CollectBurst", [
+        comp("ParticleEmitter", startColor="#FFF2A8", duration=0.8, playOnEnable=True),
+        comp("AudioSource", clip="sounds/collect.json", output="mixers/master.json", playOnEnable=True),
+        comp("DisableTimer", time=0.9)], pos=(0, 1, 0))]})
 
 
 def level_template(name, category, length, difficulty, dots):
@@ -269,19 +322,21 @@ def level_template(name, category, length, difficulty, dots):
 def level_progress(dots):
     kids = []
     for i in range(5):
-        kids.append(ui(f"Dot{i + 1}", rect(ax=0.1 + 0.2 * i, w=56, h=56), image("#FFFFFF99"),
+        kids.append(ui(f"Dot{i + 1}", rect(ax=0.1 + 0.2 * i, w=56, h=56), image("#FFFFFFAA", sprite="round"),
                        comp("ProgressDot", id=f"dot{i + 1}", passIcon=ref(f"pass{i + 1}")),
-                       children=[ui("Pass", rect(fill=True), image("#FF4F8B"), id=f"pass{i + 1}",
+                       children=[ui("Pass", rect(fill=True), image("#FF4F8B", sprite="round"), id=f"pass{i + 1}",
                                     active=False)]))
     return obj("Progress", [comp("Canvas", sortOrder=1),
                             comp("LevelProgress", id="progress", passIcons=[ref(f"dot{i + 1}") for i in range(5)],
                                  dotsParent=ref("dots"), levelText=ref("caption"))], [
-        ui("Dots", rect(ay=1, y=-250, w=520, h=70), id="dots", children=kids),
-        ui("Caption", rect(ay=1, y=-250, w=600, h=80), label("", 56, "#FFFFFF", id="caption"), active=False),
+        ui("Dots", rect(ay=1, y=-120, w=420, h=70), id="dots", children=kids),
+        ui("Caption", rect(ay=1, y=-120, w=330, h=96), image("#4A2C6F99"), label("", 56, id="caption"),
+           active=False),
     ], layer="UI")
 
 
 def write_all():
+    jump_template()
     for name, category, length, difficulty, dots in LEVELS:
         level_template(name, category, length, difficulty, dots)
     import main_scene

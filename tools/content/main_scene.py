@@ -58,35 +58,33 @@ def runner():
              verticalMove={"moveObject": ref("runner"), "moveSpeed": 8},
              swerve={"moveTransform": ref("runnerBody"), "swerveSpeed": 0.22,
                      "border": {"min": -2, "max": 2}},
-             particles={"orbit": ref("orbit")}, pinController=ref("pinControl")),
+             particles={"orbit": ref("orbit")}, pinController=ref("pinControl"), damageAnim=ref("damage")),
         comp("Body"),
         comp("PinController", id="pinControl", pins=[ref(f"slot{i}") for i in range(6)],
              frontPins=[ref(f"front{i}") for i in range(3)]),
     ]
     if "obstacles" in HAVE:
-        runner_comps.append(comp("PlayerDamageAnim", shakeCamera=ref("followRig"), moveSpeed=7,
+        runner_comps.append(comp("PlayerDamageAnim", id="damage", shakeCamera=ref("followRig"), moveSpeed=7,
                                  playTime=0.35, shakeFrequence=0.9,
                                  onStart=[call("runnerAnim", "Play", "Stumble"), call("bumpSound", "Play")],
                                  onEnd=[call("runnerAnim", "Play", "Run")]))
     return obj("Runner", runner_comps, [
         obj("Body", [box_trigger((0.8, 1.8, 0.6), (0, 0.9, 0))], body_children, id="runnerBody",
             layer="Player"),
-        obj("LookAhead", id="lookAhead", pos=(0, 1.2, 5)),
+        obj("LookAhead", id="lookAhead", pos=(0, 1.0, 6)),
     ], id="runner", tag="Player", layer="Player")
 
 
 def hud():
     return [
-        ui("LevelPill", rect(ay=1, y=-120, w=360, h=96), image(PILL), children=[
-            text_box("LevelNumber", rect(fill=True), "Level 1", 56, id="levelNumberText")]),
         ui("CoinPill", rect(ax=0, ay=1, px=0, py=1, x=36, y=-72, w=250, h=96), image(PILL), children=[
-            ui("CoinIcon", rect(ax=0, x=56, w=56, h=56), image(COLORS["coin"])),
+            ui("CoinIcon", rect(ax=0, x=56, w=60, h=60), image(COLORS["coin"], sprite="round")),
             text_box("Coins", rect(ax=0, px=0, x=100, w=140, h=90), "0", 52, id="coinText", align="Left")]),
         ui("TotalDiamond", rect(ax=1, ay=1, px=1, py=1, x=-36, y=-72, w=270, h=96), image(PILL),
            comp("DiamonSaveAnim", id="totalCount", parentScaleObject=ref("totalDiamond"),
                 valueText=ref("totalText"), completedTime=2.2),
            id="totalDiamond", children=[
-               ui("DiamondIcon", rect(ax=0, x=56, w=52, h=52), image("#7FE3FF")),
+               ui("DiamondIcon", rect(ax=0, x=56, w=64, h=64), image("#7FE3FF", sprite="diamond")),
                text_box("Total", rect(ax=0, px=0, x=100, w=150, h=90), "0", 52, id="totalText",
                         align="Left")]),
     ]
@@ -96,7 +94,7 @@ def start_panel():
     return ui("StartPanel", rect(fill=True), id="startPanel", children=[
         text_box("Title", rect(ay=0.74, w=1000, h=200), "Seamline", 150, "#FFFFFF"),
         text_box("Tagline", rect(ay=0.66, w=1000, h=90), "Dress up. Run. Shine!", 60, INK),
-        ui("Hint", rect(ay=0.3, w=640, h=120), image(PILL), children=[
+        ui("Hint", rect(ay=0.16, w=680, h=120), image(PILL), children=[
             text_box("TapToStart", rect(fill=True), "Hold and drag to run", 56)]),
         button("SettingsButton", rect(ax=1, ay=0, px=1, py=0, x=-40, y=200, w=260, h=110), "#FFFFFFCC",
                "Settings", [call("settingsPanel", "SetActive", True), call("clickSound", "Play")],
@@ -117,8 +115,8 @@ def switch_row(name, y, kind, store_fields):
 
 
 def settings_panel():
-    return ui("SettingsPanel", rect(fill=True), image("#2A183F99"), id="settingsPanel", active=False, children=[
-        ui("Card", rect(w=900, h=1100), image(CARD), children=[
+    return ui("SettingsPanel", rect(fill=True), image("#2A183F99", sprite=None), id="settingsPanel", active=False, children=[
+        ui("Card", rect(w=900, h=1100), image(CARD, sprite="card"), children=[
             text_box("Heading", rect(ay=0.9, w=800, h=120), "Settings", 84, INK),
             switch_row("Sound", 0.72, "AudioSwitch", {"audioGroup": "mixers/master.json"}),
             switch_row("Vibration", 0.58, "VibrationSwitch", {}),
@@ -146,7 +144,7 @@ def leaderboard():
                            text_box("Name", rect(ax=0, px=0, x=200, w=360, h=60), "", 40, INK, id=f"name{i}", align="Left"),
                            text_box("Score", rect(ax=1, px=1, x=-20, w=160, h=60), "", 40, INK, id=f"score{i}", align="Right"),
                        ]))
-    return ui("Leaderboard", rect(ay=0.2, w=820, h=470), image("#FFFFFFDD"),
+    return ui("Leaderboard", rect(ay=0.2, w=820, h=470), image("#FFFFFFDD", sprite="card"),
               comp("LeaderBoard", id="board", leaderScores=[ref(f"row{i}") for i in range(5)]),
               children=[text_box("Heading", rect(ay=1, py=1, y=-10, w=700, h=64), "Top stylists", 46, PINK)] + rows)
 
@@ -154,16 +152,16 @@ def leaderboard():
 def reward_panel():
     kids = [
         text_box("Heading", rect(ay=0.86, w=1000, h=170), "Fabulous!", 130, "#FFFFFF"),
-        ui("Gain", rect(ay=0.74, w=720, h=130), image(CARD), children=[
-            ui("DiamondIcon", rect(ax=0.12, w=60, h=60), image("#7FE3FF")),
+        ui("Gain", rect(ay=0.74, w=720, h=130), image(CARD, sprite="card"), children=[
+            ui("DiamondIcon", rect(ax=0.12, w=70, h=70), image("#38C6F4", sprite="diamond")),
             text_box("Diamonds", rect(ax=0.34, w=180, h=110), "0", 72, INK, id="rewardDiamondText"),
-            ui("StarIcon", rect(ax=0.62, w=60, h=60), image("#FFD86B")),
+            ui("StarIcon", rect(ax=0.62, w=70, h=70), image("#FFC531", sprite="star")),
             text_box("Stars", rect(ax=0.84, w=180, h=110), "0", 72, INK, id="rewardStarText"),
         ], id="gain"),
     ]
     if "reward" in HAVE:
         segments = [("x2", "#5EDC9A"), ("x3", "#38C6F4"), ("x5", PINK), ("x3", "#38C6F4"), ("x2", "#5EDC9A")]
-        bar_kids = [ui(f"Segment{i}", rect(ax=0.1 + 0.2 * i, w=156, h=110), image(c), children=[
+        bar_kids = [ui(f"Segment{i}", rect(ax=0.1 + 0.2 * i, w=156, h=110), image(c, sprite="card"), children=[
             text_box("Value", rect(fill=True), v, 52)]) for i, (v, c) in enumerate(segments)]
         bar_kids.append(ui("Pointer", rect(y=90, w=36, h=90), image(INK),
                            comp("Pointer", id="pointer", animator=ref("pointerAnim")),
@@ -182,7 +180,7 @@ def reward_panel():
         "events": [{"time": t, "method": "SetMultiply", "intArgument": m} for t, m in
                    [(0, 2), (0.32, 3), (0.64, 5), (0.96, 3), (1.28, 2), (1.92, 3), (2.24, 5), (2.56, 3), (2.88, 2)]]}})
     kids.append(leaderboard())
-    return ui("RewardPanel", rect(fill=True), image("#2A183F88"), id="rewardPanel", active=False, children=kids)
+    return ui("RewardPanel", rect(fill=True), image("#2A183F88", sprite=None), id="rewardPanel", active=False, children=kids)
 
 
 def interface():
@@ -195,7 +193,7 @@ def interface():
         comp("UIManager", id="ui",
              coinController={"totalCoinTexts": [ref("totalText")], "currentCoinTexts": [ref("coinText")]},
              sceneControl=ref("sceneControl"), totalDiamond=ref("totalCount"), events=ui_events),
-        comp("SceneControl", id="sceneControl", levelText=[ref("levelNumberText")]),
+        comp("SceneControl", id="sceneControl"),
     ], hud() + [start_panel(), reward_panel(), settings_panel()], layer="UI")
 
 
@@ -223,15 +221,20 @@ def write_scene(level_paths):
                                   dresses=[template(f"templates/dresses/{CATEGORIES[c][0]}.json")
                                            for c in ("prencess", "streeth")],
                                   dressParent=ref("outfit"))]),
+        obj("Pools", [comp("PoolManager", poolings=[
+            {"POOLNAMES": "collectableParticle", "templateObject": template("templates/effects/CollectBurst.json"),
+             "parent": ref("pools"), "totalMember": 6},
+            {"POOLNAMES": "collactableJump", "templateObject": template("templates/effects/JumpBack.json"),
+             "parent": ref("pools"), "totalMember": 4}])], id="pools"),
         obj("TouchController", [comp("TouchController", touchEvents={
             "onBeganTouchEvent": [call("game", "InvokeStartGame")]})]),
-        obj("MainCamera", [comp("Camera", fieldOfView=55, farClip=400)], tag="MainCamera", pos=(0, 5.4, -7)),
+        obj("MainCamera", [comp("Camera", fieldOfView=55, farClip=400)], tag="MainCamera", pos=(0, 6.2, -8.6)),
         obj("FollowRig", [
             comp("FollowCamera", followObject=ref("runner"), speed=7),
             comp("CameraRig", id="followRig", lookAt=ref("lookAhead"), priority=10,
                  noise={"positionAmplitude": 0.12, "rotationAmplitude": 1.2, "frequency": 16,
                         "frequencyGain": 0}),
-        ], pos=(0, 5.4, -7)),
+        ], pos=(0, 6.2, -8.6)),
     ]
     write("scenes/level.json", {"objects": objects})
     write("project.json", {

@@ -187,7 +187,7 @@ def label(text="", size=48, color="#FFFFFF", align=None, id=None):
     return comp("TextLabel", id=id, **f)
 
 
-def image(color, id=None, raycast=None, sprite=None):
+def image(color, id=None, raycast=None, sprite="pill"):
     f = {"color": color}
     if sprite:
         f["sprite"] = sprite
@@ -205,7 +205,7 @@ def text_box(name, r, text, size=48, color="#FFFFFF", id=None, align=None, activ
 
 
 def button(name, r, color, caption, on_click, caption_size=56, caption_color="#FFFFFF",
-           id=None, bid=None, active=True, caption_id=None, children=None, sprite=None):
+           id=None, bid=None, active=True, caption_id=None, children=None, sprite="pill"):
     kids = [text_box("Caption", rect(fill=True), caption, caption_size, caption_color,
                      id=caption_id)]
     if children:
