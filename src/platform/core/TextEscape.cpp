@@ -52,9 +52,6 @@ std::string EscapeText(std::string_view text, std::size_t limit) {
         case '\t':
           out += "\\t";
           break;
-        case '\\':
-          out += "\\\\";
-          break;
         default:
           if (c < 0x20 || c == 0x7F) {
             std::snprintf(buffer, sizeof buffer, "\\x%02x", c);

@@ -9,8 +9,9 @@
 
 namespace seam {
 
-// Invalid UTF-8 bytes become \xff, control characters \n \t \r or \x01, a backslash \\, and
-// characters that reorder or hide text (bidirectional overrides, zero-width marks) \u{202e}.
+// Invalid UTF-8 bytes become \xff, control characters \n \t \r or \x01, and characters that
+// reorder or hide text (bidirectional overrides, zero-width marks) \u{202e}. A backslash stays
+// as it is, so text that already escapes its own (a reader's message) can pass through again.
 // Past `limit` bytes of the input the rest is dropped and "... (N bytes)" names the full size.
 std::string EscapeText(std::string_view text, std::size_t limit = 80);
 

@@ -9,6 +9,7 @@
 #include <span>
 #include <unordered_set>
 
+#include "platform/core/TextEscape.h"
 #include "platform/events/SceneEvent.h"
 #include "platform/scene/Registry.h"
 
@@ -16,9 +17,12 @@ namespace seam {
 
 // ---- diagnostics and files ----
 
+// The file name and the field path may come from the data itself; the message escapes what it
+// quotes where it quotes it.
 std::string Diagnostic::Format() const {
-  std::string out = file + ":" + std::to_string(line) + ":" + std::to_string(column) + ": error: ";
-  if (!path.empty()) out += path + ": ";
+  std::string out = EscapeText(file, 300) + ":" + std::to_string(line) + ":" +
+                    std::to_string(column) + ": error: ";
+  if (!path.empty()) out += EscapeText(path, 300) + ": ";
   return out + message;
 }
 
@@ -83,7 +87,7 @@ namespace {
 constexpr size_t kNone = std::numeric_limits<size_t>::max();
 
 std::string Quoted(std::string_view s) {
-  return "'" + std::string(s) + "'";
+  return "'" + EscapeText(s) + "'";
 }
 
 std::string NameList(const std::vector<std::string>& names) {
@@ -1101,9 +1105,9 @@ std::string CycleText(const std::vector<std::string>& chain, const std::string& 
   bool inCycle = false;
   for (const std::string& p : chain) {
     inCycle = inCycle || p == path;
-    if (inCycle) out += p + " -> ";
+    if (inCycle) out += EscapeText(p, 120) + " -> ";
   }
-  return out + path;
+  return out + EscapeText(path, 120);
 }
 }  // namespace
 
@@ -1154,15 +1158,16 @@ SceneObject* ContentLibrary::TemplateFor(const std::string& path, std::vector<Di
     templates_.erase(it);  // its root was destroyed: read the file again
   }
   if (std::find(loading_.begin(), loading_.end(), path) != loading_.end()) {
-    why = "the template " + path + " contains itself (" + CycleText(loading_, path) + ")";
+    why = "the template " + EscapeText(path, 120) + " contains itself (" +
+          CycleText(loading_, path) + ")";
     return nullptr;
   }
   Diagnostic error;
   const JsonDocument* doc = Document(path, &error);
   if (!doc) {
     why = error.message == "the file cannot be read"
-              ? "the template file " + path + " cannot be read"
-              : "the template " + path + " does not load";
+              ? "the template file " + EscapeText(path, 120) + " cannot be read"
+              : "the template " + EscapeText(path, 120) + " does not load";
     if (error.message != "the file cannot be read") out.push_back(error);
     templates_[path].errors.push_back(error);
     templates_[path].why = why;
@@ -1174,7 +1179,7 @@ SceneObject* ContentLibrary::TemplateFor(const std::string& path, std::vector<Di
     loader.ReadSceneFile(true);
   }
   if (loader.Failed()) {
-    why = "the template " + path + " does not load";
+    why = "the template " + EscapeText(path, 120) + " does not load";
     out.insert(out.end(), loader.Errors().begin(), loader.Errors().end());
     templates_[path].errors = std::move(loader.Errors());
     templates_[path].why = why;
@@ -1190,7 +1195,8 @@ std::shared_ptr<void> ContentLibrary::AssetFor(const std::string& path, const Ty
   auto it = assets_.find(path);
   if (it == assets_.end()) {
     if (std::find(loading_.begin(), loading_.end(), path) != loading_.end()) {
-      why = "the asset " + path + " contains itself (" + CycleText(loading_, path) + ")";
+      why = "the asset " + EscapeText(path, 120) + " contains itself (" +
+            CycleText(loading_, path) + ")";
       return nullptr;
     }
     AssetEntry entry;
@@ -1218,12 +1224,13 @@ std::shared_ptr<void> ContentLibrary::AssetFor(const std::string& path, const Ty
   const AssetEntry& entry = it->second;
   if (!entry.asset) {
     why = !entry.errors.empty() && entry.errors.front().message == "the file cannot be read"
-              ? "the asset file " + path + " cannot be read"
-              : "the asset " + path + " does not load";
+              ? "the asset file " + EscapeText(path, 120) + " cannot be read"
+              : "the asset " + EscapeText(path, 120) + " does not load";
     return nullptr;
   }
   if (entry.type != &type) {
-    why = "expected a " + type.name + " asset, but " + path + " holds a " + entry.type->name;
+    why = "expected a " + type.name + " asset, but " + EscapeText(path, 120) + " holds a " +
+          entry.type->name;
     return nullptr;
   }
   return entry.asset;

@@ -6,6 +6,7 @@
 #include <memory_resource>
 #include <nlohmann/json.hpp>
 
+#include "platform/core/TextEscape.h"
 #include "platform/data/JsonReader.h"
 
 namespace seam {
@@ -29,10 +30,8 @@ std::string JsonValue::Describe() const {
       nlohmann::json j = floatValue;
       return "the number " + j.dump();
     }
-    case Kind::String: {
-      nlohmann::json j = std::string(Text());
-      return "the string " + j.dump();
-    }
+    case Kind::String:
+      return "the string \"" + EscapeText(Text()) + "\"";
     case Kind::Array:
       return size_ == 1 ? "a list of 1 item" : "a list of " + std::to_string(size_) + " items";
     case Kind::Object:
@@ -329,7 +328,8 @@ class ReferenceSax {
     std::string what = ex.what();
     // "[json.exception.parse_error.101] parse error at line 1, column 2: syntax error ..."
     size_t colon = what.find(": ", what.find("column"));
-    error_ = colon == std::string::npos ? what : what.substr(colon + 2);
+    // The reader quotes the bytes it last read, which are the bad input itself.
+    error_ = EscapeText(colon == std::string::npos ? what : what.substr(colon + 2), 300);
     return false;
   }
 

@@ -2,11 +2,13 @@
 
 #include <filesystem>
 
+#include "platform/core/TextEscape.h"
+
 namespace seam {
 
 namespace {
 std::string Quoted(std::string_view s) {
-  return "'" + std::string(s) + "'";
+  return "'" + EscapeText(s) + "'";
 }
 }  // namespace
 
@@ -44,7 +46,7 @@ std::vector<Diagnostic> Project::Read(World& world, const std::string& path, Pro
       if (s.kind != JsonValue::Kind::String) {
         fail(s.offset, field, "expected the path of a scene file, found " + s.Describe());
       } else if (!library.Files().Read(std::string(s.Text()))) {
-        fail(s.offset, field, "the scene file " + std::string(s.Text()) + " cannot be read");
+        fail(s.offset, field, "the scene file " + EscapeText(s.Text(), 120) + " cannot be read");
       } else {
         out.scenes_.emplace_back(s.Text());
       }

@@ -18,7 +18,7 @@ TEST(TextEscapeTest, QuotesOutsideTextSafely) {
       {"a\nb\tc\rd", "a\\nb\\tc\\rd"},
       {std::string("nul\0x", 5), "nul\\x00x"},
       {"\x1b[31mred\x7f", "\\x1b[31mred\\x7f"},
-      {"back\\slash", "back\\\\slash"},
+      {"already \\u0001 escaped", "already \\u0001 escaped"},
       {"bad \xff\xfe"
        " end",
        "bad \\xff\\xfe end"},

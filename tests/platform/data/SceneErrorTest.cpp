@@ -176,6 +176,26 @@ const BrokenFile kBrokenFiles[] = {
       "takes a SceneObject, found the Probe component 'p'",
       "broken.json:7:25: error: objects[0].components[0].fields.onPing[5].target: no object or "
       "component has the id 'nobody' in this file"}},
+    // Quoted input is escaped: no raw control, hiding or invalid bytes reach a terminal.
+    {"QuotedInputIsEscaped",
+     R"json({"objects": [{"id": "a\u0007b", "layer": "Pl\u001b[2Jyer", "na\nme": 1,
+  "components": [{"type": "Rocket\u202e"}]}, {"id": "a\u0007b"}]})json",
+     {"broken.json:1:60: error: objects[0]: unknown key 'na\\nme' (expected one of id, name, "
+      "active, tag, layer, position, rotation, scale, components, children, instance)",
+      "broken.json:1:42: error: objects[0].layer: unknown layer 'Pl\\x1b[2Jyer' (the project "
+      "names Default)",
+      "broken.json:2:27: error: objects[0].components[0].type: unknown component type "
+      "'Rocket\\u{202e}'",
+      "broken.json:2:53: error: objects[1].id: the id 'a\\x07b' is used twice in this file"}},
+    {"InvalidUtf8IsEscaped",
+     "{\"objects\": [{\"name\": \"bad \xff\xfe\"}]}",
+     {"broken.json:1:28: error: not valid JSON: syntax error while parsing value - invalid "
+      "string: ill-formed UTF-8 byte; last read: '\"bad \\xff'"}},
+    {"LongValueIsCut",
+     R"json({"objects": [{"components": [{"type": "RocketRocketRocketRocketRocketRocketRocketRocketRocketRocketRocketRocketRocketRocket"}]}]})json",
+     {"broken.json:1:39: error: objects[0].components[0].type: unknown component type "
+      "'RocketRocketRocketRocketRocketRocketRocketRocketRocketRocketRocketRocketRocketRo... "
+      "(84 bytes)'"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, BrokenFileTest, ::testing::ValuesIn(kBrokenFiles),
