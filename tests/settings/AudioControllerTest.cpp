@@ -54,6 +54,12 @@ TEST(AudioControllerTest, OnlyExactlyParkourPicksTheParkourTrackAndTheChoiceIsWr
     EXPECT_EQ(w.Playing(), std::vector<std::string>{c.track}) << c.stored.value_or("(absent)");
     EXPECT_EQ(w.Stored(), c.after) << c.stored.value_or("(absent)");
   }
+  // A number under the key reads as no choice at all.
+  MusicWorld w(std::nullopt);
+  w.world.Store().SetInt("AudioMusicData", 1);
+  w.world.Step(1.0f / 60);
+  EXPECT_EQ(w.Playing(), std::vector<std::string>{"relax-track"});
+  EXPECT_EQ(w.Stored(), "relax");
 }
 
 TEST(AudioControllerTest, ButtonsSwitchTracksSaveTheChoiceAndRestartTheTrackAlreadyPlaying) {
