@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/NumberFormat.h"
+#include "platform/core/TextEscape.h"
 #include "platform/scene/Registry.h"
 
 namespace seam {
@@ -39,7 +40,8 @@ std::optional<float> Test::Read(const Ref<InputField>& field, const char* label)
   }
   std::optional<float> value = ParseDecimal(text, NumberFormat::Device());
   if (!value) {
-    Report(std::string(label) + ": \"" + text + "\" is not a finite number; speeds unchanged");
+    Report(std::string(label) + ": \"" + EscapeText(text, 40) +
+           "\" is not a finite number; speeds unchanged");
   }
   return value;
 }

@@ -76,6 +76,7 @@ TEST(DebugPanelTest, ABadTextInEitherFieldChangesNeitherSpeedAndSaysWhy) {
       {"3", "inf", "Camera speed: \"inf\" is not a finite number; speeds unchanged"},
       {"1e39", "2", "Steering speed: \"1e39\" is not a finite number; speeds unchanged"},
       {"3", "2,5", "Camera speed: \"2,5\" is not a finite number; speeds unchanged"},
+      {"3\n\x1b[2J", "1", "Steering speed: \"3\\n\\x1b[2J\" is not a finite number; speeds unchanged"},
   };
   for (const Case& c : cases) {
     PanelWorld w;
