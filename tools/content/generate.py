@@ -194,20 +194,33 @@ def figure_clips():
     return [run, idle, stumble, cheer]
 
 
-def walk_clip(name, length_m, seconds):
-    """The runway walk: steps forward along the runway, a pose at its end, then WalkFinish."""
+def swing_for(path, amplitude, period, cycles, phase=0.0):
+    """A swing repeated for a number of cycles, then back to rest."""
+    keys = []
+    for c in range(cycles):
+        for i in range(4):
+            t = c * period + period * i / 4
+            keys.append(key(t, (amplitude * math.sin(2 * math.pi * i / 4 + phase), 0, 0)))
+    keys.append(key(cycles * period, (0, 0, 0)))
+    return track(path, "LocalRotation", keys)
+
+
+def walk_clip(name, start, distance, seconds):
+    """The runway walk: steps along the runway from `start`, a pose at its end, then WalkFinish."""
     steps = int(seconds / 0.6)
-    keys = [key(i * 0.6, (0, 0, length_m * i / steps)) for i in range(steps + 1)]
-    keys.append(key(steps * 0.6 + 1.2, (0, 0, length_m)))
-    end = steps * 0.6 + 1.2
+    x, y, z = start
+    keys = [key(i * 0.6, (x, y, z + distance * i / steps)) for i in range(steps + 1)]
+    walked = steps * 0.6
+    end = walked + 1.4
+    keys.append(key(end, (x, y, z + distance)))
     tracks = [
         track("", "LocalPosition", keys),
-        swing("Rig/Hips/LegL", 22, 0.6), swing("Rig/Hips/LegR", 22, 0.6, math.pi),
-        swing("Rig/ArmL", 14, 0.6, math.pi), swing("Rig/ArmR", 14, 0.6),
-        track("Rig", "LocalRotation", [key(0, (0, 0, 0)), key(steps * 0.6, (0, 0, 0)),
-                                        key(steps * 0.6 + 0.5, (0, 35, 0)), key(end, (0, 20, 0))]),
-        track("Rig/ArmR", "LocalRotation", [key(steps * 0.6, (0, 0, 0)), key(steps * 0.6 + 0.5, (0, 0, 40)),
-                                            key(end, (0, 0, 30))]),
+        swing_for("Rig/Hips/LegL", 24, 0.6, steps), swing_for("Rig/Hips/LegR", 24, 0.6, steps, math.pi),
+        swing_for("Rig/ArmL", 16, 0.6, steps, math.pi),
+        track("Rig", "LocalRotation", [key(0, (0, 0, 0)), key(walked, (0, 0, 0)),
+                                        key(walked + 0.5, (0, 30, 0)), key(end, (0, 18, 0))]),
+        track("Rig/ArmR", "LocalRotation", [key(0, (0, 0, 0)), key(walked, (0, 0, 0)),
+                                            key(walked + 0.5, (0, 0, 150)), key(end, (0, 0, 140))]),
     ]
     return clip(f"Walk{name}", "Walk", end, "Once", tracks,
                 [{"time": num(end), "method": "WalkFinish"}])

@@ -10,7 +10,7 @@ from scene import (box_trigger, button, call, comp, image, instance, label, mesh
 
 # Types that have landed in the engine and game; pieces of the others are left out until they do.
 HAVE = {"gates", "pools", "transfer", "pins", "coins", "leaderboard", "settings", "collectables",
-        "obstacles"}
+        "obstacles", "finish"}
 
 TRACK_WIDTH = 5.0
 LANE = 1.25  # half a lane's width: two-lane gates stand at -LANE and +LANE
@@ -162,34 +162,40 @@ def finish_area(length, category, uid):
             part("Banner", "Box", "runwayEdge", (0, 3.0, 0), (3.2, 0.6, 0.1)),
         ], id=f"{uid}Gate", pos=(0, 0, length + 5), layer="Pickup", components=[
             box_trigger((TRACK_WIDTH, 3, 0.5), (0, 1.5, 0)), comp("FinishGate")]))
+    far = stage_z + runway_len - 1
     items.append(group("Runway", [
         part("Stage", "Box", "stage", (0, 0.15, runway_len / 2), (4.6, 0.3, runway_len + 2)),
         part("Carpet", "Box", "runway", (0, 0.31, runway_len / 2), (1.8, 0.02, runway_len + 1.6)),
-    ] + [part(f"Light{i}{s}", "Sphere", "light", (s * 2.0, 0.45, 1 + i * 2.2), (0.24, 0.24, 0.24))
+        part("Backdrop", "Box", "runwayEdge", (0, 2.4, runway_len + 1.2), (8, 4.8, 0.3)),
+        part("Arch", "Torus", "gold", (0, 2.6, runway_len + 0.9), (5.2, 5.2, 0.6), rot=(90, 0, 0)),
+        obj("Sign", [comp("TextLabel", text="RUNWAY", fontSize=0.9, color="#FFFFFF", worldSpace=True)],
+            pos=(0, 4.2, runway_len + 0.9)),
+    ] + [part(f"Light{i}{'L' if s < 0 else 'R'}", "Sphere", "light", (s * 2.0, 0.45, 1 + i * 2.2), (0.24, 0.24, 0.24))
          for i in range(6) for s in (-1, 1)], pos=(0, 0, stage_z)))
-    if "finish" in HAVE and "transfer" in HAVE:
-        models = []
-        for cat in ("prencess", "streeth"):
-            prefix = f"{uid}{cat[:2]}"
-            outfit, piece_ids = model_outfit(cat, prefix)
-            walk = walk_clip(f"{uid}{cat}", runway_len - 3, 4.8)
-            models.append(obj(f"Model{cat.capitalize()}", [
-                comp("DressTransfer", id=f"{prefix}Transfer", dressCategory=cat,
-                     modelDresses=[ref(i) for i in piece_ids]),
-                comp("FinishModel", finishModelController=ref(f"{uid}Models")),
-                comp("Animator", clips=[walk], playOnEnable="Walk"),
-            ], [figure(outfit)], active=False, pos=(0, 0.32, stage_z + 1)))
-        items.append(group("Models", models, components=[
-            comp("FinishModelController", id=f"{uid}Models", model=ref(f"{uid}Spot"),
-                 models=[ref(f"{uid}pr" + "Transfer"), ref(f"{uid}st" + "Transfer")],
-                 followCamera=ref(f"{uid}CamFollow"), lookCamera=ref(f"{uid}CamFollow"),
-                 walkFinish=[call(f"{uid}Score", "SetActive", True),
-                             call(f"{uid}ScoreRun", "RunFinishBar")])]))
-        items.append(obj("Spot", id=f"{uid}Spot", pos=(0, 0.3, stage_z + 1)))
-        items.append(obj("FinishCamera", [comp("CameraRig", id=f"{uid}CamFollow", priority=20,
-                                               followOffset=[3.2, 2.6, 4.6])],
-                         active=False, pos=(3, 3, stage_z + 6)))
-        items.append(finish_score(stage_z + runway_len - 1, uid))
+    models = []
+    for cat in ("prencess", "streeth"):
+        prefix = f"{uid}{cat[:2]}"
+        outfit, piece_ids = model_outfit(cat, prefix)
+        walk = walk_clip(f"{uid}{cat}", (0, 0.32, far), -(runway_len - 4), 4.8)
+        models.append(obj(f"Model{cat.capitalize()}", [
+            comp("DressTransfer", id=f"{prefix}Transfer", dressCategory=cat,
+                 modelDresses=[ref(i) for i in piece_ids]),
+            comp("FinishModel", finishModelController=ref(f"{uid}Models")),
+            comp("Animator", clips=[walk], playOnEnable="Walk"),
+        ], [figure(outfit)], active=False, pos=(0, 0.32, far), rot=(0, 180, 0)))
+    items.append(group("Models", models, components=[
+        comp("FinishModelController", id=f"{uid}Models", model=ref(f"{uid}Spot"),
+             models=[ref(f"{uid}pr" + "Transfer"), ref(f"{uid}st" + "Transfer")],
+             followCamera=ref(f"{uid}CamFollow"), lookCamera=ref(f"{uid}CamFollow"),
+             walkFinish=[call(f"{uid}Score", "SetActive", True),
+                         call(f"{uid}ScoreRun", "RunFinishBar"), call(f"{uid}Fx", "Play")])]))
+    items.append(obj("Spot", id=f"{uid}Spot", pos=(0, 0.3, far)))
+    items.append(obj("FinishCamera", [comp("CameraRig", id=f"{uid}CamFollow", priority=20,
+                                           followOffset=[2.0, 2.7, -6.8])],
+                     active=False, pos=(2, 3, far - 6)))
+    items.append(obj("Confetti", [comp("ParticleEmitter", id=f"{uid}Fx", startColor="#FFD6E8", duration=2.5)],
+                     pos=(0, 3.5, stage_z + 3)))
+    items.append(finish_score(stage_z + runway_len - 2, uid))
     return group("Finish", items)
 
 
@@ -200,14 +206,14 @@ def finish_score(z, uid):
         obj("Number", [comp("TextLabel", id=f"{uid}PanelText", text="1", fontSize=0.5,
                             color="#FFFFFF", worldSpace=True)], pos=(0, 0, 0.12)),
     ], id=f"{uid}PanelObj", components=[comp("ScorePanel", id=f"{uid}Panel", background=ref(f"{uid}PanelBack"),
-                                             text=ref(f"{uid}PanelText"))], pos=(0, 0.5, 0))
+                                             text=ref(f"{uid}PanelText"))], pos=(0, 0.3, 0), scale=(1, 0.5, 1))
     bar = group("Bar", [part("Fill", "Box", "gold", (0, 0.5, 0), (0.5, 1, 0.3))], id=f"{uid}BarObj",
                 pos=(-1.1, 0, 0), scale=(1, 0.01, 1))
-    return group("Score", [panel, bar], id=f"{uid}Score", active=False, pos=(3.2, 0, z), components=[
+    return group("Score", [panel, bar], id=f"{uid}Score", active=False, pos=(-3.0, 0, z), components=[
         comp("FinishBar", id=f"{uid}Bar", bar=ref(f"{uid}BarObj"), speed=2.5),
         comp("FinishScore", id=f"{uid}ScoreRun", colors=colors, scorePanel=ref(f"{uid}Panel"),
              finishBar=ref(f"{uid}Bar"), createTotal=10, scoreArithmetic=2),
-    ], rot=(0, -25, 0))
+    ], rot=(0, 200, 0))
 
 
 # ---- levels ----------------------------------------------------------------------------------

@@ -152,7 +152,7 @@ def leaderboard():
 def reward_panel():
     kids = [
         text_box("Heading", rect(ay=0.86, w=1000, h=170), "Fabulous!", 130, "#FFFFFF"),
-        ui("Gain", rect(ay=0.74, w=720, h=130), image(CARD, sprite="card"), children=[
+        ui("Gain", rect(ay=0.74, w=720, h=130), image(CARD), children=[
             ui("DiamondIcon", rect(ax=0.12, w=70, h=70), image("#38C6F4", sprite="diamond")),
             text_box("Diamonds", rect(ax=0.34, w=180, h=110), "0", 72, INK, id="rewardDiamondText"),
             ui("StarIcon", rect(ax=0.62, w=70, h=70), image("#FFC531", sprite="star")),
@@ -205,6 +205,9 @@ def write_scene(level_paths):
     }
     objects = [
         obj("EventSystem", [comp("PointerInput")]),
+        obj("Sun", [comp("Light", color="#FFF6EC", intensity=1.1, shadowStrength=0.45)], rot=(52, 25, 0)),
+        obj("Sky", [comp("Environment", skyColor="#8FD3FF", horizonColor="#FFE1EE", groundColor="#C8F0D8",
+                         ambientIntensity=0.55, fogStart=60, fogEnd=220)]),
         obj("GameManager", [comp("GameManager", id="game", gameEvents=game_events)]),
         obj("Audio", [comp("AudioController", id="music", musicSource=ref("musicSource"),
                            parkourMusic="sounds/parkour.json", relaxMusic="sounds/relax.json")], [
@@ -221,6 +224,7 @@ def write_scene(level_paths):
                                   dresses=[template(f"templates/dresses/{CATEGORIES[c][0]}.json")
                                            for c in ("prencess", "streeth")],
                                   dressParent=ref("outfit"))]),
+        obj("Finish", [comp("Finish")]),
         obj("Pools", [comp("PoolManager", poolings=[
             {"POOLNAMES": "collectableParticle", "templateObject": template("templates/effects/CollectBurst.json"),
              "parent": ref("pools"), "totalMember": 6},
