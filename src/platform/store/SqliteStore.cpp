@@ -3,7 +3,9 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -141,10 +143,31 @@ struct Opened {
   std::string readOnlyReason;  // why the file cannot be written; empty when it can
 };
 
-// Why the process may not write the file, in the system's words.
-std::string WhyReadOnly(const fs::path& path) {
-  if (::access(path.c_str(), W_OK) != 0) return std::strerror(errno);
-  return "SQLite could only open it for reading";
+// Why the process may not write the file or create its log beside it, in the system's words;
+// empty when nothing stands in the way.
+std::string WhyNotWritable(const fs::path& path) {
+  std::error_code error;
+  if (fs::exists(path, error) && ::access(path.c_str(), W_OK) != 0) return std::strerror(errno);
+  fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+  if (::access(folder.c_str(), W_OK) != 0) {
+    return "its folder " + folder.string() + " cannot be written: " + std::strerror(errno);
+  }
+  return {};
+}
+
+// A URI naming the file, for opening it with URI parameters.
+std::string FileUri(const fs::path& path) {
+  std::string uri = "file:";
+  for (unsigned char c : fs::absolute(path).string()) {
+    if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+      uri += static_cast<char>(c);
+    } else {
+      char escaped[4];
+      std::snprintf(escaped, sizeof escaped, "%%%02X", c);
+      uri += escaped;
+    }
+  }
+  return uri;
 }
 
 detail::StoreValue ToValue(sqlite3_stmt* statement, int column) {
@@ -179,14 +202,22 @@ class Opener {
  public:
   explicit Opener(const fs::path& path) : path_(path) {}
 
-  // Opens the file, judges it, and reads every value. `judge` false only opens a file this
-  // store has already judged and read, for writing.
-  Opened Open(bool judge = true) {
+  enum class Mode {
+    kJudge,      // open or create, judge the file and read every value
+    kReopen,     // open or create a file this store has judged and read already, for writing
+    kImmutable,  // judge and read a file in a folder that cannot be written, without its log
+  };
+
+  Opened Open(Mode mode = Mode::kJudge) {
+    const bool judge = mode != Mode::kReopen;
     Opened opened;
     opened.connection = std::make_unique<detail::StoreConnection>();
     sqlite3* raw = nullptr;
-    int flags = SQLITE_OPEN_READWRITE | (judge ? SQLITE_OPEN_CREATE : 0);
-    int code = sqlite3_open_v2(path_.c_str(), &raw, flags, nullptr);
+    int code = mode == Mode::kImmutable
+                   ? sqlite3_open_v2((FileUri(path_) + "?immutable=1").c_str(), &raw,
+                                     SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr)
+                   : sqlite3_open_v2(path_.c_str(), &raw,
+                                     SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     opened.connection->db.reset(raw);
     if (code != SQLITE_OK) {
       std::string message = raw ? sqlite3_errmsg(raw) : sqlite3_errstr(code);
@@ -215,7 +246,10 @@ class Opener {
 
     if (sqlite3_db_readonly(db_, "main") == 1) {
       opened.connection->readOnly = true;
-      opened.readOnlyReason = WhyReadOnly(path_);
+      opened.readOnlyReason = WhyNotWritable(path_);
+      if (opened.readOnlyReason.empty()) {
+        opened.readOnlyReason = "SQLite could only open it for reading";
+      }
     } else {
       std::string mode = SingleText("PRAGMA journal_mode=WAL", "switch to WAL mode");
       if (mode != "wal") {
@@ -411,6 +445,21 @@ Opened OpenOrReplace(const fs::path& path) {
     return Opener(path).Open();
   } catch (const Damage& damage) {
     reason = OneLine(damage.reason);
+  } catch (const StoreError&) {
+    // A folder that cannot be written leaves SQLite no room for the log and index it opens
+    // beside the file: the values are read from the file alone, and the game plays on them.
+    std::string why = WhyNotWritable(path);
+    if (why.empty()) throw;
+    std::error_code error;
+    if (!fs::exists(path, error)) return Opened{nullptr, {}, why};
+    // A log with content holds writes the file lacks; reading without it would go back in time.
+    if (fs::file_size(WithSuffix(path, "-wal"), error) > 0 && !error) throw;
+    try {
+      return Opener(path).Open(Opener::Mode::kImmutable);
+    } catch (const Damage&) {
+      throw StoreError("cannot read the store at " + path.string() + ": it looks damaged, and " +
+                       why + ", so it cannot be moved aside");
+    }
   }
   // The failed connection is closed by now, so the file can be renamed.
   fs::path aside = MoveAside(path, reason);
@@ -545,8 +594,8 @@ bool SqliteStore::TryWrite(const char* operation, std::string_view key, std::str
                            "' in the store at " + path_.string() + ": ";
   if (!connection_ || connection_->readOnly) {
     // Cheap test first: every write of a game on a read-only file comes here.
-    if (::access(path_.c_str(), W_OK) != 0) {
-      failure = what + std::strerror(errno);
+    if (std::string why = WhyNotWritable(path_); !why.empty()) {
+      failure = what + why;
       return false;
     }
     // The read-only connection goes first: connections of one process share the file's
@@ -562,7 +611,7 @@ bool SqliteStore::TryWrite(const char* operation, std::string_view key, std::str
       }
     }
     try {
-      Opened reopened = Opener(path_).Open(false);
+      Opened reopened = Opener(path_).Open(Opener::Mode::kReopen);
       connection_ = std::move(reopened.connection);
       if (connection_->readOnly) {
         failure = what + reopened.readOnlyReason;

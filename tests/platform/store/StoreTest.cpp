@@ -581,24 +581,41 @@ void RunUnprivileged(const fs::path& dir, const std::function<void()>& body) {
       << "the unprivileged part failed (status " << status << "; its failures are above)";
 }
 
-TEST_F(SqliteStoreTest, ReadOnlyFilePlaysOnInMemoryAndSavesOnceWritable) {
+struct ReadOnlyCase {
+  const char* name;
+  bool fileExists;  // false: the store is yet to be made, in a folder that cannot be written
+  bool lockFolder;  // the folder cannot be written (else the file itself)
+  friend void PrintTo(const ReadOnlyCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class ReadOnlyStoreTest : public SqliteStoreTest,
+                          public ::testing::WithParamInterface<ReadOnlyCase> {};
+
+TEST_P(ReadOnlyStoreTest, PlaysOnInMemoryAndSavesOnceWritable) {
+  const ReadOnlyCase& c = GetParam();
   RunUnprivileged(dir_.Path(), [&] {
-    {
-      SqliteStore store(StorePath());
+    const fs::path folder = dir_.Path() / "data";
+    const fs::path path = folder / "store.db";
+    fs::create_directories(folder);
+    if (c.fileExists) {
+      SqliteStore store(path);
       store.SetInt("Coin", 7);
       store.SetInt("old", 1);
     }
-    fs::permissions(StorePath(), fs::perms::owner_read | fs::perms::group_read);
-    const std::string before = ReadFile(StorePath());
+    const fs::path locked = c.lockFolder ? folder : path;
+    const fs::perms writable = fs::status(locked).permissions();
+    fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
+    const std::string before = c.fileExists ? ReadFile(path) : "";
     {
       Log::Capture capture;
-      SqliteStore store(StorePath());
+      SqliteStore store(path);
       // Only reading: one line at start, naming the file and why.
       std::string line = OnlyLine(capture);
-      EXPECT_NE(line.find("progress will not be saved"), std::string::npos) << line;
-      EXPECT_NE(line.find(StorePath().string()), std::string::npos) << line;
+      EXPECT_NE(line.find("progress will not be saved: cannot write the store at " + path.string()),
+                std::string::npos)
+          << line;
       EXPECT_NE(line.find("Permission denied"), std::string::npos) << line;
-      EXPECT_EQ(store.GetInt("Coin"), 7);
+      EXPECT_EQ(store.GetInt("Coin"), c.fileExists ? 7 : 0);
 
       // Writing plays on in memory, without another word.
       store.SetInt("Coin", 8);
@@ -609,22 +626,31 @@ TEST_F(SqliteStoreTest, ReadOnlyFilePlaysOnInMemoryAndSavesOnceWritable) {
       EXPECT_FALSE(store.HasKey("old"));
       EXPECT_FALSE(store.AllSaved());
       EXPECT_EQ(capture.Lines().size(), 1u);
-      EXPECT_TRUE(ReadFile(StorePath()) == before);
+      EXPECT_EQ(fs::exists(path), c.fileExists);
+      if (c.fileExists) {
+        EXPECT_TRUE(ReadFile(path) == before);
+      }
 
-      // Once the file can be written, the next write saves everything kept in memory.
-      fs::permissions(StorePath(), fs::perms::owner_read | fs::perms::owner_write);
+      // Once the disk takes writes, the next write saves everything kept in memory.
+      fs::permissions(locked, writable);
       store.SetInt("Level", 2);
       EXPECT_TRUE(store.AllSaved());
       ASSERT_EQ(capture.Lines().size(), 2u);
       EXPECT_NE(capture.Lines()[1].find("can be written again"), std::string::npos);
     }
-    SqliteStore store(StorePath());
+    SqliteStore store(path);
     EXPECT_EQ(store.GetInt("Coin"), 8);
     EXPECT_EQ(store.GetString("AudioMusicData"), "relax");
     EXPECT_FALSE(store.HasKey("old"));
     EXPECT_EQ(store.GetInt("Level"), 2);
   });
 }
+
+INSTANTIATE_TEST_SUITE_P(ReadOnly, ReadOnlyStoreTest,
+                         ::testing::Values(ReadOnlyCase{"File", true, false},
+                                           ReadOnlyCase{"Folder", true, true},
+                                           ReadOnlyCase{"NoFileYetInFolder", false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct LockCase {
   const char* name;
