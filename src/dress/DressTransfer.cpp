@@ -3,6 +3,7 @@
 #include "dress/Dress.h"
 #include "dress/DressWearer.h"
 #include "platform/core/Log.h"
+#include "platform/core/TextEscape.h"
 #include "platform/scene/Registry.h"
 
 namespace seam {
@@ -21,7 +22,7 @@ SEAM_COMPONENT(DressTransfer, Component) {
 
 void ActiveDefaultDress::Control() const {
   if (piecesParts.empty()) {
-    Log::Write("Default rule '" + partName + "' lists no pieces: no default is shown");
+    Log::Write("Default rule '" + EscapeText(partName) + "' lists no pieces: no default is shown");
     return;
   }
   for (const Ref<SceneObject>& part : piecesParts) {
@@ -34,7 +35,8 @@ void DressTransfer::OnEnable() {
   if (Dress* dress = DressWearer::CurrentDress()) {
     Open(dress->getActiveDresses());
   } else {
-    Log::Write("Finish model " + Owner().Name() + ": no runner dress to copy, defaults only");
+    Log::Write("Finish model " + EscapeText(Owner().Name()) +
+               ": no runner dress to copy, defaults only");
   }
   // A copy: showing a default runs scene code.
   const std::vector<ActiveDefaultDress> rules = defaultParts;

@@ -3,6 +3,7 @@
 #include "flow/GameManager.h"
 #include "movement/Player.h"
 #include "platform/core/Log.h"
+#include "platform/core/TextEscape.h"
 #include "platform/scene/Registry.h"
 
 namespace seam {
@@ -20,7 +21,8 @@ void Finish::OnCreate() {
 void Finish::OnFirstRun() {
   Ref<GameManager> game(GameManager::Instance());
   if (!game) {
-    Log::Write("Finish " + Owner().Name() + ": no game manager, the bar's rest wins nothing");
+    Log::Write("Finish " + EscapeText(Owner().Name()) +
+               ": no game manager, the bar's rest wins nothing");
     return;
   }
   winConnection = onBarStop.AddListener([this, game] {

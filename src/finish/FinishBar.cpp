@@ -4,6 +4,7 @@
 
 #include "finish/Finish.h"
 #include "platform/core/Log.h"
+#include "platform/core/TextEscape.h"
 #include "platform/scene/Registry.h"
 #include "platform/scene/World.h"
 
@@ -22,13 +23,13 @@ void FinishBar::Target(float targetUp) {
 Routine FinishBar::Rise(float targetUp) {
   if (!bar) {
     // The level still ends: the rest and the stop event follow as if the bar had risen.
-    Log::Write("Finish bar " + Owner().Name() + " has no bar to raise");
+    Log::Write("Finish bar " + EscapeText(Owner().Name()) + " has no bar to raise");
   } else {
     Vec3 s = bar->GetTransform().LocalScale();
     const bool grows = speed > 0 && std::isfinite(speed);
     if (!grows) {
-      Log::Write("Finish bar " + Owner().Name() + " rises without a positive speed: it is set " +
-                 "to its height at once");
+      Log::Write("Finish bar " + EscapeText(Owner().Name()) +
+                 " rises without a positive speed: it is set " + "to its height at once");
     }
     while (grows && bar && bar->GetTransform().LocalScale().y < targetUp) {
       s.y += GetWorld().FrameTime() * speed;
@@ -44,7 +45,7 @@ Routine FinishBar::Rise(float targetUp) {
   if (Finish* finish = Finish::Instance()) {
     finish->onBarStop.Invoke();
   } else {
-    Log::Write("Finish bar " + Owner().Name() + ": the scene has no finish to tell");
+    Log::Write("Finish bar " + EscapeText(Owner().Name()) + ": the scene has no finish to tell");
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include "finish/Finish.h"
 #include "platform/core/Log.h"
+#include "platform/core/TextEscape.h"
 #include "platform/scene/Registry.h"
 
 namespace seam {
@@ -12,7 +13,7 @@ void FinishGate::Run() {
   if (Finish* finish = Finish::Instance()) {
     finish->InvokeEnterGate();
   } else {
-    Log::Write("Finish gate " + Owner().Name() + ": the scene has no finish");
+    Log::Write("Finish gate " + EscapeText(Owner().Name()) + ": the scene has no finish");
   }
 }
 

@@ -5,6 +5,7 @@
 #include "finish/Finish.h"
 #include "movement/Player.h"
 #include "platform/core/Log.h"
+#include "platform/core/TextEscape.h"
 #include "platform/easing/Easing.h"
 #include "platform/physics/Collider.h"
 #include "platform/scene/Registry.h"
@@ -29,7 +30,8 @@ void FinishLine::OnTriggerEnter(Collider& other) {
   InvokeOnEnter();
   if (!finishGate) {
     // Stopping the runner with nowhere to pull it would end the run where it stands.
-    Log::Write("Finish line " + Owner().Name() + " has no finish gate: the runner runs on");
+    Log::Write("Finish line " + EscapeText(Owner().Name()) +
+               " has no finish gate: the runner runs on");
     return;
   }
   if (Player* player = Player::Instance()) player->isStop = true;
@@ -50,8 +52,8 @@ Routine FinishLine::Move(Ref<SceneObject> body) {
   const Vec3 destination(gate.x, body->GetTransform().Position().y, gate.z);
   const bool moves = speed > 0 && std::isfinite(speed);
   if (!moves && !isStop) {
-    Log::Write("Finish line " + Owner().Name() + " pulls without a positive speed: the runner " +
-               "is put at the gate at once");
+    Log::Write("Finish line " + EscapeText(Owner().Name()) +
+               " pulls without a positive speed: the runner " + "is put at the gate at once");
   }
   while (!isStop && body) {
     Transform& t = body->GetTransform();

@@ -3,6 +3,7 @@
 #include "finish/Finish.h"
 #include "flow/LevelManager.h"
 #include "platform/core/Log.h"
+#include "platform/core/TextEscape.h"
 #include "platform/scene/Registry.h"
 
 namespace seam {
@@ -24,7 +25,8 @@ SEAM_COMPONENT(FinishModel, Component) {
 void FinishModelController::OnFirstRun() {
   Finish* finish = Finish::Instance();
   if (!finish) {
-    Log::Write("Finish models " + Owner().Name() + ": the scene has no finish to listen to");
+    Log::Write("Finish models " + EscapeText(Owner().Name()) +
+               ": the scene has no finish to listen to");
     return;
   }
   gateConnection = finish->enterGate.AddListener([self = Ref<FinishModelController>(this)] {
@@ -35,7 +37,8 @@ void FinishModelController::OnFirstRun() {
 void FinishModelController::Run() {
   LevelManager* levels = LevelManager::Instance();
   if (!levels) {
-    Log::Write("Finish models " + Owner().Name() + ": no level manager, no model is chosen");
+    Log::Write("Finish models " + EscapeText(Owner().Name()) +
+               ": no level manager, no model is chosen");
   } else {
     const DressCategory category = levels->dressCategory;
     for (size_t i = 0; i < models.size(); ++i) {
@@ -55,7 +58,7 @@ void FinishModelController::Run() {
 void FinishModel::OnEnable() {
   FinishModelController* controller = finishModelController.Get();
   if (!controller) {
-    Log::Write("Finish model " + Owner().Name() + " has no finish model controller");
+    Log::Write("Finish model " + EscapeText(Owner().Name()) + " has no finish model controller");
     return;
   }
   Ref<SceneObject> self(&Owner());

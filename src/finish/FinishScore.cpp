@@ -4,6 +4,7 @@
 
 #include "flow/UIManager.h"
 #include "platform/core/Log.h"
+#include "platform/core/TextEscape.h"
 #include "platform/scene/World.h"
 
 namespace seam {
@@ -25,11 +26,12 @@ void FinishScore::OnEnable() {
 void FinishScore::Run() {
   ScorePanel* panel = scorePanel.Get();
   if (!panel) {
-    Log::Write("Finish score " + Owner().Name() + " has no template panel: no ladder");
+    Log::Write("Finish score " + EscapeText(Owner().Name()) + " has no template panel: no ladder");
     return;
   }
   if (colors.empty()) {
-    Log::Write("Finish score " + Owner().Name() + " has no colours: panels keep their own");
+    Log::Write("Finish score " + EscapeText(Owner().Name()) +
+               " has no colours: panels keep their own");
   }
   SceneObject& templateObject = panel->Owner();
   const Transform& t = templateObject.GetTransform();
@@ -62,12 +64,13 @@ void FinishScore::RunFinishBar() {
     ui->rewardDiamond = 2 * n;
     ui->rewardStar = n / 4 + 1;
   } else {
-    Log::Write("Finish score " + Owner().Name() + ": no interface manager to take the reward");
+    Log::Write("Finish score " + EscapeText(Owner().Name()) +
+               ": no interface manager to take the reward");
   }
   if (finishBar) {
     finishBar->Target(distance * static_cast<float>(n) * 0.5f);
   } else {
-    Log::Write("Finish score " + Owner().Name() + " has no finish bar to raise");
+    Log::Write("Finish score " + EscapeText(Owner().Name()) + " has no finish bar to raise");
   }
 }
 

@@ -1,6 +1,7 @@
 #include "finish/ScorePanel.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/TextEscape.h"
 #include "platform/scene/Registry.h"
 
 namespace seam {
@@ -20,7 +21,8 @@ ScorePanel& ScorePanel::Set(Rgba color, const std::string& value, Vec3 localPos)
 
 void ScorePanel::SetColor(Rgba color) {
   if (!background || background->Materials().empty() || !background->Materials()[0]) {
-    Log::Write("Score panel " + Owner().Name() + " has no background material to colour");
+    Log::Write("Score panel " + EscapeText(Owner().Name()) +
+               " has no background material to colour");
     return;
   }
   background->Materials()[0]->color = color;
@@ -28,7 +30,7 @@ void ScorePanel::SetColor(Rgba color) {
 
 void ScorePanel::SetText(const std::string& value) {
   if (!text) {
-    Log::Write("Score panel " + Owner().Name() + " has no text label");
+    Log::Write("Score panel " + EscapeText(Owner().Name()) + " has no text label");
     return;
   }
   text->SetText(value);

@@ -1,6 +1,7 @@
 #include "pins/Pin.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/TextEscape.h"
 #include "platform/scene/Registry.h"
 
 namespace seam {
@@ -11,7 +12,7 @@ SEAM_COMPONENT(Pin, Component) {
 
 void Pin::ActiveAnim(bool activeArrive) {
   if (!target) {
-    Log::Write("Pin " + Owner().Name() + " has no destination to fly to");
+    Log::Write("Pin " + EscapeText(Owner().Name()) + " has no destination to fly to");
     return;
   }
   Owner().SetActive(true);

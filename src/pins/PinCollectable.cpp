@@ -2,6 +2,7 @@
 
 #include "pins/PinRunner.h"
 #include "platform/core/Log.h"
+#include "platform/core/TextEscape.h"
 #include "platform/scene/Registry.h"
 
 namespace seam {
@@ -28,7 +29,8 @@ void PinCollectable::OnTriggerEnter(Collider& /*other*/) {
   Transform* pinTarget = PinRunner::PinTarget();
   if (!pinTarget) {
     // Left on the track, so a runner that has its pin target later can still pick it up.
-    Log::Write("Pin " + Owner().Name() + " not picked up: there is no runner pin target");
+    Log::Write("Pin " + EscapeText(Owner().Name()) +
+               " not picked up: there is no runner pin target");
     return;
   }
   isCollect = true;

@@ -1,6 +1,7 @@
 #include "pins/TargetPinPoint.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/TextEscape.h"
 #include "platform/physics/Collider.h"
 #include "platform/scene/Registry.h"
 
@@ -18,7 +19,8 @@ void TargetPinPoint::OnTriggerEnter(Collider& other) {
   if (pinController) {
     pinController->CallPin(pin->GetTransform());
   } else {
-    Log::Write("Pin point " + Owner().Name() + " has no pin controller: no pin is called");
+    Log::Write("Pin point " + EscapeText(Owner().Name()) +
+               " has no pin controller: no pin is called");
   }
   pin->Owner().SetActive(false);
 }

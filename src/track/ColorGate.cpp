@@ -1,6 +1,7 @@
 #include "track/ColorGate.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/TextEscape.h"
 #include "platform/scene/Registry.h"
 #include "track/GateTarget.h"
 
@@ -18,8 +19,8 @@ void ColorGate::OnCreate() {
     if (!renderer) continue;
     auto& materials = renderer->Materials();
     if (materials.empty() || !materials[0]) {
-      Log::Write("ColorGate " + Owner().Name() + ": renderer on " + renderer->Owner().Name() +
-                 " has no material to colour");
+      Log::Write("ColorGate " + EscapeText(Owner().Name()) + ": renderer on " +
+                 EscapeText(renderer->Owner().Name()) + " has no material to colour");
       continue;
     }
     materials[0]->color = color;
@@ -27,7 +28,7 @@ void ColorGate::OnCreate() {
   if (myParticleSystem) {
     myParticleSystem->startColor = color;
   } else {
-    Log::Write("ColorGate " + Owner().Name() + " has no particle system to colour");
+    Log::Write("ColorGate " + EscapeText(Owner().Name()) + " has no particle system to colour");
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include "movement/Player.h"
 #include "platform/core/Log.h"
+#include "platform/core/TextEscape.h"
 
 namespace seam {
 
@@ -9,7 +10,7 @@ Dress* GateTarget::RunnerDress(const Component& gate) {
   Player* player = Player::Instance();
   if (!player) return nullptr;
   if (!player->dress) {
-    Log::Write("Gate " + gate.Owner().Name() + ": the runner wears no dress");
+    Log::Write("Gate " + EscapeText(gate.Owner().Name()) + ": the runner wears no dress");
     return nullptr;
   }
   return player->dress.Get();
@@ -19,7 +20,7 @@ PinController* GateTarget::RunnerPins(const Component& gate) {
   Player* player = Player::Instance();
   if (!player) return nullptr;
   if (!player->pinController) {
-    Log::Write("Gate " + gate.Owner().Name() + ": the runner has no pin controller");
+    Log::Write("Gate " + EscapeText(gate.Owner().Name()) + ": the runner has no pin controller");
     return nullptr;
   }
   return player->pinController.Get();
