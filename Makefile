@@ -16,8 +16,15 @@ build-release: deps
 	@SEAM_WERROR=$(WERROR) cmake --preset release >/dev/null
 	@cmake --build --preset release -j $(JOBS)
 
+# With a display the game opens in its window; without one the autopilot plays three levels
+# headless and prints what happened.
 play: build-release
-	@build/release/src/app/seamline $(ARGS)
+	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
+	  build/release/src/app/seamline play $(ARGS); \
+	else \
+	  echo "No display: the autopilot plays three levels headless."; \
+	  build/release/src/app/seamline run --autopilot --levels 3 $(ARGS); \
+	fi
 
 test: build-dev
 	@ctest --preset dev

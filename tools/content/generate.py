@@ -20,7 +20,7 @@ from scene import (CONTENT, box_trigger, button, call, comp, image, instance, la
 
 COLORS = {
     "skin": "#F6D2BC", "hair": "#7A4A32", "eye": "#2E2433", "blush": "#F59BB0",
-    "fabric": "#F4F1EC", "gold": "#F2C14E", "white": "#FFFFFF",
+    "fabric": "#F4F1EC", "vest": "#FFFFFF", "gold": "#F2C14E", "white": "#FFFFFF",
     "track": "#FFD6E6", "trackEdge": "#FF9EC4", "lane": "#FFFFFF", "grass": "#9ADFB8",
     "sky": "#BDE6FF", "cloud": "#FFFFFF", "tree": "#6CCB9A", "trunk": "#B88A6A",
     "runway": "#E8577E", "runwayEdge": "#FFD6E8", "stage": "#5B3E8C", "light": "#FFF4B8",
@@ -254,6 +254,9 @@ def figure(outfit, pins=None, extra_rig=None):
     rig = [
         group("Hips", [leg("L", -0.1), leg("R", 0.1)], pos=(0, 0.78, 0)),
         part("Torso", "Capsule", "skin", (0, 1.1, 0), (0.38, 0.6, 0.27)),
+        # Plain clothes under the dress, so the figure is dressed before it collects anything.
+        part("Vest", "Capsule", "vest", (0, 1.08, 0), (0.4, 0.5, 0.29)),
+        part("Pants", "Cylinder", "vest", (0, 0.8, 0), (0.38, 0.16, 0.27)),
         part("Neck", "Cylinder", "skin", (0, 1.42, 0), (0.12, 0.1, 0.12)),
         head, arm("L", -0.25), arm("R", 0.25), outfit,
     ] + (pins or []) + (extra_rig or [])

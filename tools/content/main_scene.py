@@ -92,11 +92,11 @@ def hud():
 
 def start_panel():
     return ui("StartPanel", rect(fill=True), id="startPanel", children=[
-        text_box("Title", rect(ay=0.74, w=1000, h=200), "Seamline", 150, "#FFFFFF"),
+        text_box("Title", rect(ay=0.74, w=1000, h=200), "Seamline", 150, PINK),
         text_box("Tagline", rect(ay=0.66, w=1000, h=90), "Dress up. Run. Shine!", 60, INK),
-        ui("Hint", rect(ay=0.16, w=680, h=120), image(PILL), children=[
-            text_box("TapToStart", rect(fill=True), "Hold and drag to run", 56)]),
-        button("SettingsButton", rect(ax=1, ay=0, px=1, py=0, x=-40, y=200, w=260, h=110), "#FFFFFFCC",
+        ui("Hint", rect(ay=0.16, w=760, h=120), image(PILL), children=[
+            text_box("TapToStart", rect(fill=True), "Hold and drag to run", 50)]),
+        button("SettingsButton", rect(ax=1, ay=1, px=1, py=1, x=-36, y=-190, w=270, h=96), "#FFFFFFCC",
                "Settings", [call("settingsPanel", "SetActive", True), call("clickSound", "Play")],
                caption_size=48, caption_color=INK),
     ])
@@ -205,9 +205,9 @@ def write_scene(level_paths):
     }
     objects = [
         obj("EventSystem", [comp("PointerInput")]),
-        obj("Sun", [comp("Light", color="#FFF6EC", intensity=1.1, shadowStrength=0.45)], rot=(52, 25, 0)),
+        obj("Sun", [comp("Light", color="#FFF6EC", intensity=0.95, shadowStrength=0.5)], rot=(50, -30, 0)),
         obj("Sky", [comp("Environment", skyColor="#8FD3FF", horizonColor="#FFE1EE", groundColor="#C8F0D8",
-                         ambientIntensity=0.55, fogStart=60, fogEnd=220)]),
+                         ambientIntensity=0.42, fogStart=60, fogEnd=220)]),
         obj("GameManager", [comp("GameManager", id="game", gameEvents=game_events)]),
         obj("Audio", [comp("AudioController", id="music", musicSource=ref("musicSource"),
                            parkourMusic="sounds/parkour.json", relaxMusic="sounds/relax.json")], [
