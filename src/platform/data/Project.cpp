@@ -39,6 +39,8 @@ std::vector<Diagnostic> Project::Read(World& world, const std::string& path, Pro
     fail(root.offset, "", "a project needs \"scenes\", the scene files in build order");
   } else if (scenes->kind != JsonValue::Kind::Array) {
     fail(scenes->offset, "scenes", "expected a list of scene files, found " + scenes->Describe());
+  } else if (scenes->Items().empty()) {
+    fail(scenes->offset, "scenes", "expected at least one scene file (the game opens the first)");
   } else {
     for (size_t i = 0; i < scenes->Items().size(); ++i) {
       const JsonValue& s = scenes->Items()[i];

@@ -217,6 +217,24 @@ TEST_F(SceneDataTest, AFailedLoadLeavesTheSceneAsItWas) {
   EXPECT_EQ(world.ObjectCount(), 1u);
 }
 
+// The game opens the first scene of the list, so a project without one is refused where the
+// list is, by the check and by the load that starts a run.
+TEST_F(SceneDataTest, AProjectWithoutScenesIsRefusedAtItsList) {
+  Add("project.json", "{\"layers\": [\"Default\"],\n \"scenes\": []}");
+  const std::string expected =
+      "project.json:2:12: error: scenes: expected at least one scene file (the game opens the "
+      "first)";
+  std::vector<std::string> checked;
+  for (const Diagnostic& d : Project::Check(world, "project.json")) checked.push_back(d.Format());
+  EXPECT_EQ(checked, std::vector<std::string>{expected});
+  try {
+    Project::Load(world, "project.json");
+    ADD_FAILURE() << "a project without scenes loaded";
+  } catch (const SceneDataError& e) {
+    EXPECT_EQ(std::string(e.what()), expected);
+  }
+}
+
 TEST_F(SceneDataTest, ProjectFileFaultsAreReported) {
   Add("project.json", R"json({"scenes": ["scenes/none.json", 3],
   "layers": ["Default", "Player", "Player"], "noContact": [["Player", "Water"]], "extra": 1})json");
