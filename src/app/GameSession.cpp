@@ -63,6 +63,14 @@ void GameSession::Track() {
     runner_ = Ref<Component>(Player::Instance());
     runner = Player::Instance();
   }
+  if (runner) {
+    // A knock-back is the runner moving backwards along the track.
+    const float z = runner->Owner().GetTransform().Position().z;
+    const bool back = z < lastZ_ - 1e-4f;
+    if (back && !goingBack_) ++current_.bumps;
+    goingBack_ = back;
+    lastZ_ = z;
+  }
   if (runner && !stopSeen_) {
     if (runner->isStop) {
       SamplePieces();
@@ -80,8 +88,9 @@ void GameSession::BeginLevel() {
   current_.levelIndex = store_->GetInt(kLevelKey);
   coinsAtStart_ = store_->GetInt(kCoinKey);
   starsAtStart_ = store_->GetInt(kStarKey);
-  won_ = lost_ = stopSeen_ = false;
+  won_ = lost_ = stopSeen_ = goingBack_ = false;
   runner_ = Ref<Component>(Player::Instance());
+  lastZ_ = runner_ ? Player::Instance()->Owner().GetTransform().Position().z : 0;
   onWin_ = game->gameEvents.endEvents.win.AddListener([this] { won_ = true; });
   onLose_ = game->gameEvents.endEvents.lose.AddListener([this] { lost_ = true; });
 }

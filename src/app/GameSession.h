@@ -25,6 +25,7 @@ struct LevelReport {
   int coins = 0;       // banked while the level was played
   int stars = 0;       // added to the star total while the level was played
   int pieces = 0;      // garments worn when the runner reached the finish (or last seen)
+  int bumps = 0;       // times the runner was knocked back
   uint64_t frames = 0;
   double seconds = 0;  // simulated
 };
@@ -69,6 +70,8 @@ class GameSession {
   Ref<Component> game_;
   Ref<Component> runner_;
   bool stopSeen_ = false;
+  float lastZ_ = 0;
+  bool goingBack_ = false;
   bool won_ = false;
   bool lost_ = false;
   Connection onWin_, onLose_;

@@ -27,8 +27,8 @@ fs::path ContentRoot(const std::string& option) {
 }
 
 void PrintLevel(const LevelReport& l) {
-  std::printf("level %d (index %d): %s, %d coins, %d stars, %d pieces, %llu frames, %.1f s\n",
-              l.number, l.levelIndex, l.result.c_str(), l.coins, l.stars, l.pieces,
+  std::printf("level %d (index %d): %s, %d coins, %d stars, %d pieces, %d bumps, %llu frames, %.1f s\n",
+              l.number, l.levelIndex, l.result.c_str(), l.coins, l.stars, l.pieces, l.bumps,
               static_cast<unsigned long long>(l.frames), l.seconds);
   std::fflush(stdout);
 }
