@@ -56,21 +56,29 @@ def color_gates(z, colors, uid):
             part("Swatch", "Sphere", "white", (0, 2.75, 0), (0.5, 0.5, 0.5), rid=rid),
             obj("Sparkles", [comp("ParticleEmitter", id=f"{uid}{side}Fx", duration=1.0, loop=True,
                                   playOnEnable=True)], pos=(0, 2.0, 0)),
+            chime(f"{uid}{side}Chime"),
         ], pos=(x, 0, 0), layer="Pickup", components=[
             box_trigger((2.2, 2.4, 0.4), (0, 1.2, 0)),
             comp("ColorGate", myParent=ref(pair), color=color, renderers=[ref(rid), ref(rid + "Top")],
                  myParticleSystem=ref(f"{uid}{side}Fx"),
-                 onEnter=[call(f"{uid}{side}Fx", "Play")]),
+                 onEnter=[call(f"{uid}{side}Fx", "Play"), call(f"{uid}{side}Chime", "Play")]),
         ]))
     return group("ColorGates", gates, pos=(0, 0, z), id=pair)
 
 
-def wide_gate(z, kind, color, icon):
+def chime(id):
+    return obj("Chime", [comp("AudioSource", id=id, clip="sounds/gate.json", output="mixers/master.json")])
+
+
+def wide_gate(z, kind, color, icon, uid):
     return group(kind, gate_frame(TRACK_WIDTH - 0.4, color, 2.6) + [
-        part("Panel", "Box", "translucent", (0, 1.3, 0), (TRACK_WIDTH - 0.6, 2.4, 0.05)),
+        part("Panel", "Box", tint(COLORS[color]), (0, 1.3, 0), (TRACK_WIDTH - 0.6, 2.4, 0.05)),
         group("Icon", icon, pos=(0, 3.2, 0)),
+        obj("Burst", [comp("ParticleEmitter", id=f"{uid}Fx", startColor=COLORS[color], duration=1.2)], pos=(0, 1.5, 0)),
+        chime(f"{uid}Chime"),
     ], pos=(0, 0, z), layer="Pickup", components=[
-        box_trigger((TRACK_WIDTH - 0.4, 2.6, 0.4), (0, 1.3, 0)), comp(kind)])
+        box_trigger((TRACK_WIDTH - 0.4, 2.6, 0.4), (0, 1.3, 0)),
+        comp(kind, onEnter=[call(f"{uid}Fx", "Play"), call(f"{uid}Chime", "Play")])])
 
 
 def iron_icon():
@@ -239,11 +247,11 @@ def layout(length, difficulty, rng, category, uid):
         elif kind == "colour" and "gates" in HAVE:
             pieces.append(color_gates(z, GATE_COLORS[i % len(GATE_COLORS)], tag))
         elif kind == "iron" and "gates" in HAVE:
-            pieces.append(wide_gate(z, "IronGate", "iron", iron_icon()))
+            pieces.append(wide_gate(z, "IronGate", "iron", iron_icon(), tag))
         elif kind == "sparkle" and "gates" in HAVE:
-            pieces.append(wide_gate(z, "SparkleGate", "sparkle", sparkle_icon()))
+            pieces.append(wide_gate(z, "SparkleGate", "sparkle", sparkle_icon(), tag))
         elif kind == "tailor" and "gates" in HAVE:
-            pieces.append(wide_gate(z, "TailorGate", "tailor", tailor_icon()))
+            pieces.append(wide_gate(z, "TailorGate", "tailor", tailor_icon(), tag))
         elif kind == "pins" and "pins" in HAVE:
             pieces.append(pin_row(z, x, 4, tag))
         elif kind in ("obstacle", "obstacleDrop"):
