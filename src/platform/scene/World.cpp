@@ -169,13 +169,22 @@ void World::UpdateActivation(SceneObject& o) {
   bool parentActive = parent ? parent->Owner().activeInTree_ : !o.isTemplate_;
   bool now = o.activeSelf_ && parentActive;
   if (now == o.activeInTree_) return;
-  std::vector<SceneObject*> changed;
+  // One list per nesting depth (hooks show and hide other objects), kept between calls, so
+  // showing and hiding allocate nothing once the lists have grown.
+  if (activationDepth_ == activationLists_.size()) activationLists_.emplace_back();
+  std::vector<SceneObject*>& changed = activationLists_[activationDepth_];
+  changed.clear();
   CollectActivation(o, now, changed);
   frameListDirty_ = true;
   if (buildDepth_ > 0) {
     for (SceneObject* x : changed) QueueSync(*x);
     return;
   }
+  struct Depth {
+    size_t& depth;
+    explicit Depth(size_t& d) : depth(d) { ++depth; }
+    ~Depth() { --depth; }
+  } depth(activationDepth_);
   for (SceneObject* x : changed) {
     if (!x->destroyed_) SyncObject(*x);
   }

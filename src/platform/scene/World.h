@@ -6,6 +6,7 @@
 //  8. the destroy flush; 9. render systems; 10. routines waiting for the end of the frame.
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -224,6 +225,9 @@ class World {
   float unscaledFrameTime_ = 0;
   float timeScale_ = 1;
   bool bulkDestroy_ = false;
+  // Scratch lists of UpdateActivation, one per nesting depth; a deque keeps them in place.
+  std::deque<std::vector<SceneObject*>> activationLists_;
+  size_t activationDepth_ = 0;
 };
 
 }  // namespace seam
