@@ -299,10 +299,7 @@ class ReferenceSax {
     return true;
   }
   bool binary(json::binary_t&) { return false; }
-  bool start_object(size_t) {
-    tree_.Open(JsonValue::Kind::Object, ScanPunct());
-    return true;
-  }
+  bool start_object(size_t) { return Open(JsonValue::Kind::Object); }
   bool key(std::string& k) {
     bool escaped = false;
     uint32_t start = ScanString(escaped);
@@ -314,10 +311,7 @@ class ReferenceSax {
     tree_.Close();
     return true;
   }
-  bool start_array(size_t) {
-    tree_.Open(JsonValue::Kind::Array, ScanPunct());
-    return true;
-  }
+  bool start_array(size_t) { return Open(JsonValue::Kind::Array); }
   bool end_array() {
     ScanPunct();
     tree_.Close();
@@ -337,6 +331,17 @@ class ReferenceSax {
   uint32_t ErrorOffset() const { return errorOffset_; }
 
  private:
+  bool Open(JsonValue::Kind kind) {
+    uint32_t at = ScanPunct();
+    if (tree_.Depth() >= JsonDocument::kMaxNesting) {
+      error_ = "lists and objects nest more than " + std::to_string(JsonDocument::kMaxNesting) +
+               " levels deep";
+      errorOffset_ = at;
+      return false;
+    }
+    tree_.Open(kind, at);
+    return true;
+  }
   std::string_view Keep(uint32_t start, bool escaped, const std::string& decoded) {
     if (!escaped) return tree_.Source(start, decoded.size());
     return tree_.Copy(decoded.data(), decoded.size());

@@ -73,6 +73,10 @@ struct JsonPosition {
 
 class JsonDocument {
  public:
+  // Lists and objects nest at most this deep. Far deeper than any scene needs, it keeps every
+  // walk over a document, which follows its nesting, well within the stack.
+  static constexpr size_t kMaxNesting = 1000;
+
   // Parses `text`. On a syntax error the document has no root; ErrorMessage and ErrorOffset
   // say what and where.
   static JsonDocument Parse(std::string text);

@@ -104,15 +104,23 @@ TEST(JsonDocumentTest, AnEmbeddedNulEndsNoDocumentEarly) {
   ExpectSameAsReference(std::string("[\"a\0b\"]", 7), "NUL in a string");
 }
 
-TEST(JsonDocumentTest, DeepNestingParsesAsTheReferenceReaderDoes) {
-  for (int depth : {255, 256, 257, 5000}) {
-    std::string text = std::string(depth, '[') + std::string(depth, ']');
-    ExpectSameAsReference(text, "depth " + std::to_string(depth));
-    EXPECT_TRUE(JsonDocument::Parse(text).Ok());
+TEST(JsonDocumentTest, DeepNestingParsesAsTheReferenceReaderDoesUpToTheLimit) {
+  for (int depth : {255, 256, 257, 1000, 1001, 200000}) {
+    SCOPED_TRACE("depth " + std::to_string(depth));
+    std::string lists = std::string(depth, '[') + std::string(depth, ']');
     std::string objects;
     for (int i = 0; i < depth; ++i) objects += "{\"k\":";
     objects += "1" + std::string(depth, '}');
-    ExpectSameAsReference(objects, "object depth " + std::to_string(depth));
+    for (const std::string& text : {lists, objects}) {
+      ExpectSameAsReference(text, "depth " + std::to_string(depth));
+      JsonDocument doc = JsonDocument::Parse(text);
+      EXPECT_EQ(doc.Ok(), depth <= 1000);
+      if (depth > 1000) {
+        EXPECT_EQ(doc.ErrorMessage(), "lists and objects nest more than 1000 levels deep");
+        // At the bracket that opens the level past the limit.
+        EXPECT_EQ(doc.ErrorOffset(), text[0] == '[' ? 1000u : 1000u * 5);
+      }
+    }
   }
 }
 

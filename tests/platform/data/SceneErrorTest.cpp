@@ -217,6 +217,36 @@ TEST_F(SceneDataTest, AFailedLoadLeavesTheSceneAsItWas) {
   EXPECT_EQ(world.ObjectCount(), 1u);
 }
 
+// A chain of only-children far past the nesting limit is refused where the limit is passed,
+// without running the loader's walk down it; one just within the limit loads and runs.
+TEST_F(SceneDataTest, NestingPastTheLimitIsRefusedWhereItIsPassed) {
+  auto chain = [](int depth) {
+    std::string text = "{\"objects\": [";
+    for (int i = 0; i < depth; ++i) text += "{\"children\": [";
+    text += "{\"name\": \"Leaf\"}";
+    for (int i = 0; i < depth; ++i) text += "]}";
+    return text + "]}";
+  };
+  Add("deep.json", chain(20000));
+  // Two levels open before the chain and two more with each object, so the 1001st bracket is
+  // the { of the 500th object, at column 14 + 499 * 14.
+  const std::vector<std::string> expected = {
+      "deep.json:1:7000: error: not valid JSON: lists and objects nest more than 1000 levels "
+      "deep"};
+  EXPECT_EQ(LoadErrors("deep.json"), expected);
+  std::vector<std::string> checked;
+  for (const Diagnostic& d : content().Check("deep.json")) checked.push_back(d.Format());
+  EXPECT_EQ(checked, expected);
+
+  Add("deepest.json", chain(498));
+  content().LoadScene("deepest.json");
+  world.Step(1.0f / 60.0f);
+  SceneObject& leaf = Find("Leaf");
+  int depth = 0;
+  for (Transform* t = &leaf.GetTransform(); t->Parent(); t = t->Parent()) ++depth;
+  EXPECT_EQ(depth, 498);
+}
+
 // The game opens the first scene of the list, so a project without one is refused where the
 // list is, by the check and by the load that starts a run.
 TEST_F(SceneDataTest, AProjectWithoutScenesIsRefusedAtItsList) {
