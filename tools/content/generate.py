@@ -23,11 +23,12 @@ COLORS = {
     "fabric": "#F4F1EC", "vest": "#FFFFFF", "gold": "#F2C14E", "white": "#FFFFFF",
     "track": "#FFD6E6", "trackEdge": "#FF9EC4", "lane": "#FFFFFF", "grass": "#9ADFB8",
     "sky": "#BDE6FF", "cloud": "#FFFFFF", "tree": "#6CCB9A", "trunk": "#B88A6A",
-    "runway": "#E8577E", "runwayEdge": "#FFD6E8", "stage": "#5B3E8C", "light": "#FFF4B8",
+    "runway": "#E8577E", "runwayEdge": "#FFD6E8", "stage": "#9B7FD4", "light": "#FFE066",
     "post": "#FFFFFF", "iron": "#7FC8F8", "sparkle": "#FFD86B", "tailor": "#B38DE0",
     "bump": "#FF7A59", "stripe": "#FFFFFF", "puddle": "#8E7CF0", "coin": "#FFCC33",
     "pin": "#E0E0E8", "pinHead": "#FF4F8B", "glass": "#FFFFFF", "shoe": "#FFFFFF",
-    "confetti": "#FFD6E8", "glow": "#FFFFFF",
+    "confetti": "#FFD6E8", "glow": "#FFFFFF", "flowerPink": "#FF8FB8", "flowerYellow": "#FFE066",
+    "flowerLilac": "#C9A7FF",
 }
 # Palettes a collectable garment draws its colour from.
 PALETTES = {
@@ -127,8 +128,13 @@ def materials():
     # Diagonal creases as a normal map: the normal tilts across each fold.
     write_png("textures/creases.png", 64, 64, lambda x, y: (
         128 + int(60 * math.sin((x + y) * 0.6)), 128 + int(30 * math.sin((x - y) * 0.3)), 230))
+    looks = {"light": "Unlit", "glow": "Unlit", "coin": "Metal", "pin": "Metal", "gold": "Metal",
+             "iron": "Metal", "sparkle": "Sparkle"}
     for name, color in COLORS.items():
-        write(f"materials/{name}.json", {"type": "Material", "fields": {"name": name, "color": color}})
+        fields = {"name": name, "color": color}
+        if name in looks:
+            fields["shader"] = looks[name]
+        write(f"materials/{name}.json", {"type": "Material", "fields": fields})
     # Garments are ironed: their colour-bearing material carries a crease map until an iron gate.
     write("textures/creases.json", {"type": "Texture", "fields": {"name": "creases",
                                                                   "path": "textures/creases.png"}})

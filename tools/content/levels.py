@@ -143,6 +143,15 @@ def decor(length, rng):
                 part("Trunk", "Cylinder", "trunk", (0, h / 2, 0), (0.22, h, 0.22)),
                 part("Crown", "Sphere", "tree", (0, h + 0.5, 0), (1.4, 1.3, 1.4)),
             ], pos=(x, 0, z)))
+    flowers = ["flowerPink", "flowerYellow", "flowerLilac", "white"]
+    for i in range(int(length / 3.5)):
+        side = -1 if i % 2 else 1
+        x = side * rng.uniform(3.0, 4.2)
+        z = -8 + i * 3.5 + rng.uniform(-1, 1)
+        items.append(group(f"Flower{i}", [
+            part("Stem", "Cylinder", "tree", (0, 0.15, 0), (0.05, 0.3, 0.05)),
+            part("Bloom", "Sphere", rng.choice(flowers), (0, 0.33, 0), (0.26, 0.2, 0.26)),
+        ], pos=(x, 0, z)))
     for i in range(int(length / 25) + 2):
         x = rng.choice([-1, 1]) * rng.uniform(6, 16)
         items.append(group(f"Cloud{i}", [
@@ -166,8 +175,13 @@ def finish_area(length, category, uid):
         ], pos=(0, 0, length), layer="Pickup", components=[
             box_trigger((TRACK_WIDTH, 2.4, 0.6), (0, 1.2, 0)),
             comp("FinishLine", finishGate=ref(f"{uid}Gate"), speed=4)]))
-        items.append(group("FinishGate", gate_frame(TRACK_WIDTH, "runway", 3.2) + [
+        balloons = [part(f"Balloon{i}{'L' if sx < 0 else 'R'}", "Sphere", c, (sx * (TRACK_WIDTH / 2 + 0.1 * i), 3.5 + 0.45 * i, 0.1 * i),
+                         (0.55, 0.65, 0.55)) for sx in (-1, 1)
+                    for i, c in enumerate(["flowerPink", "flowerYellow", "flowerLilac"])]
+        items.append(group("FinishGate", gate_frame(TRACK_WIDTH, "runway", 3.2) + balloons + [
             part("Banner", "Box", "runwayEdge", (0, 3.0, 0), (3.2, 0.6, 0.1)),
+            obj("Text", [comp("TextLabel", text="FINISH", fontSize=0.55, color="#FF4F8B", worldSpace=True)],
+                pos=(0, 3.0, -0.1)),
         ], id=f"{uid}Gate", pos=(0, 0, length + 5), layer="Pickup", components=[
             box_trigger((TRACK_WIDTH, 3, 0.5), (0, 1.5, 0)), comp("FinishGate")]))
     far = stage_z + runway_len - 1
@@ -175,7 +189,7 @@ def finish_area(length, category, uid):
         part("Stage", "Box", "stage", (0, 0.15, runway_len / 2), (4.6, 0.3, runway_len + 2)),
         part("Carpet", "Box", "runway", (0, 0.31, runway_len / 2), (1.8, 0.02, runway_len + 1.6)),
         part("Backdrop", "Box", "runwayEdge", (0, 2.4, runway_len + 1.2), (8, 4.8, 0.3)),
-        part("Arch", "Torus", "gold", (0, 2.6, runway_len + 0.9), (5.2, 5.2, 0.6), rot=(90, 0, 0)),
+        part("Arch", "Torus", "gold", (0, 2.6, runway_len + 0.9), (5.2, 0.6, 5.2), rot=(90, 0, 0)),
         obj("Sign", [comp("TextLabel", text="RUNWAY", fontSize=0.9, color="#FFFFFF", worldSpace=True)],
             pos=(0, 4.2, runway_len + 0.9)),
     ] + [part(f"Light{i}{'L' if s < 0 else 'R'}", "Sphere", "light", (s * 2.0, 0.45, 1 + i * 2.2), (0.24, 0.24, 0.24))
