@@ -91,7 +91,11 @@ def hud():
 
 
 def start_panel():
+    # The whole screen starts the run, except where a button lies on top of it: so a press on
+    # Settings opens the settings and does not start the run.
     return ui("StartPanel", rect(fill=True), id="startPanel", children=[
+        ui("StartButton", rect(fill=True), image("#FFFFFF00", sprite=None),
+           comp("Button", onClick=[call("game", "InvokeStartGame")])),
         text_box("Title", rect(ay=0.74, w=1000, h=200), "Seamline", 150, PINK),
         text_box("Tagline", rect(ay=0.66, w=1000, h=90), "Dress up. Run. Shine!", 60, INK),
         ui("Hint", rect(ay=0.16, w=760, h=120), image(PILL), children=[
@@ -185,7 +189,7 @@ def reward_panel():
 
 def interface():
     ui_events = {"game": {
-        "onStartGame": [call("startPanel", "SetActive", False), call("settingsPanel", "SetActive", False)],
+        "onStartGame": [call("startPanel", "SetActive", False)],
         "endEvents": {"win": [call("ui", "WriteTotalCoint"), call("rewardPanel", "SetActive", True),
                               call("winSound", "Play")]}}}
     return obj("Interface", [
@@ -230,8 +234,7 @@ def write_scene(level_paths):
              "parent": ref("pools"), "totalMember": 6},
             {"POOLNAMES": "collactableJump", "templateObject": template("templates/effects/JumpBack.json"),
              "parent": ref("pools"), "totalMember": 4}])], id="pools"),
-        obj("TouchController", [comp("TouchController", touchEvents={
-            "onBeganTouchEvent": [call("game", "InvokeStartGame")]})]),
+        obj("TouchController", [comp("TouchController")]),
         obj("MainCamera", [comp("Camera", fieldOfView=55, farClip=400)], tag="MainCamera", pos=(0, 6.2, -8.6)),
         obj("FollowRig", [
             comp("FollowCamera", followObject=ref("runner"), speed=7),
