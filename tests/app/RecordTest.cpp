@@ -105,7 +105,7 @@ TEST(RecordTest, RefusesCutEditedAndMalformedFiles) {
 // touch does not.
 TEST(RecordTest, ReplayOfTheAutopilotReachesTheRecordedState) {
   const auto content = DiskContentFiles::DefaultRoot();
-  constexpr int kFrames = 1500;
+  constexpr int kFrames = 600;  // ten seconds: the runner is still on the track
   Record record;
   record.seed = 9;
   uint64_t recorded = 0;
