@@ -212,6 +212,13 @@ void Autopilot::Steer(Player& runner) {
 
 void Autopilot::BeforeFrame() {
   if (!runner_) Rescan();
+  // Game time stands still while a full-screen ad is in front: a person waits for it to end.
+  if (world_.FrameCount() > 0 && world_.FrameTime() == 0) {
+    if (fingerDown_) Up();
+    pressingButton_ = false;
+    seenFrames_ = 0;
+    return;
+  }
   if (++framesSinceButtonScan_ >= 30) RescanButtons();
   if (pressingButton_) {
     pressingButton_ = false;

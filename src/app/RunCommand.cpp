@@ -1,5 +1,6 @@
 #include "app/RunCommand.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -10,9 +11,11 @@
 #include "app/Autopilot.h"
 #include "app/GameSession.h"
 #include "app/Recording.h"
+#include "movement/Player.h"
 #include "platform/data/ContentFiles.h"
 #include "platform/data/SceneDataError.h"
 #include "platform/input/ScriptedInput.h"
+#include "platform/scene/Registry.h"
 #include "platform/store/MemoryStore.h"
 #include "platform/store/SqliteStore.h"
 
@@ -27,19 +30,40 @@ fs::path ContentRoot(const std::string& option) {
 }
 
 void PrintLevel(const LevelReport& l) {
-  std::printf("level %d (index %d): %s, %d coins, %d stars, %d pieces, %d bumps, %llu frames, %.1f s\n",
-              l.number, l.levelIndex, l.result.c_str(), l.coins, l.stars, l.pieces, l.bumps,
-              static_cast<unsigned long long>(l.frames), l.seconds);
+  std::printf(
+      "level %d (index %d): %s, %d coins, %d stars, %d pieces, %d bumps, %llu frames, %.1f s\n",
+      l.number, l.levelIndex, l.result.c_str(), l.coins, l.stars, l.pieces, l.bumps,
+      static_cast<unsigned long long>(l.frames), l.seconds);
   std::fflush(stdout);
+}
+
+// How far the runner is along the level: its distance to the finish line, found by type name.
+double LevelFraction(World& world) {
+  const TypeInfo* line = TypeRegistry::Global().Find("FinishLine");
+  Player* runner = Player::Instance();
+  if (!line || !runner) return 0;
+  for (SceneObject* root : world.Roots()) {
+    for (Component* c : root->GetComponentsInChildren<Component>()) {
+      const TypeInfo* type = TypeRegistry::Global().TypeOf(*c);
+      if (!type || !type->IsA(*line)) continue;
+      const double end = c->GetTransform().Position().z;
+      const double at =
+          runner->Owner().ActiveInTree() ? runner->Owner().GetTransform().Position().z : end;
+      return end > 0 ? std::clamp(at / end, 0.0, 1.0) : 0.0;
+    }
+  }
+  return 0;
 }
 
 class ProgressBar {
  public:
   explicit ProgressBar(bool on) : on_(on) {}
-  void Draw(size_t done, int total, const LevelReport& current) {
+  bool On() const { return on_; }
+  void Draw(size_t done, int total, const LevelReport& current, double fraction) {
     if (!on_) return;
     constexpr int kWidth = 30;
-    const int filled = total > 0 ? static_cast<int>(done * kWidth / static_cast<size_t>(total)) : 0;
+    const int filled =
+        total > 0 ? static_cast<int>((static_cast<double>(done) + fraction) * kWidth / total) : 0;
     std::string bar(static_cast<size_t>(filled), '#');
     bar.resize(kWidth, '-');
     std::fprintf(stderr, "\r\033[K[%s] %zu/%d levels, level %d at %.1f s", bar.c_str(), done, total,
@@ -103,8 +127,9 @@ int RunAutopilot(const RunOptions& options) {
         allWon = false;
         break;
       }
-      if (session.Frames() % 512 == 0) {
-        progress.Draw(session.Finished().size(), options.levels, session.Current());
+      if (progress.On() && session.Frames() % 512 == 0) {
+        progress.Draw(session.Finished().size(), options.levels, session.Current(),
+                      LevelFraction(session.GetWorld()));
       }
     }
     progress.Clear();
