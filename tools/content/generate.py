@@ -347,8 +347,13 @@ def model_outfit(category, prefix):
 # ---- everything is written below -------------------------------------------------------------
 
 def main():
-    for sub in ("materials", "clips", "templates", "scenes", "textures", "sprites", "sounds", "mixers"):
+    for sub in ("materials", "clips", "templates", "scenes", "textures", "sprites", "mixers"):
         shutil.rmtree(os.path.join(CONTENT, sub), ignore_errors=True)
+    # content/sounds also holds the WAV files the build synthesises; only the clip assets are ours.
+    sounds = os.path.join(CONTENT, "sounds")
+    for name in os.listdir(sounds) if os.path.isdir(sounds) else []:
+        if name.endswith(".json"):
+            os.remove(os.path.join(sounds, name))
     random.seed(20261224)
     materials()
     sprites()

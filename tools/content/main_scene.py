@@ -15,8 +15,9 @@ CARD = "#FFF7FB"
 def sounds():
     write("mixers/master.json", {"type": "AudioMixer", "fields": {
         "name": "Master", "exposedParameters": [{"name": "Volume", "defaultValue": 0}]}})
-    clips = {"parkour": 24, "relax": 24, "collect": 0.3, "coin": 0.2, "gate": 0.5, "bump": 0.35,
-             "pin": 0.2, "win": 1.5, "click": 0.12}
+    # The WAV files are synthesised by the build (tools/synth) under these names.
+    clips = {"music_parkour": 24, "music_relax": 24, "collect": 0.3, "coin": 0.2, "gate": 0.5,
+             "hit": 0.35, "pin": 0.2, "win": 1.5, "click": 0.12}
     for name, seconds in clips.items():
         write(f"sounds/{name}.json", {"type": "AudioClip", "fields": {
             "name": name, "path": f"sounds/{name}.wav", "lengthSeconds": seconds}})
@@ -214,11 +215,11 @@ def write_scene(level_paths):
                          ambientIntensity=0.42, fogStart=60, fogEnd=220)]),
         obj("GameManager", [comp("GameManager", id="game", gameEvents=game_events)]),
         obj("Audio", [comp("AudioController", id="music", musicSource=ref("musicSource"),
-                           parkourMusic="sounds/parkour.json", relaxMusic="sounds/relax.json")], [
+                           parkourMusic="sounds/music_parkour.json", relaxMusic="sounds/music_relax.json")], [
             obj("Music", [comp("AudioSource", id="musicSource", output="mixers/master.json", loop=True,
                                volume=0.6)]),
             source("Collect", "collect", "collectSound"), source("CoinSound", "coin", "coinSound", volume=0.7),
-            source("GateSound", "gate", "gateSound"), source("Bump", "bump", "bumpSound"),
+            source("GateSound", "gate", "gateSound"), source("Bump", "hit", "bumpSound"),
             source("PinSound", "pin", "pinSound"), source("Win", "win", "winSound"),
             source("Click", "click", "clickSound"),
         ]),
