@@ -19,8 +19,9 @@ namespace {
 constexpr int kReactionFrames = 20;
 // The fastest a thumb drags, in pixels per frame.
 constexpr float kMaxDragPixels = 45;
-// Where the thumb rests while steering; nothing on the in-game screen is pressed there.
-constexpr Vec2 kThumbRest{540, 560};
+// Where the thumb rests while steering, as a share of the screen; nothing on the in-game
+// screen is pressed there.
+constexpr Vec2 kThumbRest{0.5f, 0.3f};
 constexpr float kLaneStep = 0.1f;
 // Half the runner's width, added to a thing's own half width when testing a lane against it.
 constexpr float kRunnerHalfWidth = 0.3f;
@@ -246,7 +247,8 @@ void Autopilot::BeforeFrame() {
   const bool running = runner && runner->IsActiveAndEnabled() && !runner->isStop;
   if (running && !button) {
     if (!fingerDown_) {
-      Down(kThumbRest);
+      const Vec2 screen = world_.GetSystem<Input>().ScreenSize();
+      Down({screen.x * kThumbRest.x, screen.y * kThumbRest.y});
     } else {
       Steer(*runner);
     }
