@@ -155,37 +155,61 @@ def leaderboard():
 
 
 def reward_panel():
+    counts = []
+    if "reward" in HAVE:
+        counts = [comp("CountingAnim", id="diamondCount", parentScaleObject=ref("gain"),
+                       valueText=ref("rewardDiamondText"), completedTime=1.2),
+                  comp("CountingAnim", id="starCount", parentScaleObject=ref("gain"),
+                       valueText=ref("rewardStarText"), completedTime=0.8)]
     kids = [
         text_box("Heading", rect(ay=0.86, w=1000, h=170), "Fabulous!", 130, "#FFFFFF"),
-        ui("Gain", rect(ay=0.74, w=720, h=130), image(CARD), children=[
+        ui("Gain", rect(ay=0.75, w=720, h=130), image(CARD), *counts, children=[
             ui("DiamondIcon", rect(ax=0.12, w=70, h=70), image("#38C6F4", sprite="diamond")),
             text_box("Diamonds", rect(ax=0.34, w=180, h=110), "0", 72, INK, id="rewardDiamondText"),
             ui("StarIcon", rect(ax=0.62, w=70, h=70), image("#FFC531", sprite="star")),
             text_box("Stars", rect(ax=0.84, w=180, h=110), "0", 72, INK, id="rewardStarText"),
         ], id="gain"),
     ]
+    panel_comps = []
     if "reward" in HAVE:
         segments = [("x2", "#5EDC9A"), ("x3", "#38C6F4"), ("x5", PINK), ("x3", "#38C6F4"), ("x2", "#5EDC9A")]
-        bar_kids = [ui(f"Segment{i}", rect(ax=0.1 + 0.2 * i, w=156, h=110), image(c, sprite="card"), children=[
+        row = [ui(f"Segment{i}", rect(ax=0.1 + 0.2 * i, w=156, h=110), image(c, sprite="card"), children=[
             text_box("Value", rect(fill=True), v, 52)]) for i, (v, c) in enumerate(segments)]
-        bar_kids.append(ui("Pointer", rect(y=90, w=36, h=90), image(INK),
-                           comp("Pointer", id="pointer", animator=ref("pointerAnim")),
-                           comp("Animator", id="pointerAnim", clips=["clips/PointerSwing.json"],
-                                playOnEnable="Swing")))
-        kids += [
-            ui("Multiplier", rect(ay=0.56, w=800, h=130), id="multiplier", children=bar_kids, ),
-            text_box("ClaimDiamonds", rect(ay=0.47, x=-150, w=300, h=90), "0", 64, "#FFFFFF", id="claimDiamonds"),
-            text_box("ClaimStars", rect(ay=0.47, x=150, w=300, h=90), "0", 64, "#FFFFFF", id="claimStars"),
-        ]
+        row.append(ui("Pointer", rect(ay=1, y=30, w=40, h=70), image(INK, sprite="round"),
+                      comp("Pointer", id="pointer", animator=ref("pointerAnim")),
+                      comp("Animator", id="pointerAnim", clips=["clips/PointerSwing.json"],
+                           playOnEnable="Swing")))
+        bar = ui("Bar", rect(fill=True), comp("BarScaleAds", id="bar", pointer=ref("pointer"),
+                                              textDiamond=ref("claimDiamonds"), textStar=ref("claimStars"),
+                                              noTextButton=ref("plainButton"),
+                                              whenTakeMoney=[call("board", "NewScore"), call("coinSound", "Play")]),
+                 id="barObject", children=[
+                     ui("Multiplier", rect(ay=0.6, w=800, h=130), children=row),
+                     ui("Claim", rect(ay=0.5, w=720, h=110), children=[
+                         ui("DiamondIcon", rect(ax=0.1, w=60, h=60), image("#38C6F4", sprite="diamond")),
+                         text_box("ClaimDiamonds", rect(ax=0.3, w=220, h=100), "0", 64, "#FFFFFF", id="claimDiamonds"),
+                         ui("StarIcon", rect(ax=0.6, w=60, h=60), image("#FFC531", sprite="star")),
+                         text_box("ClaimStars", rect(ax=0.8, w=220, h=100), "0", 64, "#FFFFFF", id="claimStars"),
+                     ]),
+                     button("ClaimButton", rect(ay=0.41, w=620, h=140), GREEN, "Claim with an ad",
+                            [call("bar", "Claim"), call("clickSound", "Play")], 52),
+                     button("PlainRewardButton", rect(ay=0.345, w=420, h=90), "#FFFFFF33", "No, thanks",
+                            [call("bar", "TakeMoney"), call("clickSound", "Play")], 44, id="plainButton",
+                            active=False),
+                 ])
+        kids.append(bar)
+        panel_comps = [comp("RewardedUI", barScaleAds=ref("bar"), diamondCountingAnim=ref("diamondCount"),
+                            starCountingAnim=ref("starCount"))]
     write("clips/PointerSwing.json", {"type": "AnimationClip", "fields": {
         "name": "Swing", "length": 3.2, "wrap": "Loop",
         "tracks": [{"path": "", "property": "LocalPosition", "keys": [
-            {"time": 0, "value": [-380, 0, 0]}, {"time": 1.6, "value": [380, 0, 0]},
-            {"time": 3.2, "value": [-380, 0, 0]}]}],
+            {"time": 0, "value": [-320, 0, 0]}, {"time": 1.6, "value": [320, 0, 0]},
+            {"time": 3.2, "value": [-320, 0, 0]}]}],
         "events": [{"time": t, "method": "SetMultiply", "intArgument": m} for t, m in
                    [(0, 2), (0.32, 3), (0.64, 5), (0.96, 3), (1.28, 2), (1.92, 3), (2.24, 5), (2.56, 3), (2.88, 2)]]}})
     kids.append(leaderboard())
-    return ui("RewardPanel", rect(fill=True), image("#2A183F88", sprite=None), id="rewardPanel", active=False, children=kids)
+    return ui("RewardPanel", rect(fill=True), image("#2A183F88", sprite=None), *panel_comps, id="rewardPanel",
+              active=False, children=kids)
 
 
 def interface():
@@ -200,6 +224,16 @@ def interface():
              sceneControl=ref("sceneControl"), totalDiamond=ref("totalCount"), events=ui_events),
         comp("SceneControl", id="sceneControl"),
     ], hud() + [start_panel(), reward_panel(), settings_panel()], layer="UI")
+
+
+def ads():
+    """The ads facade and its three controllers; it survives scene loads with its object."""
+    if "ads" not in HAVE:
+        return None
+    return obj("Ads", [comp("AdsController", bannerController=ref("banner"), interstitalController=ref("interstitial"),
+                            rewardedController=ref("rewarded")),
+                       comp("BannerController", id="banner"), comp("InterstitalController", id="interstitial"),
+                       comp("RewardedController", id="rewarded")])
 
 
 def write_scene(level_paths):
@@ -230,6 +264,7 @@ def write_scene(level_paths):
                                            for c in ("prencess", "streeth")],
                                   dressParent=ref("outfit"))]),
         obj("Finish", [comp("Finish")]),
+        ads(),
         obj("Pools", [comp("PoolManager", poolings=[
             {"POOLNAMES": "collectableParticle", "templateObject": template("templates/effects/CollectBurst.json"),
              "parent": ref("pools"), "totalMember": 6},
@@ -244,7 +279,7 @@ def write_scene(level_paths):
                         "frequencyGain": 0}),
         ], pos=(0, 6.2, -8.6)),
     ]
-    write("scenes/level.json", {"objects": objects})
+    write("scenes/level.json", {"objects": [o for o in objects if o]})
     write("project.json", {
         "scenes": ["scenes/level.json"],
         "layers": ["Default", "", "", "", "", "UI", "", "", "Player", "Track", "Pickup", "PinPoint",
