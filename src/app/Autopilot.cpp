@@ -64,7 +64,9 @@ void Autopilot::Rescan() {
   runner_ = Ref<Component>(runner);
   if (!runner) return;
   const TypeRegistry& registry = TypeRegistry::Global();
+  const Transform& self = runner->Owner().GetTransform();
   for (SceneObject* root : world_.Roots()) {
+    if (&root->GetTransform() == &self) continue;  // the runner's own volumes are not targets
     for (Component* c : root->GetComponentsInChildren<Component>(true)) {
       const TypeInfo* type = registry.TypeOf(*c);
       if (!type) continue;
