@@ -76,6 +76,16 @@ TEST_F(CollectableScene, TouchingAPickupDressesTheRunnerInItsColourShowsTheEffec
   EXPECT_EQ(Pool(0).FreeCount(), 2u);
 }
 
+TEST_F(CollectableScene, ShowingAPickupAgainRecoloursTheTriggerItAlreadyShows) {
+  SceneObject& pickup = content.Find("ShoePickup");
+  SceneObject& shown = pickup.GetTransform().Find("Shoes")->Owner();
+  shown.GetComponent<Renderer>()->GetMaterial().color = kWhite;
+  pickup.SetActive(false);
+  pickup.SetActive(true);
+  EXPECT_TRUE(shown.ActiveSelf());
+  EXPECT_EQ(ColorOf(shown), kGreen);
+}
+
 TEST_F(CollectableScene, AGarmentTheDressLacksStillShowsTheEffectAndHidesThePickup) {
   Touch({0, 0, 6});
   EXPECT_FALSE(content.world.FindObject("GlovePickup"));
