@@ -94,21 +94,24 @@ const ObjectPool::Entry* ObjectPool::Find(const SceneObject& object) const {
 }
 
 void ObjectPool::TakeBack(SceneObject& object) {
-  if (takingBack_) return;
-  takingBack_ = true;
+  // The deactivation's own hooks may hand the same object back again: the outer call finishes.
+  // Other objects handed back meanwhile are taken back in full.
+  if (&object == takingBack_) return;
+  struct Current {
+    SceneObject*& slot;
+    SceneObject* outer;
+    Current(SceneObject*& s, SceneObject* now) : slot(s), outer(s) { slot = now; }
+    ~Current() { slot = outer; }
+  } current(takingBack_, &object);
   // Hidden first: moving a copy that is still shown under the parent would enable it there.
   object.SetActive(false);
-  if (object.ActiveSelf()) {  // refused: the object is being destroyed
-    takingBack_ = false;
-    return;
-  }
+  if (object.ActiveSelf()) return;  // refused: the object is being destroyed
   Transform* parent = hasParent_ ? (parent_ ? &parent_->GetTransform() : nullptr) : nullptr;
   bool parentGone = hasParent_ && !parent;
   if (!parentGone && object.GetTransform().Parent() != parent) {
     object.GetTransform().SetParent(parent, true);
   }
   if (const Entry* e = Find(object)) Reset(*e);
-  takingBack_ = false;
 }
 
 void ObjectPool::Reset(const Entry& entry) {

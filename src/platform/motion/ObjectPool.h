@@ -36,8 +36,8 @@ class ObjectPool {
   SceneObject* Lend(Vec3 position, Quat rotation);
 
   // Deactivates `object`, moves it under the pool's parent (world placement kept) and, when it
-  // is one of this pool's copies, resets its inside. A take-back asked for by the hooks of the
-  // deactivation itself is ignored: the outer one finishes the job.
+  // is one of this pool's copies, resets its inside. A take-back of the same object asked for
+  // by the hooks of its own deactivation is ignored: the outer one finishes the job.
   void TakeBack(SceneObject& object);
 
   size_t Size() const { return copies_.size(); }
@@ -75,7 +75,7 @@ class ObjectPool {
   std::vector<Entry> copies_;
   Ref<SceneObject> parent_;
   bool hasParent_ = false;
-  bool takingBack_ = false;
+  SceneObject* takingBack_ = nullptr;  // the innermost take-back under way
   int lastExamined_ = -1;
 };
 

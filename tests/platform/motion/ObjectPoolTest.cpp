@@ -130,6 +130,28 @@ TEST_F(PoolWorld, TakeBackResetsTheInsideAndIgnoresTheReturnItsOwnHooksAskFor) {
   EXPECT_EQ(pool.Lend(), c);
 }
 
+TEST_F(PoolWorld, ACopyHandedBackFromAnotherCopysHooksIsTakenBackInFull) {
+  Fill(2);
+  SceneObject* a = pool.Lend();
+  SceneObject* b = pool.Lend();
+  SceneObject& elsewhere = world.CreateObject("Elsewhere");
+  b->GetTransform().SetParent(&elsewhere.GetTransform(), true);
+  struct HideOther : Component {
+    SceneObject* other = nullptr;
+    ObjectPool* pool = nullptr;
+    void OnDisable() override {
+      other->SetActive(false);
+      pool->TakeBack(*other);
+    }
+  };
+  HideOther& hook = a->AddComponent<HideOther>();
+  hook.other = b;
+  hook.pool = &pool;
+  pool.TakeBack(*a);
+  EXPECT_EQ(b->GetTransform().Parent(), &parent.GetTransform());
+  EXPECT_EQ(pool.FreeCount(), 2u);
+}
+
 TEST_F(PoolWorld, ADestroyedCopyIsNeverLentAgainAndThePoolDoesNotGrow) {
   Fill(2);
   SceneObject* first = pool.Lend();
