@@ -21,9 +21,44 @@ function(seam_link_registered TARGET)
   endforeach()
 endfunction()
 
-# seam_test(NAME <target> [DEPS ...]): one GoogleTest executable from the folder's .cpp files.
+# The libraries that register scene-data types, one per line. Every program that reads the
+# shipped scene files (seamline, its window, the game's end-to-end tests) links all of them
+# with seam_link_types; a new folder with registered types adds its library here.
+set(SEAM_TYPE_LIBRARIES
+  platform_core
+  platform_store
+  platform_scene
+  platform_events
+  platform_data
+  platform_input
+  platform_render
+  platform_ui
+  platform_audio
+  platform_physics
+  platform_easing
+  platform_motion
+  game_flow
+  game_rewards
+  game_movement
+  game_dress
+  game_track
+  game_settings
+  game_pins
+  game_leaderboard
+  game_util
+  game_knockback
+  game_finish
+)
+
+# seam_link_types(<target>): links every library of SEAM_TYPE_LIBRARIES, keeping their types.
+function(seam_link_types TARGET)
+  seam_link_registered(${TARGET} ${SEAM_TYPE_LIBRARIES})
+endfunction()
+
+# seam_test(NAME <target> [TYPES] [DEPS ...]): one GoogleTest executable from the folder's .cpp
+# files. TYPES links every type library (seam_link_types) besides DEPS.
 function(seam_test)
-  cmake_parse_arguments(ARG "" "NAME" "DEPS;SOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "TYPES" "NAME" "DEPS;SOURCES" ${ARGN})
   if(NOT ARG_SOURCES)
     file(GLOB ARG_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   endif()
@@ -31,6 +66,9 @@ function(seam_test)
   target_include_directories(${ARG_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/src)
   target_compile_definitions(${ARG_NAME} PRIVATE SEAM_TEST_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures")
   seam_link_registered(${ARG_NAME} ${ARG_DEPS})
+  if(ARG_TYPES)
+    seam_link_types(${ARG_NAME})
+  endif()
   target_link_libraries(${ARG_NAME} PRIVATE GTest::gtest GTest::gtest_main GTest::gmock)
   gtest_discover_tests(${ARG_NAME} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "SEAM_CONTENT_DIR=${PROJECT_SOURCE_DIR}/content")

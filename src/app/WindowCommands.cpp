@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "app/CommandLine.h"
+#include "platform/boot/Boot.h"
 #include "platform/data/ContentLibrary.h"
 #include "platform/data/Project.h"
 #include "platform/store/MemoryStore.h"
@@ -35,8 +37,11 @@ bool OpenProject(World& world, const WindowRun& run, bool memoryStore, std::stri
     error = e.what();
     return false;
   }
-  world.GetSystem<ContentLibrary>().SetFiles(std::make_shared<DiskContentFiles>(root));
   try {
+    BootOptions options;
+    options.content = root;
+    options.loadProject = false;
+    Boot(world, options);
     Project project = Project::Load(world, "project.json");
     project.Apply(world);
     const auto& scenes = project.Scenes();
@@ -107,6 +112,17 @@ bool WindowCommands::Dispatch(const std::string& contentDir, const std::string& 
     exitCode = RunShot(shotRun_);
   }
   return true;
+}
+
+void AddWindowCommands(CommandLine& cli) {
+  auto commands = std::make_shared<WindowCommands>(cli.App());
+  auto run = [&cli, commands] {
+    int code = 0;
+    commands->Dispatch(cli.Options().contentDir, cli.Options().storePath, code);
+    return code;
+  };
+  cli.Attach(*cli.App().get_subcommand("play"), run);
+  cli.Attach(*cli.App().get_subcommand("shot"), run);
 }
 
 }  // namespace seam

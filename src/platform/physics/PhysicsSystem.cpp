@@ -284,7 +284,7 @@ void PhysicsSystem::Register(Collider& collider) {
   p.queued = false;
   p.object.setUserPointer(&collider);
   impl_->Update(collider);
-  collider.GetTransform().SetWatcher(this);
+  collider.GetTransform().AddWatcher(this);
   ++impl_->registered;
   impl_->Rebalance();
 }
@@ -307,7 +307,7 @@ void PhysicsSystem::Unregister(Collider& collider) {
     auto* other = dynamic_cast<Collider*>(&owner.ComponentSlot(i));
     if (other && other->proxy_ && other->proxy_->serial != 0) return;
   }
-  if (owner.GetTransform().Watcher() == this) owner.GetTransform().SetWatcher(nullptr);
+  owner.GetTransform().RemoveWatcher(this);
 }
 
 void PhysicsSystem::Queue(Collider& collider) {

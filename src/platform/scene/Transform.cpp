@@ -8,8 +8,21 @@
 
 namespace seam {
 
+void Transform::AddWatcher(TransformWatcher* watcher) {
+  if (watcher && !IsWatchedBy(watcher)) watchers_.push_back(watcher);
+}
+
+void Transform::RemoveWatcher(TransformWatcher* watcher) {
+  std::erase(watchers_, watcher);
+}
+
+bool Transform::IsWatchedBy(const TransformWatcher* watcher) const {
+  return std::find(watchers_.begin(), watchers_.end(), watcher) != watchers_.end();
+}
+
 void Transform::MarkDirty() {
-  if (watcher_) watcher_->OnTransformChanged(*this);
+  // Watchers only take note (see TransformWatcher), so none can change the list mid-loop.
+  for (TransformWatcher* w : watchers_) w->OnTransformChanged(*this);
   // A dirty node's subtree is dirty already, and each node in it was reported to its watcher
   // when it became dirty, so a watcher that reads what it was told about misses no change.
   if (dirty_) return;

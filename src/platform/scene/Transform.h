@@ -16,9 +16,9 @@ class Transform;
 
 enum class Space { Self, World };
 
-// A system that caches world placements (physics) hears of every change of a watched
-// transform's world placement, inside the call that made it. It must only take note there: the
-// transform is part-way through an update and must not be read or changed.
+// A system that caches world placements (physics, the window) hears of every change of a
+// watched transform's world placement, inside the call that made it. It must only take note there:
+// the transform is part-way through an update and must not be read or changed.
 class TransformWatcher {
  public:
   virtual void OnTransformChanged(Transform& transform) = 0;
@@ -81,9 +81,11 @@ class Transform {
   bool IsChildOf(const Transform& ancestor) const;
   Transform* Find(std::string_view childName) const;
 
-  // One watcher per transform; nullptr stops watching.
-  void SetWatcher(TransformWatcher* watcher) { watcher_ = watcher; }
-  TransformWatcher* Watcher() const { return watcher_; }
+  // A transform can have several watchers; each hears every change, in the order they were
+  // added. Adding a watcher twice keeps one entry; removing an absent one does nothing.
+  void AddWatcher(TransformWatcher* watcher);
+  void RemoveWatcher(TransformWatcher* watcher);
+  bool IsWatchedBy(const TransformWatcher* watcher) const;
 
  private:
   friend class World;
@@ -102,7 +104,7 @@ class Transform {
   mutable Quat worldRotation_{};
   mutable Vec3 worldScale_{1, 1, 1};
   mutable bool dirty_ = true;
-  TransformWatcher* watcher_ = nullptr;
+  std::vector<TransformWatcher*> watchers_;
 };
 
 }  // namespace seam

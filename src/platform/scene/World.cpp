@@ -20,6 +20,10 @@ World::~World() {
   firstRuns_.clear();
   pendingSync_.clear();
   frameList_.clear();
+  {
+    std::lock_guard<std::mutex> lock(postedMutex_);
+    posted_.clear();
+  }
   objects_.clear();
 }
 
@@ -360,6 +364,7 @@ void World::Step(float frameSeconds) {
   gameTime_ += frameTime_;
   routines_.SetClock(frame_, gameTime_);
   RunPendingFirstRuns();
+  RunPosted();
 
   step_ = 3;
   for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnInput(*this);
@@ -406,6 +411,35 @@ void World::Step(float frameSeconds) {
   step_ = 10;
   routines_.ResumeEndOfFrame();
   step_ = 0;
+}
+
+// ---- work from other threads ----
+
+void World::Post(std::function<void()> work) {
+  if (!work) return;
+  std::lock_guard<std::mutex> lock(postedMutex_);
+  posted_.push_back(std::move(work));
+}
+
+void World::RunPosted() {
+  std::vector<std::function<void()>> batch;
+  {
+    std::lock_guard<std::mutex> lock(postedMutex_);
+    if (posted_.empty()) return;
+    batch.swap(posted_);
+  }
+  for (size_t i = 0; i < batch.size(); ++i) {
+    try {
+      batch[i]();
+    } catch (...) {
+      // The work not yet run keeps its place ahead of anything posted since.
+      std::lock_guard<std::mutex> lock(postedMutex_);
+      posted_.insert(posted_.begin(),
+                     std::make_move_iterator(batch.begin() + static_cast<std::ptrdiff_t>(i) + 1),
+                     std::make_move_iterator(batch.end()));
+      throw;
+    }
+  }
 }
 
 // ---- delayed calls ----

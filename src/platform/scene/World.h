@@ -1,17 +1,22 @@
 #pragma once
 // The world owns every scene object and runs the frame loop, in this order:
-//  1. a scene load requested during the last frame; 2. time and pending first runs;
-//  3. input systems; 4. fixed steps (physics, trigger contacts); 5. OnFrame;
+//  1. a scene load requested during the last frame; 2. time, pending first runs, then work
+//     posted from other threads (Post), in post order; 3. input systems; 4. fixed steps (physics,
+//     trigger contacts); 5. OnFrame;
 //  6. routines waiting for the next frame or seconds, then due delayed calls; 7. OnLateFrame;
 //  8. the destroy flush; 9. render systems; 10. routines waiting for the end of the frame.
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/core/Random.h"
@@ -119,14 +124,29 @@ class World {
   }
   size_t ObjectCount() const { return objects_.size(); }
 
-  // A system of type S, made (with S(World&)) on first use.
-  template <class S>
-  S& GetSystem() {
-    if (S* s = FindSystem<S>()) return *s;
-    auto owned = std::make_unique<S>(*this);
+  // Systems take part in the frame in the order they were added: input, fixed-step and render
+  // hooks run system by system in that order. Boot adds the engine's systems at start (see
+  // platform/boot/Boot.h); a game service is added the same way, right after Boot.
+  template <class S, class... Args>
+  S& AddSystem(Args&&... args) {
+    if (FindSystem<S>())
+      throw std::logic_error(std::string("system added twice: ") + typeid(S).name());
+    auto owned = std::make_unique<S>(*this, std::forward<Args>(args)...);
     S& ref = *owned;
     systems_.push_back(std::move(owned));
     return ref;
+  }
+  void AddSystem(std::unique_ptr<WorldSystem> system) { systems_.push_back(std::move(system)); }
+  // The system of type S. A booted world (SealSystems) has every system it will have and
+  // refuses to make one here; a bare world (a small test world) makes it on first use.
+  template <class S>
+  S& GetSystem() {
+    if (S* s = FindSystem<S>()) return *s;
+    if (systemsSealed_) {
+      throw std::logic_error(std::string("the world has no system ") + typeid(S).name() +
+                             "; systems are added at start, before the first use");
+    }
+    return AddSystem<S>();
   }
   template <class S>
   S* FindSystem() const {
@@ -135,7 +155,15 @@ class World {
     }
     return nullptr;
   }
-  void AddSystem(std::unique_ptr<WorldSystem> system) { systems_.push_back(std::move(system)); }
+  // From now on GetSystem only finds systems; Boot calls it once the systems are in place.
+  void SealSystems() { systemsSealed_ = true; }
+  bool SystemsSealed() const { return systemsSealed_; }
+
+  // Queues work to run on the main thread at the end of step 2 of the next frame (or of this
+  // one, when step 2 has not run yet), in the order it was posted. Safe to call from any
+  // thread; work posted while posted work runs waits for the next frame. Work still queued
+  // when the world goes is dropped unrun.
+  void Post(std::function<void()> work);
 
   // While a scope is open, creation and enable hooks wait; they run, parent before children
   // and component by component, when the outermost scope closes.
@@ -188,6 +216,7 @@ class World {
   void DestroyRoots(const std::vector<SceneObject*>& roots);
   void DoLoadScene(int index);
   void RunPendingFirstRuns();
+  void RunPosted();
   void RebuildFrameList();
   void FireDelayedCalls();
   void FlushDestroyed();
@@ -200,6 +229,9 @@ class World {
   std::vector<SceneObject*> roots_;
   std::vector<SceneObject*> templates_;
   std::vector<std::unique_ptr<WorldSystem>> systems_;
+  bool systemsSealed_ = false;
+  std::mutex postedMutex_;
+  std::vector<std::function<void()>> posted_;
   std::vector<Component*> frameList_;
   bool frameListDirty_ = true;
   bool hasDestroyed_ = false;

@@ -79,3 +79,35 @@ TEST_F(TransformTest, ReparentingUnderHiddenObjectDisablesAndBackEnables) {
 
 }  // namespace
 }  // namespace seam
+
+namespace seam {
+namespace {
+
+class CountingWatcher : public TransformWatcher {
+ public:
+  std::vector<const Transform*> heard;
+  void OnTransformChanged(Transform& t) override { heard.push_back(&t); }
+};
+
+TEST_F(TransformTest, EveryWatcherHearsChangesFromAboveUntilRemoved) {
+  CountingWatcher physics, window;
+  Transform& c = child.GetTransform();
+  c.Position();  // a clean cache, so the parent's move reaches the child
+  c.AddWatcher(&physics);
+  c.AddWatcher(&window);
+  c.AddWatcher(&physics);  // once is enough
+  parent.GetTransform().SetLocalPosition({1, 0, 0});
+  EXPECT_EQ(physics.heard, (std::vector<const Transform*>{&c}));
+  EXPECT_EQ(window.heard, (std::vector<const Transform*>{&c}));
+
+  c.RemoveWatcher(&physics);
+  c.Position();
+  c.SetLocalPosition({0, 1, 0});
+  EXPECT_EQ(physics.heard.size(), 1u);
+  EXPECT_EQ(window.heard.size(), 2u);
+  EXPECT_FALSE(c.IsWatchedBy(&physics));
+  EXPECT_TRUE(c.IsWatchedBy(&window));
+}
+
+}  // namespace
+}  // namespace seam

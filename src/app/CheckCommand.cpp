@@ -1,0 +1,82 @@
+// `seamline check FILE...`: every scene-data fault of the files, without running anything.
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "platform/boot/Boot.h"
+#include "platform/data/ContentLibrary.h"
+#include "platform/data/Project.h"
+
+namespace seam {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The content folder of a file: the nearest folder above it holding project.json.
+fs::path ContentRootOf(const fs::path& file, const fs::path& fallback) {
+  std::error_code ec;
+  fs::path dir = fs::absolute(file, ec).parent_path();
+  for (; !dir.empty(); dir = dir.parent_path()) {
+    if (fs::exists(dir / "project.json", ec)) return dir;
+    if (dir == dir.root_path()) break;
+  }
+  return fallback;
+}
+
+// Checks each file against the registry, as a load would, printing every fault.
+int Check(const std::vector<std::string>& files, const std::string& contentOption) {
+  int faults = 0;
+  for (const std::string& file : files) {
+    fs::path root = contentOption.empty() ? ContentRootOf(file, DiskContentFiles::DefaultRoot())
+                                          : fs::path(contentOption);
+    World world;
+    BootOptions options;
+    options.content = root;
+    options.loadProject = false;
+    Boot(world, options);
+    auto& content = world.GetSystem<ContentLibrary>();
+    // Scenes name the project's layers: read them first when there is a project.
+    std::error_code ec;
+    fs::path absRoot = fs::absolute(root, ec);
+    fs::path absFile = fs::absolute(file, ec);
+    if (fs::exists(root / "project.json", ec) &&
+        !fs::equivalent(absFile, absRoot / "project.json", ec)) {
+      try {
+        Project::Load(world, "project.json").Apply(world);
+      } catch (const SceneDataError&) {
+        // The project's own faults are reported when it is checked itself.
+      }
+    }
+    // Paths inside the content folder are named relative to it, as scene data names them.
+    fs::path relative = absFile.lexically_relative(absRoot);
+    std::string path =
+        !relative.empty() && *relative.begin() != ".." ? relative.string() : absFile.string();
+    std::vector<Diagnostic> diagnostics;
+    auto doc = content.Document(path, nullptr);
+    if (doc && doc->Root().Find("scenes")) {
+      diagnostics = Project::Check(world, path);
+    } else {
+      diagnostics = content.Check(path);
+    }
+    for (const Diagnostic& d : diagnostics) std::fprintf(stderr, "%s\n", d.Format().c_str());
+    faults += static_cast<int>(diagnostics.size());
+  }
+  if (faults == 0) std::printf("%zu file(s) checked, no faults\n", files.size());
+  return faults == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+void AddCheckCommand(CommandLine& cli) {
+  auto files = std::make_shared<std::vector<std::string>>();
+  CLI::App& check = cli.Add("check", "report every scene-data fault of the files",
+                            [&cli, files] { return Check(*files, cli.Options().contentDir); });
+  check.add_option("files", *files, "scene, template, asset or project files")->required();
+}
+
+}  // namespace seam

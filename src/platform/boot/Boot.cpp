@@ -1,0 +1,40 @@
+#include "platform/boot/Boot.h"
+
+#include <stdexcept>
+
+#include "platform/audio/AudioBackend.h"
+#include "platform/data/ContentLibrary.h"
+#include "platform/data/Project.h"
+#include "platform/input/Input.h"
+#include "platform/physics/PhysicsSystem.h"
+#include "platform/render/CameraRig.h"
+
+namespace seam {
+
+void AddEngineSystems(World& world) {
+  world.AddSystem<ContentLibrary>();
+  world.AddSystem<Input>();
+  world.AddSystem<PhysicsSystem>();
+  world.AddSystem<CameraBrain>();
+  world.AddSystem<AudioSystem>();
+}
+
+void Boot(World& world, const BootOptions& options) {
+  if (world.SystemsSealed()) throw std::logic_error("Boot: the world was booted already");
+  if (world.ObjectCount() != 0) throw std::logic_error("Boot: the world has objects already");
+  AddEngineSystems(world);
+  if (options.addSystems) options.addSystems(world);
+  world.SealSystems();
+  if (options.store) world.SetStore(options.store);
+  if (options.input) world.GetSystem<Input>().SetSource(options.input);
+  auto& content = world.GetSystem<ContentLibrary>();
+  if (options.files) {
+    content.SetFiles(options.files);
+  } else {
+    content.SetFiles(std::make_shared<DiskContentFiles>(
+        options.content.empty() ? DiskContentFiles::DefaultRoot() : options.content));
+  }
+  if (options.loadProject) Project::Load(world, "project.json").Apply(world);
+}
+
+}  // namespace seam
