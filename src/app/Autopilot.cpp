@@ -107,6 +107,8 @@ float Autopilot::ChooseLane(const Player& runner, float currentX, float minX, fl
   const Vec3 root = runner.Owner().GetTransform().Position();
   const float speed = std::max(1.0f, runner.verticalMove.moveSpeed);
   const float horizon = std::max(8.0f, speed * 2.5f);
+  static thread_local std::vector<std::pair<float, float>> nearObstacles;
+  nearObstacles.clear();
   for (const Item& item : items_) {
     SceneObject* o = item.object.Get();
     if (!o || !o->ActiveInTree()) continue;
@@ -139,13 +141,22 @@ float Autopilot::ChooseLane(const Player& runner, float currentX, float minX, fl
       const float shape = item.weight > 0 ? 1.0f - 0.5f * d / reach : 1.0f;
       score[static_cast<size_t>(i)] += item.weight * nearness * shape;
     }
+    // An obstacle about to be reached also blocks the way across it: a lane on its far side
+    // cannot be reached by running through it.
+    if (item.weight < 0 && dz < speed * 0.6f)
+      nearObstacles.push_back({local - reach, local + reach});
   }
   int best = 0;
   float bestScore = -1e30f;
   for (int i = 0; i < lanes; ++i) {
     const float x = minX + static_cast<float>(i) * kLaneStep;
+    const float from = std::min(x, currentX), to = std::max(x, currentX);
+    bool blocked = false;
+    for (const auto& [left, right] : nearObstacles)
+      blocked = blocked || (from < right && to > left);
     // A small pull towards where the runner already is keeps it from wandering.
-    const float s = score[static_cast<size_t>(i)] - 0.04f * std::fabs(x - currentX);
+    const float s =
+        score[static_cast<size_t>(i)] - 0.04f * std::fabs(x - currentX) - (blocked ? 100.0f : 0.0f);
     if (s > bestScore) {
       bestScore = s;
       best = i;
