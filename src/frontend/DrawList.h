@@ -77,7 +77,7 @@ struct FrameView {
   bool shadows = true;
   float shadowStrength = 0.55f;
   Rgba skyColor{0.45f, 0.75f, 1, 1}, horizonColor{1, 0.86f, 0.93f, 1},
-      groundColor{0.62f, 0.55f, 0.6f, 1};
+      groundColor{0.79f, 0.72f, 0.88f, 1};
   float ambientIntensity = 0.45f;
   float fogStart = 40, fogEnd = 160;
   double time = 0;  // game time, for looks that move (sparkle)

@@ -80,7 +80,12 @@ void FrontEnd::DrawNow() {
 
 bool FrontEnd::Frame(float seconds) {
   bool open = window_->Pump();
-  world_.GetSystem<Input>().SetScreenSize(window_->DrawableSize());
+  Vec2 size = window_->DrawableSize();
+  if (size != lastSize_) {
+    window_->Rebind();
+    lastSize_ = size;
+  }
+  world_.GetSystem<Input>().SetScreenSize(size);
   world_.Step(seconds);
   return open;
 }

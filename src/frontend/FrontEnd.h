@@ -71,6 +71,7 @@ class FrontEnd {
   class DrawSystem* system_ = nullptr;
   std::function<void(World&, gfx::DrawList&, Vec2)> overlay_;
   bool hasSound_ = false;
+  Vec2 lastSize_;
 };
 
 }  // namespace seam::frontend

@@ -281,6 +281,12 @@ void Window::SetSize(int width, int height) { SDL_SetWindowSize(window_, width, 
 
 void Window::Swap() { SDL_GL_SwapWindow(window_); }
 
+void Window::Rebind() {
+  glFinish();
+  SDL_GL_MakeCurrent(window_, nullptr);
+  SDL_GL_MakeCurrent(window_, context_);
+}
+
 double Window::Now() const {
   return static_cast<double>(SDL_GetPerformanceCounter()) /
          static_cast<double>(SDL_GetPerformanceFrequency());

@@ -95,6 +95,8 @@ class Window {
   Vec2 DrawableSize() const;
   void SetSize(int width, int height);
   void Swap();
+  // Makes the context current again, so the driver takes the window's new size at once.
+  void Rebind();
   bool IsEs() const { return es_; }
   std::string GlDescription() const;
 

@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include "FrontendFixture.h"
+#include "frontend/Window.h"
+#include "platform/input/ScriptedInput.h"
+
+namespace seam::test {
+namespace {
+
+using frontend::WindowInput;
+
+TEST(WindowInput, FingersGoThroughTheirPhasesOncePerFrame) {
+  WindowInput in;
+  InputState s;
+  in.FingerDown(-1, {10, 20});  // the mouse's left button
+  in.Poll(0.016f, s);
+  ASSERT_EQ(s.touches.size(), 1u);
+  EXPECT_EQ(s.touches[0].phase, TouchPhase::Began);
+  EXPECT_EQ(s.touches[0].fingerId, 0);
+  EXPECT_EQ(s.touches[0].deltaPosition, Vec2(0, 0));
+
+  in.FingerMove(-1, {14, 20});
+  in.FingerMove(-1, {16, 23});  // two motions in one frame add up
+  in.FingerDown(77, {300, 300});  // a real finger joins
+  in.Poll(0.016f, s);
+  ASSERT_EQ(s.touches.size(), 2u);
+  EXPECT_EQ(s.touches[0].phase, TouchPhase::Moved);
+  EXPECT_EQ(s.touches[0].deltaPosition, Vec2(6, 3));
+  EXPECT_EQ(s.touches[1].phase, TouchPhase::Began);
+  EXPECT_EQ(s.touches[1].fingerId, 1);
+
+  in.FingerUp(77, {300, 300});
+  in.Poll(0.016f, s);
+  EXPECT_EQ(s.touches[0].phase, TouchPhase::Stationary);
+  EXPECT_EQ(s.touches[1].phase, TouchPhase::Ended);
+  in.Poll(0.016f, s);
+  ASSERT_EQ(s.touches.size(), 1u);  // an ended finger is gone the frame after
+
+  // A tap inside one frame is still a press, and its lift comes the frame after.
+  in.FingerUp(-1, {16, 23});
+  in.FingerDown(5, {1, 1});
+  in.FingerUp(5, {1, 1});
+  in.Poll(0.016f, s);
+  ASSERT_EQ(s.touches.size(), 2u);
+  EXPECT_EQ(s.touches[0].phase, TouchPhase::Ended);
+  EXPECT_EQ(s.touches[1].phase, TouchPhase::Began);
+  in.Poll(0.016f, s);
+  ASSERT_EQ(s.touches.size(), 1u);
+  EXPECT_EQ(s.touches[0].phase, TouchPhase::Ended);
+}
+
+TEST(WindowInput, TheLeftButtonIsAFingerNotAlsoAMouseButton) {
+  WindowInput in;
+  InputState s;
+  in.MouseButton(0, true);
+  in.MouseButton(2, true);
+  in.MouseAt({5, 6});
+  in.Poll(0.016f, s);
+  EXPECT_EQ(s.mouseButtons, 1u << 2);
+  EXPECT_EQ(s.mousePosition, Vec2(5, 6));
+}
+
+// The runner's body x after the same drag given as scripted touches to a headless world and as
+// mouse events to the window.
+TEST(WindowInput, AMouseDragInTheWindowSteersTheRunnerAsTheSameTouchesDoHeadless) {
+  const int steps = 12;
+  const Vec2 start{270, 300};
+  const float dx = 8;
+
+  float headlessX = 0;
+  {
+    // The runner is a singleton: the headless world goes before the windowed one starts.
+    WindowScene headless("runner");
+    headless.front.reset();  // the same scene, stepped without a window
+    auto script = std::make_shared<ScriptedInput>();
+    headless.world.GetSystem<Input>().SetSource(script);
+    headless.world.GetSystem<Input>().SetScreenSize({540, 960});
+    script->Press(start);
+    for (int i = 0; i < steps; ++i) script->Drag({dx, 0});
+    script->Release();
+    for (int i = 0; i < steps + 2; ++i) headless.world.Step(1.0f / 60.0f);
+    headlessX = headless.Find("Body").GetTransform().LocalPosition().x;
+  }
+
+  WindowScene windowed("runner");
+  auto push = [](Uint32 type, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+      e.motion.x = static_cast<int>(x);
+      e.motion.y = static_cast<int>(960 - y);
+      e.motion.state = SDL_BUTTON_LMASK;
+    } else {
+      e.button.button = SDL_BUTTON_LEFT;
+      e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+      e.button.x = static_cast<int>(x);
+      e.button.y = static_cast<int>(960 - y);
+    }
+    SDL_PushEvent(&e);
+  };
+  push(SDL_MOUSEBUTTONDOWN, start.x, start.y);
+  windowed.Frames(1);
+  for (int i = 1; i <= steps; ++i) {
+    push(SDL_MOUSEMOTION, start.x + dx * static_cast<float>(i), start.y);
+    windowed.Frames(1);
+  }
+  push(SDL_MOUSEBUTTONUP, start.x + dx * steps, start.y);
+  windowed.Frames(1);
+  float windowX = windowed.Find("Body").GetTransform().LocalPosition().x;
+
+  EXPECT_GT(headlessX, 0.5f);  // the drag did steer
+  EXPECT_FLOAT_EQ(windowX, headlessX);
+}
+
+}  // namespace
+}  // namespace seam::test

@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+
+#include "FrontendFixture.h"
+#include "platform/core/Log.h"
+#include "platform/ui/Canvas.h"
+
+namespace seam::test {
+namespace {
+
+int Distance(Pixel a, Pixel b) {
+  return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+}
+
+TEST(Render, RedBoxInTheCentreIsRedUnderTheSkyColour) {
+  WindowScene scene("redbox");
+  scene.Frames(3);
+  Pixels px = scene.Grab();
+  ASSERT_EQ(px.width, 540);
+  ASSERT_EQ(px.height, 960);
+  Pixel centre = px.At(270, 480);
+  EXPECT_GT(centre.r, 120);
+  EXPECT_LT(centre.g, centre.r / 3);
+  EXPECT_LT(centre.b, centre.r / 3);
+  // The top of the view is sky: nearer the sky colour than the horizon's.
+  Pixel top = px.At(270, 955);
+  EXPECT_LT(Distance(top, {0x2F, 0x6F, 0xD8}), Distance(top, {0xF2, 0xD7, 0xE6}));
+  EXPECT_GT(top.b, top.r);
+}
+
+TEST(Render, LitSphereIsBrighterOnItsLightSide) {
+  WindowScene scene("sphere");  // the light shines towards -x: the right side faces it
+  scene.Frames(2);
+  Pixels px = scene.Grab();
+  double left = px.MeanBrightness(150, 440, 190, 520);
+  double right = px.MeanBrightness(350, 440, 390, 520);
+  EXPECT_GT(right, left * 1.5) << "left " << left << " right " << right;
+}
+
+TEST(Render, TextLabelRectangleHoldsGlyphsInTheLabelsColour) {
+  WindowScene scene("interface");
+  scene.Frames(2);
+  Pixels px = scene.Grab();
+  // The label's rectangle: 400 x 120 canvas pixels centred 200 above the middle; the canvas is
+  // the window's size, so canvas pixels are window pixels.
+  const Pixel yellow{0xFF, 0xE0, 0x00};
+  int inside = px.CountNear(70, 620, 470, 740, yellow, 40);
+  EXPECT_GT(inside, 1500);          // the glyphs are there, in the label's colour
+  EXPECT_LT(inside, 400 * 120 / 3);  // as letter shapes, not a filled bar
+  EXPECT_EQ(px.CountNear(0, 0, 540, 600, yellow, 40), 0);
+}
+
+TEST(Render, BottomRightButtonStaysBottomRightAfterResizesAndStillTakesPresses) {
+  WindowScene scene("interface");
+  scene.Frames(2);
+  const Pixel pink{0xFF, 0x22, 0x88};
+  int box[4];
+  ASSERT_TRUE(scene.Grab().BoxOf(pink, 12, box));
+  EXPECT_EQ(box[0], 400);  // 20 canvas pixels in from the right and the bottom
+  EXPECT_EQ(box[1], 20);
+  EXPECT_EQ(box[2], 520);
+  EXPECT_EQ(box[3], 100);
+
+  scene.Resize(1080, 1920);  // twice the size: everything scales by 2
+  scene.Frames(1);
+  ASSERT_TRUE(scene.Grab().BoxOf(pink, 12, box));
+  EXPECT_EQ(box[0], 800);
+  EXPECT_EQ(box[1], 40);
+  EXPECT_EQ(box[2], 1040);
+  EXPECT_EQ(box[3], 200);
+
+  scene.Resize(720, 960);  // wider: the canvas keeps its shape, centred between side bars
+  scene.Frames(1);
+  ASSERT_TRUE(scene.Grab().BoxOf(pink, 12, box));
+  EXPECT_EQ(box[0], 90 + 400);
+  EXPECT_EQ(box[2], 90 + 520);
+  EXPECT_EQ(box[1], 20);
+
+  // A click on the button where it now is reaches it.
+  SDL_Event down{};
+  down.type = SDL_MOUSEBUTTONDOWN;
+  down.button.button = SDL_BUTTON_LEFT;
+  down.button.state = SDL_PRESSED;
+  down.button.x = 550;
+  down.button.y = 960 - 60;
+  SDL_PushEvent(&down);
+  scene.Frames(1);
+  SDL_Event up = down;
+  up.type = SDL_MOUSEBUTTONUP;
+  up.button.state = SDL_RELEASED;
+  SDL_PushEvent(&up);
+  scene.Frames(2);
+  EXPECT_TRUE(scene.Find("Interface").GetTransform().Find("Clicked")->Owner().ActiveSelf());
+}
+
+TEST(Render, AHeldButtonShowsItsPressedLook) {
+  WindowScene scene("interface");
+  scene.Frames(2);
+  Pixel before = scene.Grab().At(460, 60);
+  SDL_Event down{};
+  down.type = SDL_MOUSEBUTTONDOWN;
+  down.button.button = SDL_BUTTON_LEFT;
+  down.button.state = SDL_PRESSED;
+  down.button.x = 460;
+  down.button.y = 960 - 60;
+  SDL_PushEvent(&down);
+  scene.Frames(2);
+  Pixel held = scene.Grab().At(460, 60);
+  EXPECT_LT(held.Brightness(), before.Brightness() * 0.85);
+  EXPECT_GT(held.r, held.g);  // still the button's pink, darker
+}
+
+TEST(Render, EachShaderNameLooksDifferentAndSparkleMovesWithTime) {
+  Log::Capture log;
+  WindowScene scene("looks");
+  scene.Frames(3);
+  Pixels early = scene.Grab();
+  // The four spheres' centres: Standard, Unlit (top row), Metal, Sparkle (bottom row).
+  struct Spot {
+    int x, y;
+  };
+  const Spot spots[] = {{140, 660}, {400, 660}, {140, 300}, {400, 300}};
+  auto mean = [](const Pixels& p, Spot s) {
+    Pixel m;
+    int n = 0;
+    for (int y = s.y - 40; y < s.y + 40; ++y) {
+      for (int x = s.x - 40; x < s.x + 40; ++x, ++n) {
+        Pixel q = p.At(x, y);
+        m.r += q.r;
+        m.g += q.g;
+        m.b += q.b;
+      }
+    }
+    return Pixel{m.r / n, m.g / n, m.b / n};
+  };
+  auto spread = [](const Pixels& p, Spot s) {  // how much a patch varies inside
+    int lo = 9999, hi = 0;
+    for (int y = s.y - 40; y < s.y + 40; y += 2) {
+      for (int x = s.x - 40; x < s.x + 40; x += 2) {
+        lo = std::min(lo, p.At(x, y).Brightness());
+        hi = std::max(hi, p.At(x, y).Brightness());
+      }
+    }
+    return hi - lo;
+  };
+  for (int i = 0; i < 4; ++i) {
+    for (int j = i + 1; j < 4; ++j) {
+      int d = Distance(mean(early, spots[i]), mean(early, spots[j])) +
+              std::abs(spread(early, spots[i]) - spread(early, spots[j])) / 4;
+      EXPECT_GT(d, 20) << "looks " << i << " and " << j << " are too alike";
+    }
+  }
+  EXPECT_LT(spread(early, spots[1]), 6);  // unlit: one flat colour
+
+  scene.Frames(37);
+  Pixels later = scene.Grab();
+  int sparkleChange = 0, standardChange = 0;
+  for (int y = 260; y < 340; ++y) {
+    for (int x = 360; x < 440; ++x) {
+      sparkleChange += Distance(early.At(x, y), later.At(x, y));
+      standardChange += Distance(early.At(x - 260, y + 360), later.At(x - 260, y + 360));
+    }
+  }
+  EXPECT_GT(sparkleChange, 2000);
+  EXPECT_EQ(standardChange, 0);
+  // The unknown shader name draws as the standard one and is told once.
+  int told = 0;
+  for (const std::string& line : log.Lines()) told += line.find("unknown shader \"Velvet\"") == 0;
+  EXPECT_EQ(told, 1);
+}
+
+TEST(Render, ModelsDrawInTheirColoursAndBadFilesBecomePlaceholdersNamedOnce) {
+  Log::Capture log;
+  WindowScene scene("models");
+  scene.Frames(4);
+  Pixels px = scene.Grab();
+  // Colours of the three good models (base colour factors and the embedded image), the magenta
+  // checker of the image that is not a PNG, and the stripes of the good texture.
+  auto some = [&](Pixel c, int tol) { return px.CountNear(0, 0, px.width, px.height, c, tol); };
+  EXPECT_GT(some({0x1A, 0xCC, 0x33}, 60), 500) << "green embedded cube";
+  EXPECT_GT(some({0x1A, 0x4D, 0xE6}, 60), 500) << "blue side-buffer cube";
+  EXPECT_GT(some({0xFA, 0xD2, 0x1E}, 60), 500) << "yellow textured cube";
+  EXPECT_GT(some({0xFF, 0x00, 0xFF}, 70), 300) << "magenta checker";
+  EXPECT_GT(some({0x28, 0xC8, 0x5A}, 30), 200) << "green stripes of the PNG";
+  for (const char* file : {"models/truncated.glb", "models/nowhere.glb",
+                           "textures/not_an_image.png"}) {
+    int n = 0;
+    for (const std::string& line : log.Lines()) n += line.find(file) != std::string::npos;
+    EXPECT_EQ(n, 1) << file;
+  }
+}
+
+TEST(Render, PlayingParticlesShowAsSpecksInTheirColour) {
+  WindowScene scene("looks");
+  scene.Frames(2);
+  const Pixel cyan{0x00, 0xE5, 0xFF};
+  int before = scene.Grab().CountNear(0, 0, 540, 960, cyan, 60);
+  scene.FindAny("Confetti").SetActive(true);
+  scene.Frames(12);
+  int after = scene.Grab().CountNear(0, 0, 540, 960, cyan, 60);
+  EXPECT_EQ(before, 0);
+  EXPECT_GT(after, 100);
+}
+
+}  // namespace
+}  // namespace seam::test
