@@ -121,6 +121,10 @@ void DrawList::Build(World& world, Vec2 screen) {
       Component& c = o->ComponentSlot(i);
       if (auto* r = dynamic_cast<Renderer*>(&c)) {
         if (r->IsDrawn()) AddRenderer(*r);
+      } else if (auto* label = dynamic_cast<TextLabel*>(&c)) {
+        if (label->worldSpace && label->IsActiveAndEnabled() && !label->text.empty() &&
+            frame.hasCamera)
+          AddWorldLabel(*label, screen);
       } else if (auto* e = dynamic_cast<ParticleEmitter*>(&c)) {
         if (e->IsPlaying() && e->IsActiveAndEnabled()) {
           particles.push_back({o->GetTransform().Position(), e->startColor, e->Time(),
@@ -147,6 +151,58 @@ void DrawList::Build(World& world, Vec2 screen) {
   AddCanvases(world, screen);
 }
 
+void DrawList::AddWorldLabel(const TextLabel& label, Vec2 screen) {
+  Vec3 p = label.GetTransform().Position();
+  const Mat4 clip = frame.projection * frame.view;
+  float x = clip.at(0, 0) * p.x + clip.at(0, 1) * p.y + clip.at(0, 2) * p.z + clip.at(0, 3);
+  float y = clip.at(1, 0) * p.x + clip.at(1, 1) * p.y + clip.at(1, 2) * p.z + clip.at(1, 3);
+  float w = clip.at(3, 0) * p.x + clip.at(3, 1) * p.y + clip.at(3, 2) * p.z + clip.at(3, 3);
+  if (w <= 1e-4f) return;  // behind the camera
+  UiDraw d;
+  d.kind = UiDraw::Kind::Text;
+  d.x = (x / w + 1) * 0.5f * screen.x;
+  d.y = (y / w + 1) * 0.5f * screen.y;
+  // World units to pixels at the label's distance; the scale of the object sizes it too.
+  float scale = label.GetTransform().LossyScale().y;
+  d.pixelSize = label.fontSize * scale * frame.projection.at(1, 1) * screen.y * 0.5f / w;
+  if (d.pixelSize < 2) return;
+  d.height = 0;
+  d.width = 0;
+  d.color = label.color;
+  d.text = label.text;
+  d.alignment = label.alignment;
+  d.fit = false;
+  ui.push_back(std::move(d));
+}
+
+namespace {
+
+// An element's rectangle on its canvas as its objects' transforms move and scale it: each
+// object from the element up to the canvas shifts its part of the tree by its local position
+// (x, y) and scales it about its own pivot by its local scale, as a pulse or a swing animates.
+CanvasRect Animated(const UiRect& rect, const Canvas& canvas, float& textScale) {
+  CanvasRect r = rect.Rect();
+  float x0 = r.x, y0 = r.y, x1 = r.x + r.width, y1 = r.y + r.height;
+  textScale = 1;
+  for (const Transform* t = &rect.GetTransform(); t && &t->Owner() != &canvas.Owner();
+       t = t->Parent()) {
+    Vec3 pos = t->LocalPosition(), scale = t->LocalScale();
+    if (pos.x == 0 && pos.y == 0 && scale.x == 1 && scale.y == 1) continue;
+    const UiRect* placed = t->Owner().GetComponent<UiRect>();
+    CanvasRect own = placed ? placed->Rect() : r;
+    float px = placed ? own.x + own.width * placed->pivotX : own.x;
+    float py = placed ? own.y + own.height * placed->pivotY : own.y;
+    x0 = px + (x0 - px) * scale.x + pos.x;
+    x1 = px + (x1 - px) * scale.x + pos.x;
+    y0 = py + (y0 - py) * scale.y + pos.y;
+    y1 = py + (y1 - py) * scale.y + pos.y;
+    textScale *= std::fabs(scale.y);
+  }
+  return {std::min(x0, x1), std::min(y0, y1), std::fabs(x1 - x0), std::fabs(y1 - y0)};
+}
+
+}  // namespace
+
 void DrawList::AddCanvases(World& world, Vec2 screen) {
   std::vector<Canvas*> canvases;
   for (SceneObject* root : world.Roots()) {
@@ -171,7 +227,8 @@ void DrawList::AddCanvases(World& world, Vec2 screen) {
     for (UiRect* rect : canvas->DrawOrder()) {
       // A rectangle under a nested canvas belongs to that canvas.
       if (rect->Owner().GetComponentInParent<Canvas>() != canvas) continue;
-      CanvasRect cr = rect->Rect();
+      float textScale = 1;
+      CanvasRect cr = Animated(*rect, *canvas, textScale);
       Vec2 lo = canvas->CanvasToScreen({cr.x, cr.y}, screen);
       UiDraw base;
       base.x = lo.x;
@@ -201,7 +258,7 @@ void DrawList::AddCanvases(World& world, Vec2 screen) {
           d.kind = UiDraw::Kind::Text;
           d.color = label->color;
           d.text = label->text;
-          d.pixelSize = label->fontSize * scale;
+          d.pixelSize = label->fontSize * scale * textScale;
           d.alignment = label->alignment;
           ui.push_back(std::move(d));
         }

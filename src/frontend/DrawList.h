@@ -63,6 +63,9 @@ struct UiDraw {
   std::string text;
   float pixelSize = 0;
   TextAlignment alignment = TextAlignment::Center;
+  // A text wider than its rectangle is drawn smaller until it fits (canvas labels); a world
+  // label has no rectangle and keeps its size.
+  bool fit = true;
 };
 
 struct FrameView {
@@ -115,6 +118,7 @@ class DrawList {
   };
   void AddRenderer(Renderer& r);
   void AddCanvases(World& world, Vec2 screen);
+  void AddWorldLabel(const TextLabel& label, Vec2 screen);
 
   std::unordered_map<Key, std::unique_ptr<Batch>, KeyHash> pool_;
   std::vector<Batch*> live_;

@@ -665,6 +665,19 @@ float GlRenderer::MeasureText(const std::string& text, float pixelSize) {
 
 void GlRenderer::DrawText(const UiDraw& d) {
   int px = std::clamp(static_cast<int>(std::lround(d.pixelSize)), 4, 256);
+  if (d.fit && d.width > 0 && glyphs_ && glyphs_->Available()) {
+    // Too wide for its rectangle: smaller, until the widest line fits.
+    float widest = 0;
+    size_t start = 0;
+    for (size_t nl = 0; nl != std::string::npos; start = nl + 1) {
+      nl = d.text.find('\n', start);
+      widest = std::max(widest, MeasureText(d.text.substr(start, nl - start),
+                                            static_cast<float>(px)));
+    }
+    if (widest > d.width) {
+      px = std::max(4, static_cast<int>(static_cast<float>(px) * d.width / widest));
+    }
+  }
   FontSize* font = Font(px);
   if (!font) {
     // Without a font a text still shows where it is: a bar in its colour.
