@@ -29,6 +29,8 @@ int RunPlay(const WindowRun& run) {
     std::fprintf(stderr, "seamline play: %s\n", error.c_str());
     return 1;
   }
+  AutopilotHolder pilot;
+  if (run.autopilot) pilot.Start(world, *fe);
   try {
     fe->Run();
   } catch (const SceneDataError& e) {

@@ -78,6 +78,8 @@ int RunShot(const ShotRun& run) {
     }
     world.GetSystem<Input>().SetSource(script);
   }
+  AutopilotHolder pilot;
+  if (run.autopilot) pilot.Start(world, *fe);
   try {
     for (int i = 0; i < run.frames; ++i) {
       fe->Frame(1.0f / 60.0f);

@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "app/Autopilot.h"
 #include "app/CommandLine.h"
+#include "frontend/FrontEnd.h"
 #include "platform/boot/Boot.h"
 #include "platform/data/ContentLibrary.h"
 #include "platform/data/Project.h"
@@ -13,6 +15,16 @@
 namespace seam {
 
 namespace fs = std::filesystem;
+
+AutopilotHolder::AutopilotHolder() = default;
+AutopilotHolder::~AutopilotHolder() = default;
+
+void AutopilotHolder::Start(World& world, frontend::FrontEnd& front) {
+  auto script = std::make_shared<ScriptedInput>();
+  world.GetSystem<Input>().SetSource(script);
+  pilot_ = std::make_unique<Autopilot>(world, script);
+  front.SetBeforeFrame([this] { pilot_->BeforeFrame(); });
+}
 
 bool ParseSize(const std::string& text, int& width, int& height) {
   int w = 0, h = 0;
@@ -78,6 +90,7 @@ WindowCommands::WindowCommands(CLI::App& app) {
   play_->add_option("--scene", playRun_.scene, "a scene of the build list (default: the first)");
   play_->add_option("--size", playSize_, "window size WxH (default 540x960)");
   play_->add_flag("--mute", mute_, "no sound");
+  play_->add_flag("--autopilot", playRun_.autopilot, "the autopilot plays (the mouse does not)");
   play_->fallthrough();
 
   shot_ = app.add_subcommand("shot", "render frames in the window and save the last as PNG");
@@ -88,6 +101,7 @@ WindowCommands::WindowCommands(CLI::App& app) {
   shot_->add_option("--size", shotSize_, "window size WxH (default 540x960)");
   shot_->add_option("--touches", shotRun_.touches,
                     "scripted touches, e.g. \"wait 10; press 270 300; drag 120 0 20; release\"");
+  shot_->add_flag("--autopilot", shotRun_.autopilot, "the autopilot plays");
   shot_->fallthrough();
 }
 
@@ -108,6 +122,11 @@ bool WindowCommands::Dispatch(const std::string& contentDir, const std::string& 
     run.sound = !mute_;
     exitCode = RunPlay(playRun_);
   } else {
+    if (shotRun_.autopilot && !shotRun_.touches.empty()) {
+      std::fprintf(stderr, "seamline shot: give --touches or --autopilot, not both\n");
+      exitCode = 2;
+      return true;
+    }
     shotRun_.sound = false;
     exitCode = RunShot(shotRun_);
   }

@@ -17,13 +17,30 @@ struct WindowRun {
   std::string scene;       // build-list path, file name or index; empty: the first scene
   int width = 540, height = 960;
   bool sound = true;
+  bool autopilot = false;  // the autopilot plays instead of the mouse
 };
+
 
 struct ShotRun : WindowRun {
   int frames = 60;
   std::string out;
   std::string touches;  // a touch script, see ParseTouchScript
   bool memoryStore = true;  // shots never write the player's progress
+};
+
+class Autopilot;
+namespace frontend {
+class FrontEnd;
+}
+// The autopilot in charge of a windowed world's input: it writes its touches before each frame.
+class AutopilotHolder {
+ public:
+  AutopilotHolder();
+  ~AutopilotHolder();
+  void Start(World& world, frontend::FrontEnd& front);
+
+ private:
+  std::unique_ptr<Autopilot> pilot_;
 };
 
 int RunPlay(const WindowRun& run);

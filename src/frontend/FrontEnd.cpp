@@ -86,6 +86,7 @@ bool FrontEnd::Frame(float seconds) {
     lastSize_ = size;
   }
   world_.GetSystem<Input>().SetScreenSize(size);
+  if (before_) before_();
   world_.Step(seconds);
   return open;
 }

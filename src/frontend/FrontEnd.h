@@ -53,6 +53,10 @@ class FrontEnd {
     overlay_ = std::move(overlay);
   }
 
+  // Called at the start of every frame, after the window's events and before the world steps
+  // (an autopilot writes its touches there).
+  void SetBeforeFrame(std::function<void()> before) { before_ = std::move(before); }
+
   Window& GetWindow() { return *window_; }
   gfx::GlRenderer& Renderer() { return *renderer_; }
   const gfx::DrawList& LastDrawList() const { return list_; }
@@ -70,6 +74,7 @@ class FrontEnd {
   gfx::DrawList list_;
   class DrawSystem* system_ = nullptr;
   std::function<void(World&, gfx::DrawList&, Vec2)> overlay_;
+  std::function<void()> before_;
   bool hasSound_ = false;
   Vec2 lastSize_;
 };
