@@ -5,9 +5,7 @@
 #include "flow/GameManager.h"
 #include "flow/UIManager.h"
 #include "movement/Player.h"
-#include "platform/data/ContentFiles.h"
-#include "platform/data/ContentLibrary.h"
-#include "platform/data/Project.h"
+#include "platform/boot/Boot.h"
 
 namespace seam {
 
@@ -22,10 +20,11 @@ GameSession::GameSession(const std::filesystem::path& content, std::shared_ptr<K
     : store_(std::make_shared<TrackingStore>(std::move(store))),
       world_(seed),
       frameSeconds_(frameSeconds) {
-  world_.SetStore(store_);
-  world_.GetSystem<Input>().SetSource(std::move(input));
-  world_.GetSystem<ContentLibrary>().SetFiles(std::make_shared<DiskContentFiles>(content));
-  Project::Load(world_, "project.json").Apply(world_);
+  BootOptions options;
+  options.content = content;
+  options.store = store_;
+  options.input = std::move(input);
+  Boot(world_, options);
   if (world_.SceneCount() == 0) throw std::runtime_error("the project lists no scenes");
   world_.LoadSceneNow(0);
   Track();
