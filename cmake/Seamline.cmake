@@ -48,6 +48,7 @@ set(SEAM_TYPE_LIBRARIES
   game_util
   game_knockback
   game_finish
+  platform_ads
 )
 
 # seam_link_types(<target>): links every library of SEAM_TYPE_LIBRARIES, keeping their types.

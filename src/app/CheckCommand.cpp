@@ -2,11 +2,14 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "platform/ads/AdNetworkSettings.h"
 #include "platform/boot/Boot.h"
 #include "platform/data/ContentLibrary.h"
 #include "platform/data/Project.h"
@@ -26,6 +29,20 @@ fs::path ContentRootOf(const fs::path& file, const fs::path& fallback) {
     if (dir == dir.root_path()) break;
   }
   return fallback;
+}
+
+// The ad network's settings file is not scene data: the network's own reader checks it.
+std::vector<Diagnostic> CheckAdsFile(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return {Diagnostic{file, 1, 1, "(file)", "cannot be read"}};
+  std::ostringstream text;
+  text << in.rdbuf();
+  try {
+    AdNetworkSettings::Parse(text.str(), file);
+  } catch (const AdSettingsError& e) {
+    return {Diagnostic{e.file, e.line, e.column, e.field, e.message}};
+  }
+  return {};
 }
 
 // Checks each file against the registry, as a load would, printing every fault.
@@ -57,8 +74,9 @@ int Check(const std::vector<std::string>& files, const std::string& contentOptio
     std::string path =
         !relative.empty() && *relative.begin() != ".." ? relative.string() : absFile.string();
     std::vector<Diagnostic> diagnostics;
-    auto doc = content.Document(path, nullptr);
-    if (doc && doc->Root().Find("scenes")) {
+    if (fs::path(file).filename() == "ads.json") {
+      diagnostics = CheckAdsFile(file);
+    } else if (auto doc = content.Document(path, nullptr); doc && doc->Root().Find("scenes")) {
       diagnostics = Project::Check(world, path);
     } else {
       diagnostics = content.Check(path);

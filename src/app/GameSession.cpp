@@ -5,6 +5,7 @@
 #include "flow/GameManager.h"
 #include "flow/UIManager.h"
 #include "movement/Player.h"
+#include "platform/ads/SimulatedAdNetwork.h"
 #include "platform/boot/Boot.h"
 
 namespace seam {
@@ -24,6 +25,7 @@ GameSession::GameSession(const std::filesystem::path& content, std::shared_ptr<K
   options.content = content;
   options.store = store_;
   options.input = std::move(input);
+  options.addSystems = [content](World& w) { InstallAdNetwork(w, content); };
   Boot(world_, options);
   if (world_.SceneCount() == 0) throw std::runtime_error("the project lists no scenes");
   world_.LoadSceneNow(0);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/CommandLine.h"
+#include "platform/ads/SimulatedAdNetwork.h"
 #include "platform/boot/Boot.h"
 #include "platform/core/Log.h"
 #include "platform/data/SceneDataError.h"
@@ -19,6 +20,7 @@ int RunHeadless(const CommonOptions& common, int frames) {
   World world;
   BootOptions options;
   options.content = common.contentDir;
+  options.addSystems = [root = options.content](World& w) { InstallAdNetwork(w, root); };
   // The player's progress lives in the store on disk; a damaged file is moved aside by the store.
   try {
     options.store = common.storePath.empty() ? std::make_shared<SqliteStore>()

@@ -6,6 +6,7 @@
 #include "app/Autopilot.h"
 #include "app/CommandLine.h"
 #include "frontend/FrontEnd.h"
+#include "platform/ads/SimulatedAdNetwork.h"
 #include "platform/boot/Boot.h"
 #include "platform/data/ContentLibrary.h"
 #include "platform/data/Project.h"
@@ -53,6 +54,7 @@ bool OpenProject(World& world, const WindowRun& run, bool memoryStore, std::stri
     BootOptions options;
     options.content = root;
     options.loadProject = false;
+    options.addSystems = [root](World& w) { InstallAdNetwork(w, root); };
     Boot(world, options);
     Project project = Project::Load(world, "project.json");
     project.Apply(world);

@@ -31,6 +31,10 @@ void Input::OnInput(World& world) {
   // Without a source the last mouse position stays, but no finger is held.
   state_.touches.clear();
   if (source_) source_->Poll(world.UnscaledFrameTime(), state_);
+  if (front_ && front_->TakeInput(state_, screenSize_)) {
+    state_.touches.clear();
+    state_.mouseButtons = 0;
+  }
 }
 
 }  // namespace seam

@@ -41,6 +41,15 @@ class InputSource {
   virtual void Poll(float frameSeconds, InputState& state) = 0;
 };
 
+// Something drawn in front of the whole game (a full-screen ad) sees each frame's input before
+// the game does; while it takes the input, the game sees no touches and no mouse buttons.
+class InputFrontLayer {
+ public:
+  virtual ~InputFrontLayer() = default;
+  // Called in the input step right after the source was polled; true takes this frame's input.
+  virtual bool TakeInput(const InputState& state, Vec2 screenSize) = 0;
+};
+
 class Input : public WorldSystem {
  public:
   static constexpr Vec2 kDefaultScreenSize{1080, 1920};
@@ -62,10 +71,14 @@ class Input : public WorldSystem {
   Vec2 ScreenSize() const { return screenSize_; }
   void SetScreenSize(Vec2 pixels);
 
+  // The layer that reads input first (one at most; null removes it). It must outlive its setting.
+  void SetFrontLayer(InputFrontLayer* layer) { front_ = layer; }
+
   void OnInput(World& world) override;
 
  private:
   std::shared_ptr<InputSource> source_;
+  InputFrontLayer* front_ = nullptr;
   InputState state_;
   Vec2 screenSize_ = kDefaultScreenSize;
 };
