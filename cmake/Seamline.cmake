@@ -49,6 +49,8 @@ set(SEAM_TYPE_LIBRARIES
   game_knockback
   game_finish
   platform_ads
+  game_ads
+  game_reward_screen
 )
 
 # seam_link_types(<target>): links every library of SEAM_TYPE_LIBRARIES, keeping their types.

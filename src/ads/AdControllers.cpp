@@ -1,0 +1,125 @@
+#include <exception>
+#include <utility>
+
+#include "ads/AdsController.h"
+#include "ads/AdsID.h"
+#include "platform/core/Log.h"
+#include "platform/core/TextEscape.h"
+#include "platform/scene/Registry.h"
+#include "platform/scene/World.h"
+
+namespace seam {
+
+SEAM_COMPONENT(AdsController, Component) {
+  type.Field("bannerController", &AdsController::bannerController)
+      .Field("interstitalController", &AdsController::interstitalController)
+      .Field("rewardedController", &AdsController::rewardedController)
+      .Method("ShowInterstital", &AdsController::ShowInterstital);
+}
+SEAM_COMPONENT(AdsID, Component) {}
+SEAM_COMPONENT(BannerController, Component) {
+  type.Method("Request", &BannerController::Request);
+}
+SEAM_COMPONENT(InterstitalController, Component) {
+  type.Method("Show", &InterstitalController::Show);
+}
+SEAM_COMPONENT(RewardedController, Component) {
+  type.Field("canTakeReward", &RewardedController::canTakeReward)
+      .Field("dataName", &RewardedController::dataName)
+      .Field("dataValue", &RewardedController::dataValue)
+      .Method("Write", &RewardedController::Write);
+}
+
+void AdsController::OnCreate() {
+  if (!ClaimInstance(*this, InstanceRemoval::Object)) return;
+  GetWorld().KeepAcrossLoads(Owner());
+}
+
+void AdsController::ShowRewarded(std::string dataName, int value) {
+  if (rewardedController) rewardedController->ShowRewardedInterstitialAd(std::move(dataName), value);
+}
+
+void AdsController::ShowInterstital() {
+  if (interstitalController) interstitalController->Show();
+}
+
+void BannerController::OnFirstRun() {
+  AdsSdk::Of(GetWorld()).Initialise([] {});
+  Request();
+}
+
+void BannerController::Request() {
+  bannerView = AdsSdk::Of(GetWorld())
+                   .CreateBanner(AdsID::getBannerID(), BannerSize::Standard, BannerPosition::Bottom);
+  if (bannerView) bannerView->LoadAd(AdRequest{});
+}
+
+void InterstitalController::OnFirstRun() {
+  SetUp();
+}
+
+bool InterstitalController::Show() {
+  if (!heldAd_ || !heldAd_->CanShowAd() || FullScreenShowing()) return false;
+  heldAd_->Show();
+  return true;
+}
+
+void RewardedController::OnCreate() {
+  SetUp();
+}
+
+bool RewardedController::ShowRewardedInterstitialAd(std::string _dataName, int value,
+                                                    RewardHandler onResult) {
+  if (shown_ && !shown_->ended && heldAd_ && heldAd_.get() == shown_->ad) return false;
+  dataName = std::move(_dataName);
+  dataValue = value;
+  canTakeReward = false;
+  if (!heldAd_ || !heldAd_->CanShowAd() || FullScreenShowing()) return false;
+  const uint64_t id = ++requests_;
+  shown_ = Request{id, heldAd_.get(), std::move(onResult), false, false};
+  heldAd_->Show([self = Ref<RewardedController>(this), id](const AdReward&) {
+    if (self) self->OnUserEarnedReward(id);
+  });
+  return true;
+}
+
+void RewardedController::OnUserEarnedReward(uint64_t request) {
+  if (!shown_ || shown_->id != request || shown_->paid) return;
+  canTakeReward = true;
+  if (!GiveReward()) {
+    canTakeReward = false;
+    return;
+  }
+  shown_->paid = true;
+  ++rewardsPaid_;
+  if (RewardHandler handler = shown_->onResult) handler(true);
+}
+
+void RewardedController::OnAdEnded() {
+  if (!shown_ || shown_->ad != heldAd_.get() || shown_->ended) return;
+  shown_->ended = true;
+  if (shown_->paid) return;
+  if (RewardHandler handler = shown_->onResult) handler(false);
+}
+
+bool RewardedController::GiveReward() {
+  try {
+    GetWorld().Store().SetInt(dataName, dataValue);
+  } catch (const std::exception& e) {
+    Log::Write("Rewarded ad: the reward could not be saved under the key \"" +
+               EscapeText(dataName) + "\", so it is not paid: " + e.what());
+    return false;
+  }
+  dataValue = 0;
+  dataName = "null";
+  return true;
+}
+
+RewardedController& RewardedController::Clear() {
+  rewardEvent = nullptr;
+  return *this;
+}
+
+void RewardedController::Write(std::string /*value*/) {}
+
+}  // namespace seam

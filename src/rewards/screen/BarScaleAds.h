@@ -1,0 +1,63 @@
+#pragma once
+// The reward bar: shows the level's reward times the pointer's multiplier and pays it out once,
+// either multiplied after a watched rewarded ad (Claim) or plain (TakeMoney, which first shows a
+// loaded interstitial). The multiplied reward is paid when the ads SDK reports it, however late:
+// after the ad's close, or after this bar's scene is gone (then straight into the saved totals).
+// Whichever payout comes first is the one the bar makes; a watched ad's reward that comes after
+// the plain one adds only what the multiplier adds on top, so nothing is paid twice. When a claim
+// ends without a reward (no ad ready, no ads controller, or the ad closed before its end), the
+// plain-reward button is shown 2 seconds later, so the player can always go on.
+
+#include <memory>
+
+#include "platform/events/SceneEvent.h"
+#include "platform/routines/Routine.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
+#include "platform/ui/TextLabel.h"
+#include "rewards/screen/Pointer.h"
+
+namespace seam {
+
+class BarScaleAds : public Component {
+ public:
+  static constexpr float kPlainButtonDelay = 2;
+
+  Ref<Pointer> pointer;
+  int earnDiamond = 0;
+  int earnStar = 0;
+  // Scene data only; nothing reads it.
+  int defaultEarn = 0;
+  Ref<TextLabel> textDiamond;
+  Ref<TextLabel> textStar;
+  Ref<SceneObject> noTextButton;
+  SceneEvent<> whenTakeMoney;
+
+  void Write();
+  int getMultiple() const;
+  void Claim();
+  void TakeMoney();
+
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnFirstRun() override;
+
+  // What this bar has paid out (for one opening of the reward screen).
+  struct Payout {
+    bool paid = false;
+    int diamonds = 0;
+    int stars = 0;
+  };
+  const Payout& Paid() const { return *payout_; }
+
+ private:
+  Routine ShowPlainButton();
+  static void PayMultiplied(Ref<BarScaleAds> bar, World& world, std::shared_ptr<Payout> payout,
+                            int diamonds, int stars);
+
+  int multiple = 1;
+  Connection pointerListener_;
+  std::shared_ptr<Payout> payout_ = std::make_shared<Payout>();
+};
+
+}  // namespace seam
