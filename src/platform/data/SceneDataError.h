@@ -9,12 +9,16 @@
 
 namespace seam {
 
+// Why a file could not be taken as a document at all; None for a fault inside a document.
+enum class DocumentFault { None, Unreadable, NotJson };
+
 struct Diagnostic {
   std::string file;
   int line = 1;
   int column = 1;
   std::string path;  // e.g. objects[0].components[1].fields.speed
   std::string message;
+  DocumentFault document = DocumentFault::None;
 
   // "file:line:column: error: path: message"
   std::string Format() const;

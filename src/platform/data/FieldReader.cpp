@@ -1,0 +1,281 @@
+// Reading field values into a component or record: numbers, strings, enums, vectors, colours,
+// references (kept for the resolver), records, lists, assets and event bindings.
+
+#include <cmath>
+#include <limits>
+
+#include "platform/data/SceneFileLoader.h"
+#include "platform/events/SceneEvent.h"
+
+namespace seam {
+
+using namespace loader;
+
+std::optional<Vec3> SceneFileLoader::ReadVec3(const JsonValue& v) {
+  float f[3] = {0, 0, 0};
+  if (!ReadNumbers(v, 3, 3, f, "a list of 3 numbers")) return std::nullopt;
+  return Vec3(f[0], f[1], f[2]);
+}
+
+bool SceneFileLoader::ReadNumbers(const JsonValue& v, size_t minCount, size_t maxCount, float* out,
+                                  const char* what) {
+  if (v.kind != JsonValue::Kind::Array || v.Items().size() < minCount ||
+      v.Items().size() > maxCount) {
+    Expected(what, v);
+    return false;
+  }
+  bool ok = true;
+  for (size_t i = 0; i < v.Items().size(); ++i) {
+    const JsonValue& x = v.Items()[i];
+    if (!x.IsNumber()) {
+      PathScope item(*this, i);
+      Expected("a number", x);
+      ok = false;
+    } else {
+      out[i] = static_cast<float>(x.floatValue);
+    }
+  }
+  return ok;
+}
+
+void SceneFileLoader::ReadRecordFields(const TypeInfo& type, void* record, const JsonValue& v) {
+  if (v.kind != JsonValue::Kind::Object) {
+    Expected("a " + type.name + " record (an object of its fields)", v);
+    return;
+  }
+  CheckNoDuplicates(v);
+  for (const JsonMember& m : v.Members()) {
+    PathScope field(*this, m.key);
+    const FieldInfo* info = type.FindField(m.key);
+    if (!info) {
+      Error(m.keyOffset, type.name + " has no field " + Quoted(m.key) +
+                             " (its fields: " + FieldNames(type) + ")");
+      continue;
+    }
+    ReadValue(*info->type, type.RecordFieldAddress(*info, record), m.value);
+  }
+}
+
+namespace {
+std::optional<Rgba> ParseHexColour(std::string_view s) {
+  if (s.size() != 7 && s.size() != 9) return std::nullopt;
+  if (s[0] != '#') return std::nullopt;
+  float channels[4] = {0, 0, 0, 1};
+  for (size_t i = 0; i + 1 < s.size(); i += 2) {
+    int value = 0;
+    for (size_t k = 1; k <= 2; ++k) {
+      char c = s[i + k];
+      int digit = c >= '0' && c <= '9'   ? c - '0'
+                  : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                  : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                         : -1;
+      if (digit < 0) return std::nullopt;
+      value = value * 16 + digit;
+    }
+    channels[i / 2] = static_cast<float>(value) / 255.0f;
+  }
+  return Rgba(channels[0], channels[1], channels[2], channels[3]);
+}
+
+}  // namespace
+
+void SceneFileLoader::ReadValue(const FieldType& type, void* address, const JsonValue& v) {
+  switch (type.kind) {
+    case FieldKind::Int: {
+      bool integral =
+          v.kind == JsonValue::Kind::Integer ||
+          (v.kind == JsonValue::Kind::Float && std::floor(v.floatValue) == v.floatValue);
+      if (!integral) return Expected("an integer", v);
+      if (v.floatValue < std::numeric_limits<int>::min() ||
+          v.floatValue > std::numeric_limits<int>::max()) {
+        return Error(v.offset,
+                     "expected an integer, found " + v.Describe() + ", which is out of range");
+      }
+      *static_cast<int*>(address) = static_cast<int>(v.floatValue);
+      return;
+    }
+    case FieldKind::Float:
+    case FieldKind::Double:
+      if (!v.IsNumber()) return Expected("a number", v);
+      if (type.kind == FieldKind::Float) {
+        if (std::fabs(v.floatValue) > std::numeric_limits<float>::max()) {
+          return Error(v.offset,
+                       "expected a number, found " + v.Describe() + ", which is out of range");
+        }
+        *static_cast<float*>(address) = static_cast<float>(v.floatValue);
+      } else {
+        *static_cast<double*>(address) = v.floatValue;
+      }
+      return;
+    case FieldKind::Bool:
+      if (v.kind != JsonValue::Kind::Bool) return Expected("true or false", v);
+      *static_cast<bool*>(address) = v.boolValue;
+      return;
+    case FieldKind::String:
+      if (v.kind != JsonValue::Kind::String) return Expected("a string", v);
+      *static_cast<std::string*>(address) = v.Text();
+      return;
+    case FieldKind::Enum: {
+      const EnumInfo& info = *type.enumInfo;
+      std::optional<int> value;
+      if (v.kind == JsonValue::Kind::String) value = info.ValueOf(v.Text());
+      if (!value) {
+        std::vector<std::string> names;
+        for (const auto& [n, x] : info.values) names.push_back(n);
+        return Expected("a " + info.name + " value name (" + NameList(names) + ")", v);
+      }
+      type.enumSet(address, *value);
+      return;
+    }
+    case FieldKind::Vec3: {
+      if (auto x = ReadVec3(v)) *static_cast<Vec3*>(address) = *x;
+      return;
+    }
+    case FieldKind::Quat: {
+      float f[4] = {0, 0, 0, 1};
+      if (!ReadNumbers(v, 3, 4, f,
+                       "Euler angles [x, y, z] in degrees or a quaternion [x, y, z, w]"))
+        return;
+      *static_cast<Quat*>(address) =
+          v.Items().size() == 3 ? Quat::Euler(f[0], f[1], f[2]) : Quat(f[0], f[1], f[2], f[3]);
+      return;
+    }
+    case FieldKind::Rgba: {
+      const char* what = "a colour [r, g, b] or [r, g, b, a] or \"#RRGGBB\" or \"#RRGGBBAA\"";
+      if (v.kind == JsonValue::Kind::String) {
+        auto c = ParseHexColour(v.Text());
+        if (!c) return Expected(what, v);
+        *static_cast<Rgba*>(address) = *c;
+        return;
+      }
+      float f[4] = {0, 0, 0, 1};
+      if (!ReadNumbers(v, 3, 4, f, what)) return;
+      *static_cast<Rgba*>(address) = Rgba(f[0], f[1], f[2], f[3]);
+      return;
+    }
+    case FieldKind::ObjectRef:
+    case FieldKind::ComponentRef:
+    case FieldKind::TemplateRef: {
+      if (v.kind == JsonValue::Kind::Null) {
+        type.refSet(address, nullptr);
+        return;
+      }
+      if (type.kind == FieldKind::TemplateRef && v.kind == JsonValue::Kind::Object &&
+          v.Members().size() == 1 && v.Find("template")) {
+        const JsonValue& file = *v.Find("template");
+        if (file.kind != JsonValue::Kind::String) {
+          return Expected("the path of a template file", file);
+        }
+        std::string why;
+        SceneObject* root = library_.TemplateFor(std::string(file.Text()), errors_, why);
+        if (!root) return Error(file.offset, why);
+        type.refSet(address, root);
+        return;
+      }
+      const JsonValue* id = RefId(v);
+      std::string what = type.kind == FieldKind::TemplateRef
+                             ? "a template {\"template\": \"file\"} or {\"ref\": \"id\"} or null"
+                             : type.Describe() + " {\"ref\": \"id\"} or null";
+      if (!id) return Expected(what, v);
+      if (inAsset_) return Error(v.offset, "an asset cannot refer to objects by id");
+      pendingRefs_.push_back({address, &type, id->Text(), id->offset, KeepPath()});
+      return;
+    }
+    case FieldKind::Record: {
+      const TypeInfo* record = type.Target();
+      if (!record) return Error(v.offset, "the record type of this field is not registered");
+      ReadRecordFields(*record, address, v);
+      return;
+    }
+    case FieldKind::List: {
+      if (v.kind != JsonValue::Kind::Array) return Expected(type.Describe(), v);
+      if (type.fixedSize && v.Items().size() != type.fixedSize) return Expected(type.Describe(), v);
+      type.listResize(address, v.Items().size());
+      for (size_t i = 0; i < v.Items().size(); ++i) {
+        PathScope item(*this, i);
+        ReadValue(*type.element, type.listAt(address, i), v.Items()[i]);
+      }
+      return;
+    }
+    case FieldKind::Event:
+      ReadBindings(type, address, v);
+      return;
+    case FieldKind::Asset: {
+      const TypeInfo* record = type.Target();
+      if (!record) return Error(v.offset, "the asset type of this field is not registered");
+      if (v.kind == JsonValue::Kind::Null) {
+        type.assetSet(address, nullptr);
+        return;
+      }
+      if (v.kind == JsonValue::Kind::String) {
+        std::string why;
+        std::shared_ptr<void> asset =
+            library_.AssetFor(std::string(v.Text()), *record, errors_, why);
+        if (!asset) return Error(v.offset, why);
+        type.assetSet(address, std::move(asset));
+        return;
+      }
+      if (v.kind != JsonValue::Kind::Object) {
+        return Expected("the path of a " + record->name + " asset file or its fields inline", v);
+      }
+      std::shared_ptr<void> asset = type.assetMake();
+      bool wasInAsset = inAsset_;
+      inAsset_ = true;
+      ReadRecordFields(*record, asset.get(), v);
+      inAsset_ = wasInAsset;
+      type.assetSet(address, std::move(asset));
+      return;
+    }
+  }
+}
+
+void SceneFileLoader::ReadBindings(const FieldType& type, void* address, const JsonValue& v) {
+  if (v.kind != JsonValue::Kind::Array) {
+    return Expected("a list of bindings {\"target\": \"id\", \"method\": \"Name\"}", v);
+  }
+  if (inAsset_ && !v.Items().empty()) return Error(v.offset, "an asset cannot bind events");
+  for (size_t i = 0; i < v.Items().size(); ++i) {
+    PathScope item(*this, i);
+    const JsonValue& b = v.Items()[i];
+    if (!CheckKeys(b, {"target", "method", "arg", "dynamic"}, "a binding")) continue;
+    const JsonValue* target = b.Find("target");
+    const JsonValue* method = b.Find("method");
+    const JsonValue* dynamic = b.Find("dynamic");
+    const JsonValue* arg = b.Find("arg");
+    bool ok = true;
+    if (!target || target->kind != JsonValue::Kind::String) {
+      PathScope s(*this, "target");
+      target ? Expected("the id of the target", *target)
+             : Error(b.offset, "a binding needs a \"target\" id");
+      ok = false;
+    }
+    if (!method || method->kind != JsonValue::Kind::String) {
+      PathScope s(*this, "method");
+      method ? Expected("a method name", *method) : Error(b.offset, "a binding needs a \"method\"");
+      ok = false;
+    }
+    bool isDynamic = false;
+    if (dynamic) {
+      PathScope s(*this, "dynamic");
+      if (dynamic->kind != JsonValue::Kind::Bool) {
+        Expected("true or false", *dynamic);
+        ok = false;
+      } else {
+        isDynamic = dynamic->boolValue;
+      }
+      if (isDynamic && !type.event->passesFloat) {
+        Error(dynamic->offset, "only a SceneEvent<float> passes its own value");
+        ok = false;
+      }
+      if (isDynamic && arg) {
+        Error(dynamic->offset, "a binding takes either \"arg\" or \"dynamic\", not both");
+        ok = false;
+      }
+    }
+    if (!ok) continue;
+    pendingBindings_.push_back({address, type.event, target->Text(), target->offset, method->Text(),
+                                method->offset, arg, isDynamic, PathText(pathTip_)});
+  }
+}
+
+}  // namespace seam

@@ -1,0 +1,142 @@
+// Ties the ids a file names to the objects and components that hold them, once the whole file
+// is read: reference fields, binding targets and object arguments.
+
+#include <limits>
+#include <typeindex>
+
+#include "platform/data/SceneFileLoader.h"
+#include "platform/events/SceneEvent.h"
+
+namespace seam {
+
+using namespace loader;
+
+const SceneFileLoader::Target* SceneFileLoader::FindId(std::string_view id, uint32_t offset,
+                                                       const std::string& fieldPath) {
+  auto it = ids_.find(id);
+  if (it != ids_.end()) return &it->second;
+  ErrorAt(offset, fieldPath, "no object or component has the id " + Quoted(id) + " in this file");
+  return nullptr;
+}
+
+void SceneFileLoader::ResolvePending() {
+  for (PendingRef& r : pendingRefs_) {
+    const Target* t = FindId(r.id, r.offset, PathText(r.path));
+    if (!t) continue;
+    const FieldType& type = *r.type;
+    if (type.kind == FieldKind::ComponentRef) {
+      if (!t->component) {
+        ErrorAt(r.offset, PathText(r.path),
+                "expected " + type.Describe() + ", found the object " + Quoted(r.id));
+      } else if (!type.refSet(r.field, t->component)) {
+        ErrorAt(r.offset, PathText(r.path),
+                "expected " + type.Describe() + ", found the " + t->type->name + " component " +
+                    Quoted(r.id));
+      }
+    } else if (t->component) {
+      ErrorAt(r.offset, PathText(r.path),
+              std::string("expected ") +
+                  (type.kind == FieldKind::TemplateRef ? "an object to copy"
+                                                       : "a reference to a scene object") +
+                  ", found the " + t->type->name + " component " + Quoted(r.id));
+    } else {
+      objectRefs_.emplace_back(r, t->object);
+    }
+  }
+  for (const PendingBinding& b : pendingBindings_) ResolveBinding(b);
+}
+
+void SceneFileLoader::ResolveBinding(const PendingBinding& p) {
+  const Target* found = FindId(p.targetId, p.targetOffset, p.path + ".target");
+  if (!found) return;
+  const Target& target = *found;
+  const TypeInfo* type =
+      target.component ? target.type : TypeRegistry::Global().Find(typeid(SceneObject));
+  std::vector<const MethodInfo*> candidates = type->MethodsNamed(p.method);
+  if (candidates.empty()) {
+    ErrorAt(p.methodOffset, p.path + ".method",
+            type->name + " " + Quoted(p.targetId) + " has no method " + Quoted(p.method) +
+                " (its methods: " + MethodNames(*type) + ")");
+    return;
+  }
+  auto find = [&](ArgKind kind) -> const MethodInfo* {
+    for (const MethodInfo* m : candidates) {
+      if (m->arg == kind) return m;
+    }
+    return nullptr;
+  };
+  ResolvedBinding resolved{p.event,          p.ops,        target,   nullptr,
+                           Argument::None(), std::nullopt, p.dynamic};
+  const JsonValue* arg = p.arg;
+  std::string argPath = p.path + ".arg";
+  if (p.dynamic) {
+    resolved.method = find(ArgKind::Float);
+  } else if (!arg) {
+    resolved.method = find(ArgKind::None);
+  } else if (arg->kind == JsonValue::Kind::Bool) {
+    resolved.method = find(ArgKind::Bool);
+    resolved.argument = Argument::Bool(arg->boolValue);
+  } else if (arg->kind == JsonValue::Kind::Integer && find(ArgKind::Int)) {
+    if (arg->intValue < std::numeric_limits<int>::min() ||
+        arg->intValue > std::numeric_limits<int>::max()) {
+      ErrorAt(arg->offset, argPath,
+              "the integer " + std::to_string(arg->intValue) + " is out of range");
+      return;
+    }
+    resolved.method = find(ArgKind::Int);
+    resolved.argument = Argument::Int(static_cast<int>(arg->intValue));
+  } else if (arg->IsNumber()) {
+    resolved.method = find(ArgKind::Float);
+    resolved.argument = Argument::Float(static_cast<float>(arg->floatValue));
+  } else if (arg->kind == JsonValue::Kind::String) {
+    resolved.method = find(ArgKind::String);
+    resolved.argument = Argument::String(std::string(arg->Text()));
+  } else if (const JsonValue* id = RefId(*arg)) {
+    resolved.method = find(ArgKind::Object);
+    if (resolved.method) {
+      const Target* at = FindId(id->Text(), id->offset, argPath);
+      if (!at) return;
+      std::type_index wanted = resolved.method->objectArgType;
+      const TypeInfo* wantedType = TypeRegistry::Global().Find(wanted);
+      bool fits = true;
+      if (wanted == typeid(SceneObject)) {
+        fits = !at->component;
+      } else if (wantedType && wantedType->kind == TypeKind::Component) {
+        fits = at->component && at->type->IsA(*wantedType);
+      }
+      if (!fits) {
+        ErrorAt(id->offset, argPath,
+                "the method " + Quoted(p.method) + " takes " +
+                    (wantedType ? "a " + wantedType->name : std::string("another object")) +
+                    ", found " +
+                    (at->component ? "the " + at->type->name + " component "
+                                   : std::string("the object ")) +
+                    Quoted(id->Text()));
+        return;
+      }
+      resolved.argument.kind = ArgKind::Object;
+      resolved.objectArg = *at;
+    }
+  } else {
+    ErrorAt(
+        arg->offset, argPath,
+        "expected a bool, number, string or {\"ref\": \"id\"} argument, found " + arg->Describe());
+    return;
+  }
+  if (!resolved.method) {
+    std::string given = p.dynamic ? "the event's own float"
+                        : !arg    ? "no argument"
+                                  : arg->Describe();
+    std::string takes;
+    for (const MethodInfo* m : candidates) {
+      takes += (takes.empty() ? "" : " or ") + std::string(ArgKindName(m->arg));
+    }
+    ErrorAt(arg ? arg->offset : p.methodOffset, arg ? argPath : p.path + ".method",
+            "the method " + Quoted(p.method) + " of " + type->name + " takes " + takes +
+                ", found " + given);
+    return;
+  }
+  bindings_.push_back(std::move(resolved));
+}
+
+}  // namespace seam

@@ -1,0 +1,218 @@
+#pragma once
+// The reader of one scene, template or asset file, shared by the loader's source files (not for
+// use outside platform/data). Reading (ObjectReader.cpp, FieldReader.cpp) plans the file's
+// objects and fills detached components' fields; resolving (IdResolver.cpp) ties ids to their
+// holders; building (SceneBuilder.cpp) puts the plan into the world, only when the whole file
+// was read without a fault. ContentLibrary.cpp keeps the per-path caches around it.
+
+#include <deque>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/data/ContentLibrary.h"
+#include "platform/data/JsonDocument.h"
+#include "platform/scene/Registry.h"
+
+namespace seam {
+
+struct EventOps;
+
+namespace loader {
+
+// 'text', escaped.
+std::string Quoted(std::string_view s);
+// "a, b, c", or "none".
+std::string NameList(const std::vector<std::string>& names);
+std::string FieldNames(const TypeInfo& type);
+std::string MethodNames(const TypeInfo& type);
+// A reference value: {"ref": "id"}; the id or nothing.
+const JsonValue* RefId(const JsonValue& v);
+
+}  // namespace loader
+
+// Reads one scene, template or asset file against the registry. Reading makes the components
+// detached from any object and fills their fields; nothing enters the world until Build, which
+// runs only when the whole file was read without a fault.
+class SceneFileLoader {
+ public:
+  SceneFileLoader(ContentLibrary& library, std::string path, const JsonDocument& doc)
+      : library_(library), path_(std::move(path)), doc_(doc) {}
+
+  void ReadSceneFile(bool templateFile);
+  std::shared_ptr<void> ReadAssetFile(const TypeInfo* expected);
+  bool Failed() const { return !errors_.empty(); }
+  std::vector<Diagnostic>& Errors() { return errors_; }
+  std::vector<SceneObject*> Build(Transform* parent, bool asTemplate);
+
+ private:
+  static constexpr size_t kNone = std::numeric_limits<size_t>::max();
+  struct PlannedComponent {
+    std::unique_ptr<Component> component;
+    bool enabled = true;
+  };
+  struct PlannedObject {
+    std::optional<std::string> name, tag;
+    std::optional<int> layer;
+    std::optional<bool> active;
+    std::optional<Vec3> position, scale;
+    std::optional<Quat> rotation;
+    // Components sit in the loader's list, an object's side by side; children are linked.
+    size_t firstComponent = 0, componentCount = 0;
+    size_t firstChild = kNone, lastChild = kNone, nextSibling = kNone;
+    SceneObject* instanceOf = nullptr;
+    SceneObject* built = nullptr;
+  };
+  // An id's holder: an object of this file, or one of its components.
+  struct Target {
+    size_t object = kNone;
+    Component* component = nullptr;
+    const TypeInfo* type = nullptr;
+  };
+  struct PendingRef {
+    void* field;
+    const FieldType* type;
+    std::string_view id;  // in the document, which outlives the loader
+    uint32_t offset;
+    uint32_t path;  // kept in pathSegments_
+  };
+  struct PendingBinding {
+    void* event;
+    const EventOps* ops;
+    std::string_view targetId;
+    uint32_t targetOffset;
+    std::string_view method;
+    uint32_t methodOffset;
+    const JsonValue* arg;
+    bool dynamic;
+    std::string path;
+  };
+  struct ObjectArgRef {
+    size_t binding;
+    Target target;
+  };
+  struct ResolvedBinding {
+    void* event;
+    const EventOps* ops;
+    Target target;
+    const MethodInfo* method;
+    Argument argument;
+    std::optional<Target> objectArg;
+    bool dynamic;
+  };
+
+  // The field path as a chain of segments, formatted only when a message needs it. A segment
+  // stays while a pending reference still names it; otherwise it goes when its scope ends.
+  struct PathSegment {
+    uint32_t parent;
+    std::string_view key;
+    size_t index;
+    bool isIndex;
+  };
+  static constexpr uint32_t kNoPath = std::numeric_limits<uint32_t>::max();
+
+  // Appends a segment to the field path for the life of the scope.
+  class PathScope {
+   public:
+    PathScope(SceneFileLoader& loader, std::string_view key) : PathScope(loader, key, 0, false) {}
+    PathScope(SceneFileLoader& loader, size_t index) : PathScope(loader, {}, index, true) {}
+    ~PathScope() {
+      loader_.pathTip_ = parent_;
+      if (loader_.pathSegments_.size() > loader_.pathKept_) loader_.pathSegments_.pop_back();
+    }
+    PathScope(const PathScope&) = delete;
+    PathScope& operator=(const PathScope&) = delete;
+
+   private:
+    PathScope(SceneFileLoader& loader, std::string_view key, size_t index, bool isIndex)
+        : loader_(loader), parent_(loader.pathTip_) {
+      loader_.pathTip_ = static_cast<uint32_t>(loader_.pathSegments_.size());
+      loader_.pathSegments_.push_back({parent_, key, index, isIndex});
+    }
+    SceneFileLoader& loader_;
+    uint32_t parent_;
+  };
+
+  // Keeps the current path for a message given later.
+  uint32_t KeepPath() {
+    pathKept_ = pathSegments_.size();
+    return pathTip_;
+  }
+  std::string PathText(uint32_t tip) const {
+    std::vector<const PathSegment*> chain;
+    for (uint32_t at = tip; at != kNoPath; at = pathSegments_[at].parent) {
+      chain.push_back(&pathSegments_[at]);
+    }
+    std::string out;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+      const PathSegment& segment = **it;
+      if (segment.isIndex) {
+        out += "[" + std::to_string(segment.index) + "]";
+      } else {
+        if (!out.empty()) out += '.';
+        out += segment.key;
+      }
+    }
+    return out;
+  }
+
+  void Error(uint32_t offset, std::string message) {
+    ErrorAt(offset, PathText(pathTip_), std::move(message));
+  }
+  void ErrorAt(uint32_t offset, const std::string& fieldPath, std::string message) {
+    JsonPosition p = doc_.PositionOf(offset);
+    errors_.push_back(
+        {library_.files_->DisplayName(path_), p.line, p.column, fieldPath, std::move(message)});
+  }
+  void Expected(const std::string& what, const JsonValue& v) {
+    Error(v.offset, "expected " + what + ", found " + v.Describe());
+  }
+  // Reports unknown and repeated keys; true when the value is an object.
+  bool CheckKeys(const JsonValue& v, std::initializer_list<std::string_view> allowed,
+                 const char* what);
+  bool CheckNoDuplicates(const JsonValue& v);
+
+  size_t ReadObject(const JsonValue& v, bool templateRoot);
+  // An optional string or [x, y, z] key of an object; ReadPlacement is true when it was read.
+  void ReadString(const JsonValue& object, std::string_view key, std::optional<std::string>& out);
+  bool ReadPlacement(const JsonValue& object, std::string_view key, std::optional<Vec3>& out);
+  void ReadComponent(const JsonValue& v, PlannedObject& object, size_t objectIndex);
+  void DefineId(const JsonValue& v, Target target);
+  void ReadValue(const FieldType& type, void* address, const JsonValue& v);
+  void ReadRecordFields(const TypeInfo& type, void* record, const JsonValue& v);
+  void ReadBindings(const FieldType& type, void* address, const JsonValue& v);
+  bool ReadNumbers(const JsonValue& v, size_t minCount, size_t maxCount, float* out,
+                   const char* what);
+  std::optional<Vec3> ReadVec3(const JsonValue& v);
+  // The holder of an id of this file; otherwise reports that no object or component has it.
+  const Target* FindId(std::string_view id, uint32_t offset, const std::string& fieldPath);
+  void ResolvePending();
+  void ResolveBinding(const PendingBinding& p);
+  Object* ObjectOf(const Target& t) const {
+    return t.component ? static_cast<Object*>(t.component) : objects_[t.object].built;
+  }
+  SceneObject& BuildObject(size_t index, Transform* parent, bool templateRoot);
+
+  ContentLibrary& library_;
+  std::string path_;  // the file, as the library names it
+  const JsonDocument& doc_;
+  std::vector<PathSegment> pathSegments_;
+  uint32_t pathTip_ = kNoPath;
+  size_t pathKept_ = 0;
+  std::vector<Diagnostic> errors_;
+  std::deque<PlannedObject> objects_;  // grows without moving what it holds
+  std::vector<PlannedComponent> components_;
+  std::vector<size_t> roots_;
+  std::unordered_map<std::string_view, Target> ids_;  // views into the document
+  std::vector<PendingRef> pendingRefs_;
+  std::vector<std::pair<PendingRef, size_t>> objectRefs_;  // set at build: field -> object
+  std::vector<PendingBinding> pendingBindings_;
+  std::vector<ResolvedBinding> bindings_;
+  bool inAsset_ = false;
+};
+
+}  // namespace seam
