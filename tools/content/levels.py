@@ -10,7 +10,7 @@ from scene import (box_trigger, button, call, comp, image, instance, label, mesh
 
 # Types that have landed in the engine and game; pieces of the others are left out until they do.
 HAVE = {"gates", "pools", "transfer", "pins", "coins", "leaderboard", "settings", "collectables",
-        "obstacles", "finish"}
+        "obstacles", "finish", "reward", "ads"}
 
 TRACK_WIDTH = 5.0
 LANE = 1.25  # half a lane's width: two-lane gates stand at -LANE and +LANE

@@ -175,7 +175,7 @@ def reward_panel():
         segments = [("x2", "#5EDC9A"), ("x3", "#38C6F4"), ("x5", PINK), ("x3", "#38C6F4"), ("x2", "#5EDC9A")]
         row = [ui(f"Segment{i}", rect(ax=0.1 + 0.2 * i, w=156, h=110), image(c, sprite="card"), children=[
             text_box("Value", rect(fill=True), v, 52)]) for i, (v, c) in enumerate(segments)]
-        row.append(ui("Pointer", rect(ay=1, y=30, w=40, h=70), image(INK, sprite="round"),
+        row.append(ui("Pointer", rect(ay=1, y=36, w=70, h=90), image("#FFFFFF", sprite="diamond"),
                       comp("Pointer", id="pointer", animator=ref("pointerAnim")),
                       comp("Animator", id="pointerAnim", clips=["clips/PointerSwing.json"],
                            playOnEnable="Swing")))

@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/Autopilot.h"
+#include "app/GameSession.h"
+#include "flow/GameManager.h"
+#include "flow/Level.h"
+#include "flow/LevelManager.h"
+#include "flow/UIManager.h"
+#include "platform/data/ContentFiles.h"
+#include "platform/input/ScriptedInput.h"
+#include "platform/store/SqliteStore.h"
+#include "platform/ui/TextLabel.h"
+
+namespace seam {
+namespace {
+
+namespace fs = std::filesystem;
+
+// What the screen showed a level paid: the coin counter when the level was won (coins picked up
+// on the track) and the same counter once the reward was paid (the reward, times the multiplier
+// the autopilot claimed), with the reward the finish drew.
+struct Shown {
+  int picked = -1;
+  int paid = 0;
+  int rewardDiamond = 0;
+  int rewardStar = 0;
+};
+
+int CoinCounter(World& world) {
+  SceneObject* coins = world.FindObject("Coins");
+  return coins ? std::stoi(coins->GetComponent<TextLabel>()->Text()) : -1;
+}
+
+std::string BuiltLevel() {
+  LevelManager* levels = LevelManager::Instance();
+  return levels && levels->CurrentLevel() ? levels->CurrentLevel()->Owner().Name() : "";
+}
+
+class EndToEndTest : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(storeFile.string() + suffix);
+  }
+
+  // The autopilot plays until `levels` more levels have ended; what each level showed is kept.
+  void Play(GameSession& session, Autopilot& pilot, size_t levels, std::vector<Shown>& shown) {
+    Ref<Component> game;
+    Connection onWin;
+    const size_t until = session.Finished().size() + levels;
+    while (session.Finished().size() < until) {
+      if (GameManager::Instance() != game.Get()) {
+        game = Ref<Component>(GameManager::Instance());
+        shown.emplace_back();
+        World& world = session.GetWorld();
+        onWin = GameManager::Instance()->gameEvents.endEvents.win.AddListener([&shown, &world] {
+          if (shown.back().picked < 0) shown.back().picked = CoinCounter(world);
+        });
+      }
+      pilot.BeforeFrame();
+      session.Step();
+      UIManager* ui = UIManager::Instance();
+      if (ui && GameManager::Instance() == game.Get() && shown.back().picked >= 0) {
+        shown.back().paid = CoinCounter(session.GetWorld());
+        shown.back().rewardDiamond = ui->rewardDiamond;
+        shown.back().rewardStar = ui->rewardStar;
+      }
+      ASSERT_LT(session.Current().seconds, 300)
+          << "level " << session.Current().number << " did not end";
+    }
+  }
+
+  fs::path storeFile =
+      fs::temp_directory_path() / ("seamline-e2e-" + std::to_string(::getpid()) + ".db");
+};
+
+// Every shipped level is won with what the autopilot collects and claims; what the screens showed
+// is what the store banked; the advanced level index is kept, and reopening resumes there.
+TEST_F(EndToEndTest, TheAutopilotWinsEveryShippedLevelAndProgressSurvivesAReopen) {
+  const fs::path content = DiskContentFiles::DefaultRoot();
+  std::vector<Shown> shown;
+  std::vector<LevelReport> played;
+  size_t shipped = 0;
+  const size_t firstPart = 3;
+  {
+    auto script = std::make_shared<ScriptedInput>();
+    GameSession session(content, std::make_shared<SqliteStore>(storeFile), 11, script);
+    shipped = LevelManager::Instance()->levels.size();
+    ASSERT_GE(shipped, 5u);
+    EXPECT_EQ(BuiltLevel(), "Level1");
+    Autopilot pilot(session.GetWorld(), script);
+    Play(session, pilot, firstPart, shown);
+    played = session.Finished();
+    EXPECT_EQ(session.Store().GetInt("ActiveLevelDataxaa"), static_cast<int>(firstPart));
+  }
+  {
+    // A new launch on the same store file builds the level that comes next.
+    auto script = std::make_shared<ScriptedInput>();
+    GameSession session(content, std::make_shared<SqliteStore>(storeFile), 12, script);
+    EXPECT_EQ(BuiltLevel(), "Level" + std::to_string(firstPart + 1));
+    Autopilot pilot(session.GetWorld(), script);
+    Play(session, pilot, shipped - firstPart, shown);
+    played.insert(played.end(), session.Finished().begin(), session.Finished().end());
+    // After the last level the index wraps and the first level is built again.
+    EXPECT_EQ(session.Store().GetInt("ActiveLevelDataxaa"), 0);
+    EXPECT_EQ(BuiltLevel(), "Level1");
+  }
+
+  ASSERT_EQ(played.size(), shipped);
+  int banked = 0, stars = 0;
+  for (size_t i = 0; i < shipped; ++i) {
+    SCOPED_TRACE("level " + std::to_string(i + 1));
+    const LevelReport& level = played[i];
+    const Shown& s = shown[i];
+    EXPECT_EQ(level.levelIndex, static_cast<int>(i));
+    EXPECT_EQ(level.result, "won");
+    EXPECT_GT(level.pieces, 0) << "the autopilot collected garments";
+    ASSERT_GE(s.picked, 0);
+    EXPECT_EQ(level.coins, s.picked + s.paid) << "banked what the counter showed, no more, no less";
+    // The claim went through the rewarded ad: the pay is the drawn reward times a bar multiplier.
+    ASSERT_GT(s.rewardDiamond, 0);
+    const int multiplier = s.paid / s.rewardDiamond;
+    EXPECT_EQ(s.paid % s.rewardDiamond, 0);
+    EXPECT_TRUE(multiplier == 2 || multiplier == 3 || multiplier == 5) << multiplier;
+    EXPECT_EQ(level.stars, s.rewardStar * multiplier);
+    banked += level.coins;
+    stars += level.stars;
+  }
+  SqliteStore store(storeFile);
+  EXPECT_EQ(store.GetInt("Coin"), banked);
+  EXPECT_EQ(store.GetInt("startCounter"), stars);
+}
+
+}  // namespace
+}  // namespace seam
