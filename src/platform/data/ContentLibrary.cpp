@@ -63,6 +63,13 @@ class LoadingScope {
   std::vector<std::string>& chain_;
 };
 
+// The whole chain of files being read, ending with `path`.
+std::string ChainText(const std::vector<std::string>& chain, const std::string& path) {
+  std::string out;
+  for (const std::string& p : chain) out += EscapeText(p, 120) + " -> ";
+  return out + EscapeText(path, 120);
+}
+
 std::string CycleText(const std::vector<std::string>& chain, const std::string& path) {
   std::string out;
   bool inCycle = false;
@@ -110,10 +117,13 @@ std::shared_ptr<void> ContentLibrary::Asset(const std::string& path, const TypeI
 }
 
 SceneObject* ContentLibrary::TemplateFor(const std::string& path, std::vector<Diagnostic>& out,
-                                         std::string& why) {
+                                         std::string& why, int* height) {
   auto it = templates_.find(path);
   if (it != templates_.end()) {
-    if (SceneObject* root = it->second.root.Get()) return root;
+    if (SceneObject* root = it->second.root.Get()) {
+      if (height) *height = it->second.height;
+      return root;
+    }
     if (!it->second.errors.empty()) {
       why = it->second.why;
       return nullptr;
@@ -123,6 +133,12 @@ SceneObject* ContentLibrary::TemplateFor(const std::string& path, std::vector<Di
   if (std::find(loading_.begin(), loading_.end(), path) != loading_.end()) {
     why = "the template " + EscapeText(path, 120) + " contains itself (" +
           CycleText(loading_, path) + ")";
+    return nullptr;
+  }
+  if (loading_.size() > kMaxFileNesting) {
+    why = "the template " + EscapeText(path, 120) + " is read " + std::to_string(loading_.size()) +
+          " files deep, past the limit of " + std::to_string(kMaxFileNesting) + " (" +
+          ChainText(loading_, path) + ")";
     return nullptr;
   }
   Diagnostic error;
@@ -139,7 +155,12 @@ SceneObject* ContentLibrary::TemplateFor(const std::string& path, std::vector<Di
   SceneFileLoader loader(*this, path, *doc);
   {
     LoadingScope scope(loading_, path);
+    // A template is judged by its own levels, wherever it is first named; where it is placed,
+    // its height is added.
+    const int outer = objectDepth_;
+    objectDepth_ = 0;
     loader.ReadSceneFile(true);
+    objectDepth_ = outer;
   }
   if (loader.Failed()) {
     why = "the template " + EscapeText(path, 120) + " does not load";
@@ -149,7 +170,10 @@ SceneObject* ContentLibrary::TemplateFor(const std::string& path, std::vector<Di
     return nullptr;
   }
   SceneObject* root = loader.Build(nullptr, true).front();
-  templates_[path].root = Ref<SceneObject>(root);
+  TemplateEntry& entry = templates_[path];
+  entry.root = Ref<SceneObject>(root);
+  entry.height = loader.Deepest();
+  if (height) *height = entry.height;
   return root;
 }
 
@@ -160,6 +184,12 @@ std::shared_ptr<void> ContentLibrary::AssetFor(const std::string& path, const Ty
     if (std::find(loading_.begin(), loading_.end(), path) != loading_.end()) {
       why = "the asset " + EscapeText(path, 120) + " contains itself (" +
             CycleText(loading_, path) + ")";
+      return nullptr;
+    }
+    if (loading_.size() > kMaxFileNesting) {
+      why = "the asset " + EscapeText(path, 120) + " is read " + std::to_string(loading_.size()) +
+            " files deep, past the limit of " + std::to_string(kMaxFileNesting) + " (" +
+            ChainText(loading_, path) + ")";
       return nullptr;
     }
     AssetEntry entry;
@@ -199,7 +229,7 @@ std::shared_ptr<void> ContentLibrary::AssetFor(const std::string& path, const Ty
   return entry.asset;
 }
 
-std::vector<Diagnostic> ContentLibrary::Check(const std::string& path) {
+std::vector<Diagnostic> ContentLibrary::Check(const std::string& path, bool templateFile) {
   Diagnostic error;
   const JsonDocument* doc = Document(path, &error);
   if (!doc) return {error};
@@ -209,7 +239,7 @@ std::vector<Diagnostic> ContentLibrary::Check(const std::string& path) {
   if (root.kind == JsonValue::Kind::Object && root.Find("type") && !root.Find("objects")) {
     loader.ReadAssetFile(nullptr);
   } else {
-    loader.ReadSceneFile(false);
+    loader.ReadSceneFile(templateFile);
   }
   return std::move(loader.Errors());
 }

@@ -24,6 +24,13 @@ struct TypeInfo;
 
 class ContentLibrary : public WorldSystem {
  public:
+  // Objects nest at most this many levels deep, the objects of templates placed with "instance"
+  // included; every walk of a loaded tree (building, copies, activation) stays within it.
+  static constexpr int kMaxObjectDepth = 128;
+  // Template and asset files name one another (a file read while reading another) at most this
+  // deep, so that reading never holds more than this many files' levels at once.
+  static constexpr size_t kMaxFileNesting = 8;
+
   explicit ContentLibrary(World& world);
   ~ContentLibrary() override;
 
@@ -40,8 +47,9 @@ class ContentLibrary : public WorldSystem {
   std::shared_ptr<void> Asset(const std::string& path, const TypeInfo& type);
 
   // Every fault of a scene, template or asset file, without building the file itself
-  // (templates and assets it names are loaded, as a scene load would).
-  std::vector<Diagnostic> Check(const std::string& path);
+  // (templates and assets it names are loaded, as a scene load would). A template file is
+  // checked as a template, which holds exactly one root object.
+  std::vector<Diagnostic> Check(const std::string& path, bool templateFile = false);
 
   // The parsed file, read once per path; null (with the fault in `error`) when it cannot be
   // read or is not JSON.
@@ -54,6 +62,7 @@ class ContentLibrary : public WorldSystem {
     Ref<SceneObject> root;
     std::vector<Diagnostic> errors;  // a file that failed stays failed
     std::string why;
+    int height = 0;  // levels of objects, the root's included
   };
   struct AssetEntry {
     std::shared_ptr<void> asset;
@@ -62,7 +71,9 @@ class ContentLibrary : public WorldSystem {
   };
 
   // Loads a template for a file being read; faults of the template are appended to `out`.
-  SceneObject* TemplateFor(const std::string& path, std::vector<Diagnostic>& out, std::string& why);
+  // `height` receives its levels of objects, placed templates included.
+  SceneObject* TemplateFor(const std::string& path, std::vector<Diagnostic>& out, std::string& why,
+                           int* height = nullptr);
   std::shared_ptr<void> AssetFor(const std::string& path, const TypeInfo& type,
                                  std::vector<Diagnostic>& out, std::string& why);
 
@@ -73,6 +84,7 @@ class ContentLibrary : public WorldSystem {
   std::unordered_map<std::string, TemplateEntry> templates_;
   std::unordered_map<std::string, AssetEntry> assets_;
   std::vector<std::string> loading_;  // files being read, outermost first: finds cycles
+  int objectDepth_ = 0;               // the level, within its file, of the object being read
 };
 
 }  // namespace seam

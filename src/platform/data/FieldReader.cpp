@@ -54,6 +54,7 @@ void SceneFileLoader::ReadRecordFields(const TypeInfo& type, void* record, const
     }
     ReadValue(*info->type, type.RecordFieldAddress(*info, record), m.value);
   }
+  if (type.HasRules()) CheckRules(type, nullptr, record, &v, v.offset);
 }
 
 namespace {

@@ -44,6 +44,7 @@ void SceneFileLoader::ResolvePending() {
     }
   }
   for (const PendingBinding& b : pendingBindings_) ResolveBinding(b);
+  CheckPendingHolds();
 }
 
 void SceneFileLoader::ResolveBinding(const PendingBinding& p) {

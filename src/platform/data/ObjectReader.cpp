@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <span>
 
+#include "platform/core/TextEscape.h"
 #include "platform/data/SceneFileLoader.h"
 
 namespace seam {
@@ -117,7 +118,29 @@ bool SceneFileLoader::ReadPlacement(const JsonValue& object, std::string_view ke
   return out.has_value();
 }
 
+namespace {
+class LevelScope {
+ public:
+  explicit LevelScope(int& level) : level_(level) { ++level_; }
+  ~LevelScope() { --level_; }
+  LevelScope(const LevelScope&) = delete;
+  LevelScope& operator=(const LevelScope&) = delete;
+
+ private:
+  int& level_;
+};
+}  // namespace
+
 size_t SceneFileLoader::ReadObject(const JsonValue& v, bool templateRoot) {
+  // Checked before the object is read, so that no walk goes further down.
+  if (library_.objectDepth_ >= ContentLibrary::kMaxObjectDepth) {
+    Error(v.offset, "objects nest more than " + std::to_string(ContentLibrary::kMaxObjectDepth) +
+                        " levels deep (the objects of templates placed by \"instance\" count)");
+    return kNone;
+  }
+  LevelScope level(library_.objectDepth_);
+  const int here = library_.objectDepth_;
+  deepest_ = std::max(deepest_, here);
   if (!CheckKeys(v,
                  {"id", "name", "active", "tag", "layer", "position", "rotation", "scale",
                   "components", "children", "instance"},
@@ -136,8 +159,19 @@ size_t SceneFileLoader::ReadObject(const JsonValue& v, bool templateRoot) {
       Expected("the path of a template file", *inst);
     } else {
       std::string why;
-      object().instanceOf = library_.TemplateFor(std::string(inst->Text()), errors_, why);
-      if (!object().instanceOf) Error(inst->offset, why);
+      int height = 0;
+      object().instanceOf = library_.TemplateFor(std::string(inst->Text()), errors_, why, &height);
+      // The template's root takes this object's place.
+      if (!object().instanceOf) {
+        Error(inst->offset, why);
+      } else if (here - 1 + height > ContentLibrary::kMaxObjectDepth) {
+        Error(inst->offset, "the template " + EscapeText(inst->Text(), 120) + " holds " +
+                                std::to_string(height) +
+                                " levels of objects; placed here, at level " +
+                                std::to_string(here) + ", objects nest more than " +
+                                std::to_string(ContentLibrary::kMaxObjectDepth) + " levels deep");
+      }
+      deepest_ = std::max(deepest_, here - 1 + height);
     }
     for (const char* key : {"components", "children"}) {
       if (const JsonValue* x = v.Find(key)) {
@@ -268,6 +302,13 @@ void SceneFileLoader::ReadComponent(const JsonValue& v, PlannedObject& object, s
         ReadValue(*info->type, type->FieldAddress(*info, component), m.value);
       }
     }
+  }
+  if (type->HasRules()) {
+    const JsonValue* fields = v.Find("fields");
+    PathScope scope(*this, "fields");
+    CheckRules(*type, &component, nullptr,
+               fields && fields->kind == JsonValue::Kind::Object ? fields : nullptr,
+               fields ? fields->offset : typeName->offset);
   }
   components_.push_back(std::move(planned));
   ++object.componentCount;

@@ -47,6 +47,8 @@ class SceneFileLoader {
   std::shared_ptr<void> ReadAssetFile(const TypeInfo* expected);
   bool Failed() const { return !errors_.empty(); }
   std::vector<Diagnostic>& Errors() { return errors_; }
+  // The deepest level of objects read, templates placed by instance included.
+  int Deepest() const { return deepest_; }
   std::vector<SceneObject*> Build(Transform* parent, bool asTemplate);
 
  private:
@@ -90,6 +92,14 @@ class SceneFileLoader {
     const JsonValue* arg;
     bool dynamic;
     std::string path;
+  };
+  // A template named by id whose root must have a component of a type, judged once every id of
+  // the file is known.
+  struct PendingHolds {
+    const TypeInfo* type;
+    std::string_view id;
+    uint32_t offset;
+    uint32_t path;
   };
   struct ObjectArgRef {
     size_t binding;
@@ -184,6 +194,15 @@ class SceneFileLoader {
   void DefineId(const JsonValue& v, Target target);
   void ReadValue(const FieldType& type, void* address, const JsonValue& v);
   void ReadRecordFields(const TypeInfo& type, void* record, const JsonValue& v);
+  // What the fields of a component or record require and the file does not give
+  // (FieldRules.cpp). `given` holds the fields the file gives (null when it gives none); a fault
+  // of a field it leaves out is placed at `at`.
+  void CheckRules(const TypeInfo& type, Component* component, void* record, const JsonValue* given,
+                  uint32_t at);
+  void CheckRule(const TypeInfo& owner, const FieldInfo& field, const void* value,
+                 const JsonValue* given, uint32_t at);
+  void CheckHolds(const TypeInfo& component, const JsonValue& v);
+  void CheckPendingHolds();
   void ReadBindings(const FieldType& type, void* address, const JsonValue& v);
   bool ReadNumbers(const JsonValue& v, size_t minCount, size_t maxCount, float* out,
                    const char* what);
@@ -211,8 +230,10 @@ class SceneFileLoader {
   std::vector<PendingRef> pendingRefs_;
   std::vector<std::pair<PendingRef, size_t>> objectRefs_;  // set at build: field -> object
   std::vector<PendingBinding> pendingBindings_;
+  std::vector<PendingHolds> pendingHolds_;
   std::vector<ResolvedBinding> bindings_;
   bool inAsset_ = false;
+  int deepest_ = 0;  // the deepest level of objects read, placed templates included
 };
 
 }  // namespace seam

@@ -174,6 +174,9 @@ struct FieldTraits<std::array<T, N>> {
 namespace detail {
 void CopyRecord(const TypeInfo& type, const void* src, void* dst, const RemapContext& remap);
 const TypeInfo& RequireType(std::type_index type, const char* cppName);
+// Whether a requirement makes sense for a field of this type (Present, Positive and Holds also
+// on a list of what they fit).
+bool RuleFits(FieldRule rule, const FieldType& type);
 }  // namespace detail
 
 // Any other class type is a value record and must be registered with SEAM_RECORD.

@@ -113,6 +113,23 @@ std::string FieldType::Describe() const {
   }
 }
 
+bool detail::RuleFits(FieldRule rule, const FieldType& type) {
+  const FieldType& item = type.kind == FieldKind::List && type.element ? *type.element : type;
+  switch (rule) {
+    case FieldRule::NonEmpty:
+      return type.kind == FieldKind::List || type.kind == FieldKind::String;
+    case FieldRule::Present:
+      return item.kind == FieldKind::ObjectRef || item.kind == FieldKind::ComponentRef ||
+             item.kind == FieldKind::TemplateRef || item.kind == FieldKind::Asset;
+    case FieldRule::Positive:
+      return item.kind == FieldKind::Int || item.kind == FieldKind::Float ||
+             item.kind == FieldKind::Double;
+    case FieldRule::Holds:
+      return item.kind == FieldKind::TemplateRef;
+  }
+  return false;
+}
+
 const FieldType& FieldTraits<TemplateRef>::Type() {
   static const FieldType t = [] {
     FieldType f{FieldKind::TemplateRef, "TemplateRef"};
@@ -211,6 +228,17 @@ void* TypeInfo::FieldAddress(const FieldInfo& field, Object& target) const {
     throw RegistryError("field " + field.name + " read on an object that is not a " +
                         field.owner->name);
   return field.address(self);
+}
+
+bool TypeInfo::HasRules() const {
+  if (hasRules_ < 0) {
+    bool any = false;
+    for (const TypeInfo* t = this; t && !any; t = t->Base()) {
+      for (const FieldInfo& f : t->fields) any = any || f.rules != 0;
+    }
+    hasRules_ = any ? 1 : 0;
+  }
+  return hasRules_ == 1;
 }
 
 void* TypeInfo::RecordFieldAddress(const FieldInfo& field, void* record) const {

@@ -111,7 +111,34 @@ class TypeBuilder {
     return Method(std::move(name), fn);
   }
 
+  // Requirements on the field registered just before, checked by `seamline check` and by
+  // every load, at the field:
+  //   type.Field("levels", &LevelManager::levels).NonEmpty().Present().Holds<Level>();
+  TypeBuilder& NonEmpty() { return Require(FieldRule::NonEmpty); }
+  TypeBuilder& Present() { return Require(FieldRule::Present); }
+  TypeBuilder& Positive() { return Require(FieldRule::Positive); }
+  template <class C>
+  TypeBuilder& Holds() {
+    static_assert(std::is_base_of_v<Component, C>, "a template's root holds components");
+    Require(FieldRule::Holds);
+    info_.fields.back().holds = typeid(C);
+    return *this;
+  }
+
  private:
+  TypeBuilder& Require(FieldRule rule) {
+    if (info_.fields.empty()) {
+      throw RegistryError(info_.name + ": a requirement follows the field it is for");
+    }
+    FieldInfo& field = info_.fields.back();
+    if (!detail::RuleFits(rule, *field.type)) {
+      throw RegistryError(info_.name + "." + field.name + ": the requirement does not fit a " +
+                          field.type->name);
+    }
+    field.rules |= static_cast<unsigned>(rule);
+    return *this;
+  }
+
   template <class C, class... A, class Fn>
   TypeBuilder& AddMethod(std::string name, Fn fn) {
     static_assert(sizeof...(A) <= 1, "a registered method takes at most one argument");

@@ -167,11 +167,23 @@ struct Argument {
 
 enum class TypeKind { Component, Record, Object };
 
+// What a field's scene data must hold, declared once beside the field (see TypeBuilder) and
+// checked wherever the field is read: by `seamline check` and by every load.
+enum class FieldRule : unsigned {
+  NonEmpty = 1,  // a list with at least one item, a string with at least one character
+  Present = 2,   // a reference, template or asset that is given and not null; in a list, each
+  Positive = 4,  // a number above 0; in a list, each
+  Holds = 8,     // a template whose root has a component of a given type; in a list, each
+};
+
 struct FieldInfo {
   std::string name;
   const FieldType* type = nullptr;
   const TypeInfo* owner = nullptr;
-  std::function<void*(void*)> address;  // from a pointer to the owner type
+  std::function<void*(void*)> address;   // from a pointer to the owner type
+  unsigned rules = 0;                    // FieldRule bits
+  std::type_index holds = typeid(void);  // FieldRule::Holds: the component type the root has
+  bool Requires(FieldRule rule) const { return (rules & static_cast<unsigned>(rule)) != 0; }
 };
 
 struct MethodInfo {
@@ -212,6 +224,12 @@ struct TypeInfo {
   void* FieldAddress(const FieldInfo& field, Object& target) const;
   // The address of a field of a record of this type.
   void* RecordFieldAddress(const FieldInfo& field, void* record) const;
+  // True when a field of this type or of a base declares a requirement (worked out once, on
+  // first use, when every type has registered).
+  bool HasRules() const;
+
+ private:
+  mutable signed char hasRules_ = -1;
 };
 
 class TypeRegistry {

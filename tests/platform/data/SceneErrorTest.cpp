@@ -217,17 +217,14 @@ TEST_F(SceneDataTest, AFailedLoadLeavesTheSceneAsItWas) {
   EXPECT_EQ(world.ObjectCount(), 1u);
 }
 
-// A chain of only-children far past the nesting limit is refused where the limit is passed,
-// without running the loader's walk down it; one just within the limit loads and runs.
-TEST_F(SceneDataTest, NestingPastTheLimitIsRefusedWhereItIsPassed) {
-  auto chain = [](int depth) {
-    std::string text = "{\"objects\": [";
-    for (int i = 0; i < depth; ++i) text += "{\"children\": [";
-    text += "{\"name\": \"Leaf\"}";
-    for (int i = 0; i < depth; ++i) text += "]}";
-    return text + "]}";
-  };
-  Add("deep.json", chain(20000));
+// A chain of only-children far past the document's nesting limit is refused where the limit
+// is passed, without any walk down the chain.
+TEST_F(SceneDataTest, DocumentNestingPastTheLimitIsRefusedWhereItIsPassed) {
+  std::string text = "{\"objects\": [";
+  for (int i = 0; i < 20000; ++i) text += "{\"children\": [";
+  text += "{\"name\": \"Leaf\"}";
+  for (int i = 0; i < 20000; ++i) text += "]}";
+  Add("deep.json", text + "]}");
   // Two levels open before the chain and two more with each object, so the 1001st bracket is
   // the { of the 500th object, at column 14 + 499 * 14.
   const std::vector<std::string> expected = {
@@ -237,14 +234,6 @@ TEST_F(SceneDataTest, NestingPastTheLimitIsRefusedWhereItIsPassed) {
   std::vector<std::string> checked;
   for (const Diagnostic& d : content().Check("deep.json")) checked.push_back(d.Format());
   EXPECT_EQ(checked, expected);
-
-  Add("deepest.json", chain(498));
-  content().LoadScene("deepest.json");
-  world.Step(1.0f / 60.0f);
-  SceneObject& leaf = Find("Leaf");
-  int depth = 0;
-  for (Transform* t = &leaf.GetTransform(); t->Parent(); t = t->Parent()) ++depth;
-  EXPECT_EQ(depth, 498);
 }
 
 // The game opens the first scene of the list, so a project without one is refused where the
