@@ -1,9 +1,11 @@
 // `seamline check FILE...`: every scene-data fault of the files, without running anything.
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -61,10 +63,12 @@ int Check(const std::vector<std::string>& files, const std::string& contentOptio
     std::error_code ec;
     fs::path absRoot = fs::absolute(root, ec);
     fs::path absFile = fs::absolute(file, ec);
+    std::optional<Project> project;
     if (fs::exists(root / "project.json", ec) &&
         !fs::equivalent(absFile, absRoot / "project.json", ec)) {
       try {
-        Project::Load(world, "project.json").Apply(world);
+        project = Project::Load(world, "project.json");
+        project->Apply(world);
       } catch (const SceneDataError&) {
         // The project's own faults are reported when it is checked itself.
       }
@@ -79,7 +83,14 @@ int Check(const std::vector<std::string>& files, const std::string& contentOptio
     } else if (auto doc = content.Document(path, nullptr); doc && doc->Root().Find("scenes")) {
       diagnostics = Project::Check(world, path);
     } else {
-      diagnostics = content.Check(path);
+      // A file of objects in a templates folder is a template (one root object), unless the
+      // project lists it as a scene.
+      bool inTemplates = false;
+      for (const fs::path& part : fs::path(path).parent_path()) inTemplates |= part == "templates";
+      bool listed = project && std::find(project->Scenes().begin(), project->Scenes().end(),
+                                         path) != project->Scenes().end();
+      bool templateFile = doc && doc->Root().Find("objects") && inTemplates && !listed;
+      diagnostics = content.Check(path, templateFile);
     }
     for (const Diagnostic& d : diagnostics) std::fprintf(stderr, "%s\n", d.Format().c_str());
     faults += static_cast<int>(diagnostics.size());

@@ -40,6 +40,10 @@ int RunHeadless(const CommonOptions& common, int frames) {
   } catch (const SceneDataError& e) {
     std::fprintf(stderr, "%s\n", e.what());
     return 1;
+  } catch (const std::exception& e) {
+    // A fault the scene data could not show before the run: said once, not a crash.
+    std::fprintf(stderr, "seamline: %s\n", e.what());
+    return 1;
   }
   Log::Write("Seamline: scene " + world.GetSceneSource()->SceneName(world.ActiveSceneIndex()) +
              " ran " + std::to_string(frames) + " frames with " +

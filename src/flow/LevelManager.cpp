@@ -10,6 +10,9 @@ namespace seam {
 
 SEAM_COMPONENT(LevelManager, Component) {
   type.Field("levels", &LevelManager::levels)
+      .NonEmpty()
+      .Present()
+      .Holds<Level>()
       .Field("dresses", &LevelManager::dresses)
       .Field("dressParent", &LevelManager::dressParent)
       .Field("dress", &LevelManager::dress);
