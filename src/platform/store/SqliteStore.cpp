@@ -18,6 +18,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/TextEscape.h"
+#include "platform/store/StoreDamage.h"
 #include "platform/store/StoreSalvage.h"
 
 namespace seam {
@@ -67,56 +68,6 @@ class ResetOnExit {
  private:
   sqlite3_stmt* statement_;
 };
-
-std::string UtcStamp() {
-  std::time_t now = std::time(nullptr);
-  std::tm parts{};
-  gmtime_r(&now, &parts);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y%m%dT%H%M%S", &parts);
-  return text;
-}
-
-const char* const kCompanionSuffixes[] = {"-wal", "-shm", "-journal"};
-
-fs::path WithSuffix(const fs::path& path, const std::string& suffix) {
-  return fs::path(path.native() + suffix);
-}
-
-// A name next to the damaged file that neither it nor its companions already use.
-fs::path AsideName(const fs::path& path) {
-  std::string base = path.native() + ".damaged-" + UtcStamp();
-  for (int attempt = 1;; ++attempt) {
-    fs::path candidate =
-        attempt == 1 ? fs::path(base) : fs::path(base + "-" + std::to_string(attempt));
-    bool taken = fs::exists(candidate);
-    for (const char* suffix : kCompanionSuffixes)
-      taken = taken || fs::exists(WithSuffix(candidate, suffix));
-    if (!taken) return candidate;
-  }
-}
-
-// Renames the file and its journal files; nothing is ever deleted.
-fs::path MoveAside(const fs::path& path, const std::string& reason) {
-  fs::path target = AsideName(path);
-  std::error_code error;
-  fs::rename(path, target, error);
-  if (error) {
-    throw StoreError("the store at " + path.string() + " is damaged (" + reason +
-                     ") and could not be moved aside to " + target.string() + ": " +
-                     error.message());
-  }
-  for (const char* suffix : kCompanionSuffixes) {
-    fs::path companion = WithSuffix(path, suffix);
-    if (!fs::exists(companion)) continue;
-    fs::rename(companion, WithSuffix(target, suffix), error);
-    if (error) {
-      throw StoreError("the store at " + path.string() + " was moved aside to " + target.string() +
-                       " but " + companion.string() + " could not follow it: " + error.message());
-    }
-  }
-  return target;
-}
 
 }  // namespace
 
@@ -326,41 +277,6 @@ class Opener {
   sqlite3* db_ = nullptr;
 };
 
-std::string ReadWholeFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// The damaged file's pages with its write-ahead log (or hot journal) folded in. SQLite does the
-// folding on a copy, so the file moved aside keeps its exact bytes; the copy is removed.
-std::string DamagedPages(const fs::path& aside) {
-  bool companions = false;
-  std::error_code error;
-  for (const char* suffix : {"-wal", "-journal"}) {
-    companions = companions || fs::file_size(WithSuffix(aside, suffix), error) > 0;
-  }
-  if (!companions) return ReadWholeFile(aside);
-  fs::path copy = WithSuffix(aside, ".salvage");
-  fs::copy_file(aside, copy, fs::copy_options::overwrite_existing, error);
-  for (const char* suffix : {"-wal", "-journal"}) {
-    if (fs::exists(WithSuffix(aside, suffix))) {
-      fs::copy_file(WithSuffix(aside, suffix), WithSuffix(copy, suffix),
-                    fs::copy_options::overwrite_existing, error);
-    }
-  }
-  sqlite3* db = nullptr;
-  if (sqlite3_open_v2(copy.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
-    // Errors only mean the log could not be folded in; the pages are read as they are.
-    sqlite3_exec(db, "PRAGMA schema_version; PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr,
-                 nullptr);
-  }
-  sqlite3_close_v2(db);
-  std::string bytes = ReadWholeFile(copy);
-  fs::remove(copy, error);
-  for (const char* suffix : kCompanionSuffixes) fs::remove(WithSuffix(copy, suffix), error);
-  return bytes;
-}
-
 void BindText(sqlite3_stmt* statement, int index, std::string_view text) {
   // An empty view may carry a null pointer, which SQLite would bind as NULL rather than "".
   sqlite3_bind_text64(statement, index, text.empty() ? "" : text.data(), text.size(), SQLITE_STATIC,
@@ -412,25 +328,6 @@ bool CarryOver(detail::StoreConnection& fresh, const std::vector<detail::Salvage
   return false;
 }
 
-std::string SalvageReport(const detail::SalvageResult& salvage, bool carried) {
-  if (!salvage.readable) return "nothing in it could be read as a store";
-  std::string saved = std::to_string(salvage.rows.size()) + " rows";
-  if (!carried) return "the " + saved + " still readable in it could not be copied over";
-  long lost = salvage.EstimatedLostRows();
-  if (salvage.damagedPages == 0 && lost == 0) return "all " + saved + " in it carried over";
-  std::string report = saved + " carried over, ";
-  if (salvage.damagedPages > 0 && salvage.readPages == 0) {
-    report += "an unknown number lost";
-  } else {
-    report += (salvage.damagedPages > 0 ? "about " : "") + std::to_string(lost) + " lost";
-  }
-  if (salvage.damagedPages > 0) {
-    report += " on " + std::to_string(salvage.damagedPages) + " unreadable page" +
-              (salvage.damagedPages == 1 ? "" : "s");
-  }
-  return report;
-}
-
 Opened OpenOrReplace(const fs::path& path) {
   // SQLite would take an empty name as a private temporary file that vanishes on close.
   if (path.empty()) throw StoreError("the store needs a file path, and the path given is empty");
@@ -453,7 +350,7 @@ Opened OpenOrReplace(const fs::path& path) {
     std::error_code error;
     if (!fs::exists(path, error)) return Opened{nullptr, {}, why};
     // A log with content holds writes the file lacks; reading without it would go back in time.
-    if (fs::file_size(WithSuffix(path, "-wal"), error) > 0 && !error) throw;
+    if (fs::file_size(detail::WithSuffix(path, "-wal"), error) > 0 && !error) throw;
     try {
       return Opener(path).Open(Opener::Mode::kImmutable);
     } catch (const Damage&) {
@@ -462,8 +359,8 @@ Opened OpenOrReplace(const fs::path& path) {
     }
   }
   // The failed connection is closed by now, so the file can be renamed.
-  fs::path aside = MoveAside(path, reason);
-  detail::SalvageResult salvage = detail::SalvageEntries(DamagedPages(aside));
+  fs::path aside = detail::MoveAside(path, reason);
+  detail::SalvageResult salvage = detail::SalvageEntries(detail::DamagedPages(aside));
   Opened fresh;
   try {
     fresh = Opener(path).Open();
@@ -485,7 +382,8 @@ Opened OpenOrReplace(const fs::path& path) {
     }
   }
   Log::Write("store: " + path.string() + " was damaged (" + reason + "); moved it to " +
-             aside.string() + " and started a fresh store: " + SalvageReport(salvage, carried));
+             aside.string() +
+             " and started a fresh store: " + detail::SalvageReport(salvage, carried));
   return fresh;
 }
 
@@ -605,7 +503,7 @@ bool SqliteStore::TryWrite(const char* operation, std::string_view key, std::str
     std::error_code error;
     fs::perms perms = fs::status(path_, error).permissions();
     for (const char* suffix : {"-wal", "-shm"}) {
-      fs::path companion = WithSuffix(path_, suffix);
+      fs::path companion = detail::WithSuffix(path_, suffix);
       if (!error && fs::exists(companion) && ::access(companion.c_str(), W_OK) != 0) {
         fs::permissions(companion, perms, error);
       }
