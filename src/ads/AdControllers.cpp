@@ -11,9 +11,9 @@
 namespace seam {
 
 SEAM_COMPONENT(AdsController, Component) {
-  type.Field("bannerController", &AdsController::bannerController)
-      .Field("interstitalController", &AdsController::interstitalController)
-      .Field("rewardedController", &AdsController::rewardedController)
+  type.Field("bannerController", &AdsController::bannerController).Present()
+      .Field("interstitalController", &AdsController::interstitalController).Present()
+      .Field("rewardedController", &AdsController::rewardedController).Present()
       .Method("ShowInterstital", &AdsController::ShowInterstital);
 }
 SEAM_COMPONENT(AdsID, Component) {}

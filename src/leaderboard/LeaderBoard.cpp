@@ -12,7 +12,7 @@
 namespace seam {
 
 SEAM_COMPONENT(LeaderBoard, Component) {
-  type.Field("leaderScores", &LeaderBoard::leaderScores)
+  type.Field("leaderScores", &LeaderBoard::leaderScores).NonEmpty().Present()
       .Field("randomScoreBot", &LeaderBoard::randomScoreBot)
       .Method("NewScore", &LeaderBoard::NewScore);
 }

@@ -21,11 +21,11 @@ SEAM_COMPONENT(Pointer, Component) {
 }
 
 SEAM_COMPONENT(BarScaleAds, Component) {
-  type.Field("pointer", &BarScaleAds::pointer)
+  type.Field("pointer", &BarScaleAds::pointer).Present()
       .Field("defaultEarn", &BarScaleAds::defaultEarn)
       .Field("textDiamond", &BarScaleAds::textDiamond)
       .Field("textStar", &BarScaleAds::textStar)
-      .Field("noTextButton", &BarScaleAds::noTextButton)
+      .Field("noTextButton", &BarScaleAds::noTextButton).Present()
       .Field("whenTakeMoney", &BarScaleAds::whenTakeMoney)
       .Method("Write", &BarScaleAds::Write)
       .Method("Claim", &BarScaleAds::Claim)
@@ -33,9 +33,9 @@ SEAM_COMPONENT(BarScaleAds, Component) {
 }
 
 SEAM_COMPONENT(RewardedUI, Component) {
-  type.Field("barScaleAds", &RewardedUI::barScaleAds)
-      .Field("diamondCountingAnim", &RewardedUI::diamondCountingAnim)
-      .Field("starCountingAnim", &RewardedUI::starCountingAnim)
+  type.Field("barScaleAds", &RewardedUI::barScaleAds).Present()
+      .Field("diamondCountingAnim", &RewardedUI::diamondCountingAnim).Present()
+      .Field("starCountingAnim", &RewardedUI::starCountingAnim).Present()
       .Method("OpenScaleAds", &RewardedUI::OpenScaleAds);
 }
 
