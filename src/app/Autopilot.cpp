@@ -23,6 +23,8 @@ constexpr float kMaxDragPixels = 45;
 // screen is pressed there.
 constexpr Vec2 kThumbRest{0.5f, 0.3f};
 constexpr float kLaneStep = 0.1f;
+// Frames between two looks at the track: 50 ms, well under a person's reaction time.
+constexpr int kLookFrames = 3;
 // Half the runner's width, added to a thing's own half width when testing a lane against it.
 constexpr float kRunnerHalfWidth = 0.3f;
 
@@ -60,6 +62,7 @@ Autopilot::Autopilot(World& world, std::shared_ptr<ScriptedInput> input)
 
 void Autopilot::Rescan() {
   items_.clear();
+  hasTarget_ = false;
   Player* runner = Player::Instance();
   runner_ = Ref<Component>(runner);
   if (!runner) return;
@@ -207,7 +210,13 @@ void Autopilot::Steer(Player& runner) {
     return;
   }
   const float x = body->GetTransform().LocalPosition().x;
-  const float target = ChooseLane(runner, x, runner.swerve.border.min, runner.swerve.border.max);
+  // A person looks again every few frames, not every frame; the thumb keeps moving meanwhile.
+  if (++framesSinceLook_ >= kLookFrames || !hasTarget_) {
+    target_ = ChooseLane(runner, x, runner.swerve.border.min, runner.swerve.border.max);
+    framesSinceLook_ = 0;
+    hasTarget_ = true;
+  }
+  const float target = target_;
   float pixels = std::clamp((target - x) / perPixel, -kMaxDragPixels, kMaxDragPixels);
   if (std::fabs(pixels) < 0.5f) pixels = 0;
   const float screenWidth = world_.GetSystem<Input>().ScreenSize().x;

@@ -69,6 +69,9 @@ class Autopilot {
   Vec2 finger_;
   int framesSinceButtonScan_ = 0;
   int presses_ = 0;
+  float target_ = 0;
+  bool hasTarget_ = false;
+  int framesSinceLook_ = 0;
 };
 
 }  // namespace seam
