@@ -10,7 +10,8 @@ namespace seam {
 
 SEAM_RECORD(ActiveDefaultDress) {
   type.Field("partName", &ActiveDefaultDress::partName)
-      .Field("piecesParts", &ActiveDefaultDress::piecesParts);
+      .Field("piecesParts", &ActiveDefaultDress::piecesParts)
+      .NonEmpty();
 }
 
 SEAM_COMPONENT(DressTransfer, Component) {

@@ -12,7 +12,9 @@ namespace seam {
 
 SEAM_COMPONENT(FinishBar, Component) {
   type.Field("bar", &FinishBar::bar)
+      .Present()
       .Field("speed", &FinishBar::speed)
+      .Positive()
       .Method("Target", &FinishBar::Target);
 }
 

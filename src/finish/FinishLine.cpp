@@ -14,7 +14,9 @@ namespace seam {
 
 SEAM_COMPONENT(FinishLine, Dedector) {
   type.Field("finishGate", &FinishLine::finishGate)
+      .Present()
       .Field("speed", &FinishLine::speed)
+      .Positive()
       .Method("Stop", &FinishLine::Stop);
 }
 

@@ -12,13 +12,16 @@ SEAM_COMPONENT(FinishModelController, Component) {
   type.Field("model", &FinishModelController::model)
       .Field("models", &FinishModelController::models)
       .Field("followCamera", &FinishModelController::followCamera)
+      .Present()
       .Field("lookCamera", &FinishModelController::lookCamera)
+      .Present()
       .Field("walkFinish", &FinishModelController::walkFinish)
       .Method("Run", &FinishModelController::Run);
 }
 
 SEAM_COMPONENT(FinishModel, Component) {
   type.Field("finishModelController", &FinishModel::finishModelController)
+      .Present()
       .Method("WalkFinish", &FinishModel::WalkFinish);
 }
 

@@ -11,8 +11,11 @@ namespace seam {
 
 SEAM_COMPONENT(FinishScore, Component) {
   type.Field("colors", &FinishScore::colors)
+      .NonEmpty()
       .Field("scorePanel", &FinishScore::scorePanel)
+      .Present()
       .Field("finishBar", &FinishScore::finishBar)
+      .Present()
       .Field("createTotal", &FinishScore::createTotal)
       .Field("scoreArithmetic", &FinishScore::scoreArithmetic)
       .Method("Run", &FinishScore::Run)

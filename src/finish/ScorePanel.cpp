@@ -8,7 +8,9 @@ namespace seam {
 
 SEAM_COMPONENT(ScorePanel, Component) {
   type.Field("background", &ScorePanel::background)
+      .Present()
       .Field("text", &ScorePanel::text)
+      .Present()
       .Method("SetText", &ScorePanel::SetText);
 }
 

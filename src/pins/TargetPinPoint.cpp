@@ -8,7 +8,7 @@
 namespace seam {
 
 SEAM_COMPONENT(TargetPinPoint, Component) {
-  type.Field("pinController", &TargetPinPoint::pinController);
+  type.Field("pinController", &TargetPinPoint::pinController).Present();
 }
 
 void TargetPinPoint::OnTriggerEnter(Collider& other) {

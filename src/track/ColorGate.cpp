@@ -9,6 +9,7 @@ namespace seam {
 
 SEAM_COMPONENT(ColorGate, Gate) {
   type.Field("myParent", &ColorGate::myParent)
+      .Present()
       .Field("color", &ColorGate::color)
       .Field("renderers", &ColorGate::renderers)
       .Field("myParticleSystem", &ColorGate::myParticleSystem);
