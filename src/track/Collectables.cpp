@@ -17,6 +17,8 @@ SEAM_RECORD(JumpRange) {
 
 SEAM_COMPONENT(Collactable, Component) {
   type.Field("collectableTriggers", &Collactable::collectableTriggers)
+      .NonEmpty()
+      .Present()
       .Method("InVisible", &Collactable::InVisible)
       .Method("CloseActiveTrigger", &Collactable::CloseActiveTrigger);
 }
@@ -27,10 +29,13 @@ SEAM_COMPONENT(CollectableTrigger, Component) {
 
 SEAM_COMPONENT(CollectableJump, Component) {
   type.Field("collactable", &CollectableJump::collactable)
+      .Present()
       .Field("myChildJumpObject", &CollectableJump::myChildJumpObject)
+      .Present()
       .Field("xBorder", &CollectableJump::xBorder)
       .Field("zDistance", &CollectableJump::zDistance)
       .Field("speed", &CollectableJump::speed)
+      .Positive()
       .Field("OnStart", &CollectableJump::OnStart)
       .Field("onEnd", &CollectableJump::onEnd)
       .Method("Run", &CollectableJump::Run);

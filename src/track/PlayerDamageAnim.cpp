@@ -7,6 +7,7 @@ namespace seam {
 
 SEAM_COMPONENT(PlayerDamageAnim, Component) {
   type.Field("shakeCamera", &PlayerDamageAnim::shakeCamera)
+      .Present()
       .Field("moveSpeed", &PlayerDamageAnim::moveSpeed)
       .Field("shakeFrequence", &PlayerDamageAnim::shakeFrequence)
       .Field("playTime", &PlayerDamageAnim::playTime)

@@ -9,6 +9,7 @@ namespace seam {
 SEAM_RECORD(Pooling) {
   type.Field("POOLNAMES", &Pooling::POOLNAMES)
       .Field("templateObject", &Pooling::templateObject)
+      .Present()
       .Field("parent", &Pooling::parent)
       .Field("totalMember", &Pooling::totalMember);
 }
