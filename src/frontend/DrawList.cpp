@@ -33,9 +33,43 @@ ShaderKind ShaderFor(const std::string& name) {
 }
 
 size_t DrawList::KeyHash::operator()(const Key& k) const {
-  size_t h = std::hash<const void*>()(k.mesh);
-  h ^= std::hash<const void*>()(k.texture) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
-  return h ^ (static_cast<size_t>(k.shader) << 1) ^ (k.transparent ? 0x100 : 0);
+  return (static_cast<size_t>(k.mesh) * 0x9E3779B1u) ^ (static_cast<size_t>(k.texture) << 20) ^
+         (static_cast<size_t>(k.shader) << 40) ^ (k.transparent ? (size_t{1} << 44) : 0);
+}
+
+namespace {
+
+std::string MakeOf(const Mesh& m) {
+  MeshShape shape = m.Resolved();
+  std::string make = std::to_string(static_cast<int>(shape));
+  if (shape == MeshShape::Model) return make + "|" + m.path;
+  make += "|" + std::to_string(m.segments);
+  if (shape == MeshShape::Lathe) {
+    for (const auto& p : m.profile) make += "|" + std::to_string(p[0]) + "," + std::to_string(p[1]);
+  }
+  if (shape == MeshShape::Extrusion) {
+    make += "|" + std::to_string(m.depth);
+    for (const auto& p : m.outline) make += "|" + std::to_string(p[0]) + "," + std::to_string(p[1]);
+  }
+  return make;
+}
+
+std::string MakeOf(const Texture& t) { return t.path; }
+
+}  // namespace
+
+template <class Asset>
+uint32_t DrawList::Ids<Asset>::For(const std::shared_ptr<Asset>& asset) {
+  if (!asset) return 0;
+  auto it = byAsset.find(asset.get());
+  if (it != byAsset.end() && !it->second.asset.expired()) return it->second.id;
+  if (byAsset.size() > 4096) {  // forget assets that are gone
+    for (auto i = byAsset.begin(); i != byAsset.end();)
+      i = i->second.asset.expired() ? byAsset.erase(i) : std::next(i);
+  }
+  auto made = byMake.emplace(MakeOf(*asset), static_cast<uint32_t>(byMake.size() + 1)).first;
+  byAsset[asset.get()] = {asset, made->second};
+  return made->second;
 }
 
 void DrawList::AddRenderer(Renderer& r) {
@@ -43,20 +77,24 @@ void DrawList::AddRenderer(Renderer& r) {
   const Material* m = r.sharedMaterials.empty() ? nullptr : r.sharedMaterials.front().get();
   Rgba color = m ? m->color : Rgba::White();
   ShaderKind shader = m ? ShaderFor(m->shader) : ShaderKind::Standard;
-  const Texture* texture = nullptr;
+  const std::shared_ptr<Texture>* texture = nullptr;
   if (m) {
     for (const TextureSlot& slot : m->textures) {
-      if (slot.name == "_MainTex") texture = slot.texture.get();
+      if (slot.texture && slot.name == "_MainTex") texture = &slot.texture;
     }
   }
-  Key key{r.mesh.get(), shader, texture, color.a < 0.999f};
+  Key key{meshIds_.For(r.mesh), texture ? textureIds_.For(*texture) : 0, shader,
+          color.a < 0.999f};
   auto it = pool_.find(key);
   if (it == pool_.end()) {
     auto batch = std::make_unique<Batch>();
+    batch->meshId = key.mesh;
     batch->mesh = r.mesh;
     batch->shader = shader;
-    batch->texture = texture ? texture->path : "";
+    batch->texture = texture ? (*texture)->path : "";
     batch->transparent = key.transparent;
+    MeshShape shape = r.mesh->Resolved();
+    batch->flat = shape == MeshShape::Plane || shape == MeshShape::Quad;
     it = pool_.emplace(key, std::move(batch)).first;
   }
   Batch& b = *it->second;
@@ -75,9 +113,54 @@ void DrawList::Build(World& world, Vec2 screen) {
   overlay.clear();
   drawnRenderers = 0;
 
+  // One walk of the active tree, in scene order, gathers everything drawn.
+  renderers_.clear();
+  worldLabels_.clear();
+  canvases_.clear();
+  Camera* tagged = nullptr;
+  Camera* first = nullptr;
+  Light* light = nullptr;
+  Environment* env = nullptr;
+  std::vector<SceneObject*>& stack = stack_;
+  stack.assign(world.Roots().rbegin(), world.Roots().rend());
+  while (!stack.empty()) {
+    SceneObject* o = stack.back();
+    stack.pop_back();
+    if (!o->ActiveInTree()) continue;
+    for (size_t i = 0, n = o->ComponentSlotCount(); i < n; ++i) {
+      Component& c = o->ComponentSlot(i);
+      if (auto* r = dynamic_cast<Renderer*>(&c)) {
+        if (r->IsDrawn()) renderers_.push_back(r);
+        continue;
+      }
+      if (!c.IsActiveAndEnabled()) continue;
+      if (auto* label = dynamic_cast<TextLabel*>(&c)) {
+        if (label->worldSpace && !label->text.empty()) worldLabels_.push_back(label);
+      } else if (auto* e = dynamic_cast<ParticleEmitter*>(&c)) {
+        if (e->IsPlaying()) {
+          particles.push_back({o->GetTransform().Position(), e->startColor, e->Time(),
+                               e->duration, e->loop,
+                               static_cast<uint32_t>(reinterpret_cast<uintptr_t>(e) >> 4)});
+        }
+      } else if (auto* canvas = dynamic_cast<Canvas*>(&c)) {
+        canvases_.push_back(canvas);
+      } else if (auto* cam = dynamic_cast<Camera*>(&c)) {
+        // The main camera: the first on an object tagged "MainCamera", else the first.
+        if (!first) first = cam;
+        if (!tagged && o->Tag() == "MainCamera") tagged = cam;
+      } else if (auto* l = dynamic_cast<Light*>(&c)) {
+        if (!light) light = l;
+      } else if (auto* en = dynamic_cast<Environment*>(&c)) {
+        if (!env) env = en;
+      }
+    }
+    const auto& kids = o->GetTransform().Children();
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(&(*it)->Owner());
+  }
+
   FrameView f;
   f.time = world.GameTime();
-  if (Camera* cam = Camera::Main(world)) {
+  if (Camera* cam = tagged ? tagged : first) {
     const Transform& t = cam->GetTransform();
     f.hasCamera = true;
     f.cameraPosition = t.Position();
@@ -94,14 +177,14 @@ void DrawList::Build(World& world, Vec2 screen) {
       f.projection = Mat4::Perspective(fov, aspect, f.nearClip, f.farClip);
     }
   }
-  if (Light* light = Light::Main(world)) {
+  if (light) {
     f.lightDirection = light->GetTransform().Forward();
     f.lightColor = light->color;
     f.lightIntensity = light->intensity;
     f.shadows = light->shadows;
     f.shadowStrength = std::clamp(light->shadowStrength, 0.0f, 1.0f);
   }
-  if (Environment* env = Environment::Main(world)) {
+  if (env) {
     f.skyColor = env->skyColor;
     f.horizonColor = env->horizonColor;
     f.groundColor = env->groundColor;
@@ -110,34 +193,15 @@ void DrawList::Build(World& world, Vec2 screen) {
     f.fogEnd = env->fogEnd;
   }
   frame = f;
-
-  // Renderers and particles of the active tree, in scene order.
-  std::vector<SceneObject*> stack(world.Roots().rbegin(), world.Roots().rend());
-  while (!stack.empty()) {
-    SceneObject* o = stack.back();
-    stack.pop_back();
-    if (!o->ActiveInTree()) continue;
-    for (size_t i = 0, n = o->ComponentSlotCount(); i < n; ++i) {
-      Component& c = o->ComponentSlot(i);
-      if (auto* r = dynamic_cast<Renderer*>(&c)) {
-        if (r->IsDrawn()) AddRenderer(*r);
-      } else if (auto* label = dynamic_cast<TextLabel*>(&c)) {
-        if (label->worldSpace && label->IsActiveAndEnabled() && !label->text.empty() &&
-            frame.hasCamera)
-          AddWorldLabel(*label, screen);
-      } else if (auto* e = dynamic_cast<ParticleEmitter*>(&c)) {
-        if (e->IsPlaying() && e->IsActiveAndEnabled()) {
-          particles.push_back({o->GetTransform().Position(), e->startColor, e->Time(),
-                               e->duration, e->loop,
-                               static_cast<uint32_t>(reinterpret_cast<uintptr_t>(e) >> 4)});
-        }
-      }
-    }
-    const auto& kids = o->GetTransform().Children();
-    for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(&(*it)->Owner());
+  for (Renderer* r : renderers_) AddRenderer(*r);
+  if (frame.hasCamera) {
+    for (const TextLabel* label : worldLabels_) AddWorldLabel(*label, screen);
   }
   for (Batch* b : live_) {
-    if (!b->transparent) batches.push_back(b);
+    if (!b->transparent && !b->flat) batches.push_back(b);
+  }
+  for (Batch* b : live_) {
+    if (!b->transparent && b->flat) batches.push_back(b);
   }
   for (Batch* b : live_) {
     if (b->transparent) batches.push_back(b);
@@ -204,12 +268,7 @@ CanvasRect Animated(const UiRect& rect, const Canvas& canvas, float& textScale) 
 }  // namespace
 
 void DrawList::AddCanvases(World& world, Vec2 screen) {
-  std::vector<Canvas*> canvases;
-  for (SceneObject* root : world.Roots()) {
-    for (Canvas* c : root->GetComponentsInChildren<Canvas>()) {
-      if (c->IsActiveAndEnabled()) canvases.push_back(c);
-    }
-  }
+  std::vector<Canvas*>& canvases = canvases_;
   std::stable_sort(canvases.begin(), canvases.end(),
                    [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
   // Where a finger or the primary mouse button is held, for the pressed look of buttons.

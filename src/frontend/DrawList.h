@@ -19,6 +19,8 @@
 namespace seam {
 class World;
 class Renderer;
+class SceneObject;
+class Canvas;
 }  // namespace seam
 
 namespace seam::gfx {
@@ -34,10 +36,16 @@ struct Instance {
 };
 
 struct Batch {
+  // Meshes of the same make (shape and its fields, or model file) share one id, so renderers
+  // whose scene files each spell out their own mesh still draw in one batch.
+  uint32_t meshId = 0;
   std::shared_ptr<Mesh> mesh;
   ShaderKind shader = ShaderKind::Standard;
   std::string texture;  // the main texture's path under content/, empty for none
   bool transparent = false;
+  // A plane or a quad: flat, so it casts no shadow worth drawing, and drawn after the solid
+  // shapes standing on it (the ground is then shaded only where nothing covers it).
+  bool flat = false;
   std::vector<Instance> instances;
 };
 
@@ -89,7 +97,7 @@ struct FrameView {
 class DrawList {
  public:
   FrameView frame;
-  // Opaque batches first, then transparent ones, each group in a stable order.
+  // Solid batches first (shapes, then flat ones), then see-through ones, each in a stable order.
   std::vector<Batch*> batches;
   std::vector<ParticleDraw> particles;
   std::vector<UiDraw> ui;
@@ -104,9 +112,9 @@ class DrawList {
 
  private:
   struct Key {
-    const Mesh* mesh;
+    uint32_t mesh;
+    uint32_t texture;
     ShaderKind shader;
-    const Texture* texture;
     bool transparent;
     bool operator==(const Key& o) const {
       return mesh == o.mesh && shader == o.shader && texture == o.texture &&
@@ -116,12 +124,30 @@ class DrawList {
   struct KeyHash {
     size_t operator()(const Key& k) const;
   };
+  // Ids by content for meshes and textures, remembered per asset while it lives.
+  template <class Asset>
+  struct Ids {
+    struct Seen {
+      std::weak_ptr<Asset> asset;
+      uint32_t id;
+    };
+    std::unordered_map<const Asset*, Seen> byAsset;
+    std::unordered_map<std::string, uint32_t> byMake;
+    uint32_t For(const std::shared_ptr<Asset>& asset);
+  };
   void AddRenderer(Renderer& r);
   void AddCanvases(World& world, Vec2 screen);
   void AddWorldLabel(const TextLabel& label, Vec2 screen);
 
   std::unordered_map<Key, std::unique_ptr<Batch>, KeyHash> pool_;
   std::vector<Batch*> live_;
+  Ids<Mesh> meshIds_;
+  Ids<Texture> textureIds_;
+  // Gathered in one walk of the active tree.
+  std::vector<Renderer*> renderers_;
+  std::vector<const TextLabel*> worldLabels_;
+  std::vector<Canvas*> canvases_;
+  std::vector<SceneObject*> stack_;
 };
 
 }  // namespace seam::gfx

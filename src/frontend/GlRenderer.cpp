@@ -26,13 +26,14 @@ std::string ReadAll(const std::filesystem::path& file, bool& ok) {
   return s.str();
 }
 
-unsigned Compile(GLenum type, const char* body, bool es, std::string& problem) {
+unsigned Compile(GLenum type, const char* body, bool es, std::string& problem,
+                 const std::string& defines) {
   const char* version = es ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
                              "precision highp sampler2DShadow;\n"
                            : "#version 330 core\n";
-  const char* parts[] = {version, body};
+  const char* parts[] = {version, defines.c_str(), body};
   unsigned s = glCreateShader(type);
-  glShaderSource(s, 2, parts, nullptr);
+  glShaderSource(s, 3, parts, nullptr);
   glCompileShader(s);
   GLint ok = 0;
   glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -46,9 +47,10 @@ unsigned Compile(GLenum type, const char* body, bool es, std::string& problem) {
   return s;
 }
 
-unsigned Link(const char* vs, const char* fs, bool es, std::string& problem) {
-  unsigned v = Compile(GL_VERTEX_SHADER, vs, es, problem);
-  unsigned f = v ? Compile(GL_FRAGMENT_SHADER, fs, es, problem) : 0;
+unsigned Link(const char* vs, const char* fs, bool es, std::string& problem,
+              const std::string& defines = "") {
+  unsigned v = Compile(GL_VERTEX_SHADER, vs, es, problem, defines);
+  unsigned f = v ? Compile(GL_FRAGMENT_SHADER, fs, es, problem, defines) : 0;
   if (!v || !f) {
     if (v) glDeleteShader(v);
     return 0;
@@ -146,10 +148,60 @@ struct GlRenderer::GpuPart {
 };
 
 struct GlRenderer::GpuMesh {
-  std::weak_ptr<Mesh> source;
   std::vector<GpuPart> parts;
   std::vector<unsigned> textures;
+  Vec3 centre;  // bounding sphere in mesh space
+  float radius = 0;
+  Vec3 size;    // bounding box size in mesh space
 };
+
+namespace {
+
+// The six planes of a view-projection's frustum, each (a, b, c, d) with the inside where
+// a*x + b*y + c*z + d >= 0, scaled so the distance is in world units.
+struct Frustum {
+  float planes[6][4];
+  explicit Frustum(const Mat4& m) {
+    for (int i = 0; i < 6; ++i) {
+      int row = i / 2;
+      float sign = i % 2 == 0 ? 1.0f : -1.0f;
+      float len = 0;
+      for (int k = 0; k < 4; ++k) {
+        planes[i][k] = m.at(3, k) + sign * m.at(row, k);
+        if (k < 3) len += planes[i][k] * planes[i][k];
+      }
+      len = std::sqrt(len);
+      for (int k = 0; k < 4 && len > 0; ++k) planes[i][k] /= len;
+    }
+  }
+  bool Sees(Vec3 c, float r) const {
+    for (const auto& p : planes) {
+      if (p[0] * c.x + p[1] * c.y + p[2] * c.z + p[3] < -r) return false;
+    }
+    return true;
+  }
+};
+
+// The instances of a batch whose bounding spheres reach into the frustum. For the shadow map
+// (`casters`), very flat ones (thinner than a tenth of their width: floors, lawns, carpets)
+// are left out too: they receive shadows, and what they would cast is a sliver.
+void Visible(const std::vector<Instance>& all, Vec3 centre, float radius, Vec3 size,
+             const Frustum& f, bool casters, std::vector<Instance>& out) {
+  out.clear();
+  for (const Instance& i : all) {
+    const Mat4& m = i.model;
+    float sx = std::sqrt(m.at(0, 0) * m.at(0, 0) + m.at(1, 0) * m.at(1, 0) + m.at(2, 0) * m.at(2, 0));
+    float sy = std::sqrt(m.at(0, 1) * m.at(0, 1) + m.at(1, 1) * m.at(1, 1) + m.at(2, 1) * m.at(2, 1));
+    float sz = std::sqrt(m.at(0, 2) * m.at(0, 2) + m.at(1, 2) * m.at(1, 2) + m.at(2, 2) * m.at(2, 2));
+    if (casters) {
+      float ex = size.x * sx, ey = size.y * sy, ez = size.z * sz;
+      if (std::min(ex, std::min(ey, ez)) < 0.1f * std::max(ex, std::max(ey, ez))) continue;
+    }
+    if (f.Sees(m.TransformPoint(centre), radius * std::max(sx, std::max(sy, sz)))) out.push_back(i);
+  }
+}
+
+}  // namespace
 
 struct GlRenderer::GlyphEntry {
   bool present = false;
@@ -166,8 +218,12 @@ struct GlRenderer::FontSize {
 GlRenderer::GlRenderer(std::filesystem::path contentRoot, bool es)
     : root_(std::move(contentRoot)), es_(es) {
   using namespace shaders;
-  meshProgram_ = Link(kMeshVertex, kMeshFragment, es, problem_);
-  if (meshProgram_) depthProgram_ = Link(kDepthVertex, kDepthFragment, es, problem_);
+  for (int kind = 0; kind < 4; ++kind) {
+    meshPrograms_[kind] =
+        Link(kMeshVertex, kMeshFragment, es, problem_, "#define KIND " + std::to_string(kind) + "\n");
+    if (!meshPrograms_[kind]) return;
+  }
+  depthProgram_ = Link(kDepthVertex, kDepthFragment, es, problem_);
   if (depthProgram_) skyProgram_ = Link(kSkyVertex, kSkyFragment, es, problem_);
   if (skyProgram_) uiProgram_ = Link(kUiVertex, kUiFragment, es, problem_);
   if (uiProgram_) particleProgram_ = Link(kParticleVertex, kParticleFragment, es, problem_);
@@ -278,7 +334,8 @@ GlRenderer::~GlRenderer() {
   glDeleteBuffers(3, buffers);
   unsigned vaos[] = {emptyVao_, uiVao_, particleVao_};
   glDeleteVertexArrays(3, vaos);
-  for (unsigned p : {meshProgram_, depthProgram_, skyProgram_, uiProgram_, particleProgram_}) {
+  for (unsigned p : {meshPrograms_[0], meshPrograms_[1], meshPrograms_[2], meshPrograms_[3],
+                     depthProgram_, skyProgram_, uiProgram_, particleProgram_}) {
     if (p) glDeleteProgram(p);
   }
 }
@@ -337,6 +394,12 @@ unsigned GlRenderer::TextureFor(const std::string& path) {
 
 GlRenderer::GpuMesh GlRenderer::Upload(const MeshData& data) {
   GpuMesh gpu;
+  Vec3 lo, hi;
+  if (data.Bounds(lo, hi)) {
+    gpu.centre = (lo + hi) * 0.5f;
+    gpu.radius = (hi - lo).Magnitude() * 0.5f;
+    gpu.size = hi - lo;
+  }
   for (const MeshImage& img : data.images) {
     gpu.textures.push_back(UploadTexture(img.width, img.height, img.rgba.data(), true));
   }
@@ -384,9 +447,10 @@ GlRenderer::GpuMesh GlRenderer::Upload(const MeshData& data) {
   return gpu;
 }
 
-GlRenderer::GpuMesh& GlRenderer::MeshFor(const std::shared_ptr<Mesh>& mesh) {
-  auto it = meshes_.find(mesh.get());
-  if (it != meshes_.end() && !it->second->source.expired()) return *it->second;
+GlRenderer::GpuMesh& GlRenderer::MeshFor(const Batch& batch) {
+  auto it = meshes_.find(batch.meshId);
+  if (it != meshes_.end()) return *it->second;
+  const std::shared_ptr<Mesh>& mesh = batch.mesh;
   MeshData data;
   std::string problem;
   if (mesh->Resolved() == MeshShape::Model) {
@@ -415,14 +479,16 @@ GlRenderer::GpuMesh& GlRenderer::MeshFor(const std::shared_ptr<Mesh>& mesh) {
     }
   }
   auto gpu = std::make_unique<GpuMesh>(Upload(data));
-  gpu->source = mesh;
   GpuMesh& ref = *gpu;
-  meshes_[mesh.get()] = std::move(gpu);
+  meshes_[batch.meshId] = std::move(gpu);
   return ref;
 }
 
 void GlRenderer::DrawSky(const FrameView& f, int width, int height) {
-  glDisable(GL_DEPTH_TEST);
+  // At the far end of the depth range, behind everything already drawn.
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
   glUseProgram(skyProgram_);
   glUniform1i(U(skyProgram_, "u_hasCamera"), f.hasCamera ? 1 : 0);
   if (f.hasCamera) {
@@ -443,6 +509,7 @@ void GlRenderer::DrawSky(const FrameView& f, int width, int height) {
   SetRgb(skyProgram_, "u_ground", f.groundColor);
   glBindVertexArray(emptyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDepthMask(GL_TRUE);
   ++drawCalls_;
 }
 
@@ -458,17 +525,21 @@ void GlRenderer::DrawShadows(const DrawList& list, const Mat4& lightViewProj) {
   glPolygonOffset(2.0f, 4.0f);
   glUseProgram(depthProgram_);
   SetMat4(depthProgram_, "u_lightViewProj", lightViewProj);
+  Frustum frustum(lightViewProj);
   for (const Batch* b : list.batches) {
-    if (b->transparent) continue;
-    GpuMesh& mesh = MeshFor(b->mesh);
+    if (b->transparent || b->flat) continue;
+    GpuMesh& mesh = MeshFor(*b);
+    Visible(b->instances, mesh.centre, mesh.radius, mesh.size, frustum, true, visible_);
+    if (visible_.empty()) continue;
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(b->instances.size() * sizeof(Instance)),
-                 b->instances.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(visible_.size() * sizeof(Instance)),
+                 visible_.data(), GL_STREAM_DRAW);
     for (const GpuPart& p : mesh.parts) {
       SetMat4(depthProgram_, "u_part", p.transform);
       glBindVertexArray(p.vao);
       glDrawElementsInstanced(GL_TRIANGLES, p.count, GL_UNSIGNED_INT, nullptr,
-                              static_cast<GLsizei>(b->instances.size()));
+                              static_cast<GLsizei>(visible_.size()));
+      shadowTriangles_ += p.count / 3 * static_cast<int>(visible_.size());
       ++drawCalls_;
     }
   }
@@ -477,61 +548,74 @@ void GlRenderer::DrawShadows(const DrawList& list, const Mat4& lightViewProj) {
 }
 
 void GlRenderer::DrawBatches(const DrawList& list, const Mat4& viewProj,
-                             const Mat4& lightViewProj) {
+                             const Mat4& lightViewProj, bool seeThrough) {
   const FrameView& f = list.frame;
-  unsigned p = meshProgram_;
-  glUseProgram(p);
-  SetMat4(p, "u_viewProj", viewProj);
-  SetMat4(p, "u_lightViewProj", lightViewProj);
-  SetVec3(p, "u_lightDir", f.lightDirection.Normalized());
-  Rgba lc = f.lightColor;
-  glUniform3f(U(p, "u_lightColor"), lc.r * f.lightIntensity, lc.g * f.lightIntensity,
-              lc.b * f.lightIntensity);
-  SetRgb(p, "u_sky", f.skyColor);
-  SetRgb(p, "u_horizon", f.horizonColor);
-  SetRgb(p, "u_ground", f.groundColor);
-  glUniform1f(U(p, "u_ambient"), f.ambientIntensity);
-  SetVec3(p, "u_camera", f.cameraPosition);
-  glUniform2f(U(p, "u_fog"), f.fogStart, f.fogEnd);
-  glUniform1f(U(p, "u_time"), static_cast<float>(std::fmod(f.time, 1000.0)));
   bool shadows = f.shadows && shadowFbo_;
-  glUniform1i(U(p, "u_shadows"), shadows ? 1 : 0);
-  glUniform1f(U(p, "u_shadowStrength"), f.shadowStrength);
-  glUniform1f(U(p, "u_shadowTexel"), 1.0f / static_cast<float>(shadowSize_));
-  glUniform1i(U(p, "u_tex"), 0);
-  glUniform1i(U(p, "u_shadowMap"), 1);
+  for (unsigned p : meshPrograms_) {
+    glUseProgram(p);
+    SetMat4(p, "u_viewProj", viewProj);
+    SetMat4(p, "u_lightViewProj", lightViewProj);
+    SetVec3(p, "u_lightDir", f.lightDirection.Normalized());
+    Rgba lc = f.lightColor;
+    glUniform3f(U(p, "u_lightColor"), lc.r * f.lightIntensity, lc.g * f.lightIntensity,
+                lc.b * f.lightIntensity);
+    SetRgb(p, "u_sky", f.skyColor);
+    SetRgb(p, "u_horizon", f.horizonColor);
+    SetRgb(p, "u_ground", f.groundColor);
+    glUniform1f(U(p, "u_ambient"), f.ambientIntensity);
+    SetVec3(p, "u_camera", f.cameraPosition);
+    glUniform2f(U(p, "u_fog"), f.fogStart, f.fogEnd);
+    glUniform1f(U(p, "u_time"), static_cast<float>(std::fmod(f.time, 1000.0)));
+    glUniform1i(U(p, "u_shadows"), shadows ? 1 : 0);
+    glUniform1f(U(p, "u_shadowStrength"), f.shadowStrength);
+    glUniform1f(U(p, "u_shadowTexel"), 1.0f / static_cast<float>(shadowSize_));
+    glUniform1i(U(p, "u_tex"), 0);
+    glUniform1i(U(p, "u_shadowMap"), 1);
+  }
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadowTexture_);
   glActiveTexture(GL_TEXTURE0);
-  GLint kind = U(p, "u_kind"), base = U(p, "u_base"), hasTex = U(p, "u_hasTex"),
-        part = U(p, "u_part");
+  unsigned current = 0;
+  GLint base = -1, part = -1;
 
   glEnable(GL_DEPTH_TEST);
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   bool blending = false;
+  Frustum frustum(viewProj);
+  if (!seeThrough) drawnInstances_ = 0;
   for (const Batch* b : list.batches) {
+    if (b->transparent != seeThrough) continue;
     if (b->transparent && !blending) {
       glEnable(GL_BLEND);
       glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
       glDepthMask(GL_FALSE);
       blending = true;
     }
-    GpuMesh& mesh = MeshFor(b->mesh);
+    GpuMesh& mesh = MeshFor(*b);
+    Visible(b->instances, mesh.centre, mesh.radius, mesh.size, frustum, false, visible_);
+    if (visible_.empty()) continue;
+    drawnInstances_ += static_cast<int>(visible_.size());
     unsigned texture = b->texture.empty() ? 0 : TextureFor(b->texture);
-    glUniform1i(kind, static_cast<int>(b->shader));
+    unsigned p = meshPrograms_[static_cast<int>(b->shader)];
+    if (p != current) {
+      glUseProgram(p);
+      current = p;
+      base = U(p, "u_base");
+      part = U(p, "u_part");
+    }
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(b->instances.size() * sizeof(Instance)),
-                 b->instances.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(visible_.size() * sizeof(Instance)),
+                 visible_.data(), GL_STREAM_DRAW);
     for (const GpuPart& gp : mesh.parts) {
       unsigned t = texture ? texture : gp.texture;
-      glUniform1i(hasTex, t ? 1 : 0);
       glBindTexture(GL_TEXTURE_2D, t ? t : whiteTexture_);
       glUniform4f(base, gp.baseColor.r, gp.baseColor.g, gp.baseColor.b, gp.baseColor.a);
       glUniformMatrix4fv(part, 1, GL_FALSE, gp.transform.m);
       glBindVertexArray(gp.vao);
       glDrawElementsInstanced(GL_TRIANGLES, gp.count, GL_UNSIGNED_INT, nullptr,
-                              static_cast<GLsizei>(b->instances.size()));
+                              static_cast<GLsizei>(visible_.size()));
+      triangles_ += gp.count / 3 * static_cast<int>(visible_.size());
       ++drawCalls_;
     }
   }
@@ -766,23 +850,26 @@ void GlRenderer::DrawUi(const std::vector<UiDraw>& items, int width, int height)
 
 void GlRenderer::Draw(const DrawList& list, int width, int height) {
   drawCalls_ = 0;
+  triangles_ = shadowTriangles_ = 0;
   const FrameView& f = list.frame;
   Mat4 viewProj = f.projection * f.view;
   // The shadow map covers the ground around where the camera looks.
   Vec3 dir = f.lightDirection.SqrMagnitude() > 0 ? f.lightDirection.Normalized() : Vec3{0, -1, 0};
-  Vec3 focus = f.cameraPosition + f.cameraForward * 12;
+  Vec3 focus = f.cameraPosition + f.cameraForward * 10;
   Vec3 up = std::fabs(dir.y) > 0.95f ? Vec3{0, 0, 1} : Vec3{0, 1, 0};
   Mat4 lightView = Mat4::View(focus - dir * 60, Quat::LookRotation(dir, up));
-  Mat4 lightViewProj = Mat4::Orthographic(22, 22, 1, 140) * lightView;
+  Mat4 lightViewProj = Mat4::Orthographic(16, 16, 1, 140) * lightView;
   bool shadows = f.hasCamera && f.shadows && shadowFbo_ && !list.batches.empty();
   if (shadows) DrawShadows(list, lightViewProj);
 
   glViewport(0, 0, width, height);
   glClearColor(f.horizonColor.r, f.horizonColor.g, f.horizonColor.b, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (f.hasCamera) DrawBatches(list, viewProj, lightViewProj, false);
+  // The sky after the solid shapes: only the pixels they left are shaded.
   DrawSky(f, width, height);
   if (f.hasCamera) {
-    DrawBatches(list, viewProj, lightViewProj);
+    DrawBatches(list, viewProj, lightViewProj, true);
     DrawParticles(list, viewProj);
   }
   DrawUi(list.ui, width, height);

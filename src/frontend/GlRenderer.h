@@ -50,6 +50,11 @@ class GlRenderer {
 
   // Draw calls of the last frame (for the benchmark's report).
   int LastDrawCalls() const { return drawCalls_; }
+  // Objects that were in the camera's view in the last frame (the rest were not drawn).
+  int LastDrawnInstances() const { return drawnInstances_; }
+  // Triangles sent in the last frame, to the view and to the shadow map.
+  int LastTriangles() const { return triangles_; }
+  int LastShadowTriangles() const { return shadowTriangles_; }
 
   // The size a text takes at a pixel size (tests use it to find glyphs).
   float MeasureText(const std::string& text, float pixelSize);
@@ -60,13 +65,15 @@ class GlRenderer {
   struct GlyphEntry;
   struct FontSize;
 
-  GpuMesh& MeshFor(const std::shared_ptr<Mesh>& mesh);
+  GpuMesh& MeshFor(const Batch& batch);
   GpuMesh Upload(const MeshData& data);
   unsigned TextureFor(const std::string& path);
   unsigned UploadTexture(int width, int height, const uint8_t* rgba, bool repeat);
   void DrawSky(const FrameView& f, int width, int height);
   void DrawShadows(const DrawList& list, const Mat4& lightViewProj);
-  void DrawBatches(const DrawList& list, const Mat4& viewProj, const Mat4& lightViewProj);
+  // The solid batches, or the see-through ones (blended, after the sky).
+  void DrawBatches(const DrawList& list, const Mat4& viewProj, const Mat4& lightViewProj,
+                   bool seeThrough);
   void DrawParticles(const DrawList& list, const Mat4& viewProj);
   void DrawUi(const std::vector<UiDraw>& items, int width, int height);
   void UiQuad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
@@ -81,7 +88,8 @@ class GlRenderer {
   std::string problem_;
   GlyphSource* glyphs_ = nullptr;
 
-  unsigned meshProgram_ = 0, depthProgram_ = 0, skyProgram_ = 0, uiProgram_ = 0,
+  unsigned meshPrograms_[4] = {};  // one per ShaderKind
+  unsigned depthProgram_ = 0, skyProgram_ = 0, uiProgram_ = 0,
            particleProgram_ = 0;
   unsigned instanceBuffer_ = 0, emptyVao_ = 0;
   unsigned uiVao_ = 0, uiBuffer_ = 0, particleVao_ = 0, particleBuffer_ = 0;
@@ -91,12 +99,15 @@ class GlRenderer {
   unsigned atlasTexture_ = 0;
   int atlasSize_ = 1024, atlasX_ = 0, atlasY_ = 0, atlasRow_ = 0;
 
-  std::unordered_map<const Mesh*, std::unique_ptr<GpuMesh>> meshes_;
+  std::unordered_map<uint32_t, std::unique_ptr<GpuMesh>> meshes_;  // by mesh id
   std::unordered_map<std::string, unsigned> textures_;
   std::unordered_map<int, std::unique_ptr<FontSize>> fonts_;
   std::vector<float> uiVertices_;
   std::vector<float> instanceData_;
   int drawCalls_ = 0;
+  int drawnInstances_ = 0;
+  int triangles_ = 0, shadowTriangles_ = 0;
+  std::vector<Instance> visible_;
   bool fontMissingTold_ = false;
 };
 

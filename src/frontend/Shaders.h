@@ -55,9 +55,7 @@ uniform float u_ambient;
 uniform vec3 u_camera;
 uniform vec2 u_fog;
 uniform float u_time;
-uniform int u_kind;
 uniform vec4 u_base;
-uniform int u_hasTex;
 uniform sampler2D u_tex;
 uniform int u_shadows;
 uniform float u_shadowStrength;
@@ -89,9 +87,14 @@ vec3 Environment(vec3 r) {
   return mix(u_horizon, u_ground, pow(clamp(-r.y, 0.0, 1.0), 0.5));
 }
 
+// KIND is defined when the program is made, one program per look, so each pixel runs only
+// its own look (a software renderer would otherwise pay for every branch).
 void main() {
-  vec4 albedo = v_color * u_base;
-  if (u_hasTex == 1) albedo *= texture(u_tex, v_uv);
+  vec4 albedo = v_color * u_base * texture(u_tex, v_uv);
+  vec3 color;
+#if KIND == 1
+  color = albedo.rgb;
+#else
   vec3 n = normalize(v_normal);
   if (!gl_FrontFacing) n = -n;
   vec3 L = -normalize(u_lightDir);
@@ -102,29 +105,27 @@ void main() {
   // Sky light, whitened so a blue sky tints without washing colours out.
   vec3 ambient = mix(u_ground, mix(u_sky, vec3(1.0), 0.45), n.y * 0.5 + 0.5) * u_ambient;
   vec3 H = normalize(L + V);
-  vec3 color;
-  if (u_kind == 1) {
-    color = albedo.rgb;
-  } else if (u_kind == 2) {
-    // Metal: darker diffuse, the sky mirrored in it, a sharp bright highlight.
-    vec3 env = Environment(reflect(-V, n));
-    float fresnel = pow(1.0 - max(dot(n, V), 0.0), 3.0);
-    float spec = pow(max(dot(n, H), 0.0), 70.0) * 2.0 * step(0.0, ndl) * shade;
-    color = albedo.rgb * (ambient * 0.5 + u_lightColor * light * 0.55) +
-            albedo.rgb * env * 0.5 + u_lightColor * spec + env * fresnel * 0.35;
-  } else {
-    float spec = pow(max(dot(n, H), 0.0), 24.0) * 0.12 * step(0.0, ndl) * shade;
-    color = albedo.rgb * (ambient + u_lightColor * light * 0.8) + u_lightColor * spec;
-    if (u_kind == 3) {
-      // Sparkle: specks fixed on the surface that flare and fade, and a slow shimmer.
-      vec3 cell = floor(v_local * 22.0);
-      float h = Hash(cell);
-      float twinkle = pow(0.5 + 0.5 * sin(u_time * 5.0 + h * 60.0), 8.0);
-      float speck = step(0.82, h) * twinkle;
-      float shimmer = 0.5 + 0.5 * sin(u_time * 2.0 + dot(v_local, vec3(9.0, 7.0, 5.0)));
-      color += vec3(1.0, 0.96, 0.88) * speck * 1.6 + albedo.rgb * shimmer * 0.18;
-    }
-  }
+#if KIND == 2
+  // Metal: darker diffuse, the sky mirrored in it, a sharp bright highlight.
+  vec3 env = Environment(reflect(-V, n));
+  float fresnel = pow(1.0 - max(dot(n, V), 0.0), 3.0);
+  float spec = pow(max(dot(n, H), 0.0), 70.0) * 2.0 * step(0.0, ndl) * shade;
+  color = albedo.rgb * (ambient * 0.5 + u_lightColor * light * 0.55) +
+          albedo.rgb * env * 0.5 + u_lightColor * spec + env * fresnel * 0.35;
+#else
+  float spec = pow(max(dot(n, H), 0.0), 24.0) * 0.12 * step(0.0, ndl) * shade;
+  color = albedo.rgb * (ambient + u_lightColor * light * 0.8) + u_lightColor * spec;
+#if KIND == 3
+  // Sparkle: specks fixed on the surface that flare and fade, and a slow shimmer.
+  vec3 cell = floor(v_local * 22.0);
+  float h = Hash(cell);
+  float twinkle = pow(0.5 + 0.5 * sin(u_time * 5.0 + h * 60.0), 8.0);
+  float speck = step(0.82, h) * twinkle;
+  float shimmer = 0.5 + 0.5 * sin(u_time * 2.0 + dot(v_local, vec3(9.0, 7.0, 5.0)));
+  color += vec3(1.0, 0.96, 0.88) * speck * 1.6 + albedo.rgb * shimmer * 0.18;
+#endif
+#endif
+#endif
   float d = length(v_world - u_camera);
   float fog = u_fog.y > u_fog.x ? clamp((d - u_fog.x) / (u_fog.y - u_fog.x), 0.0, 1.0) : 0.0;
   o_color = vec4(mix(color, u_horizon, fog), albedo.a);

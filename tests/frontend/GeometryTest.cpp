@@ -36,16 +36,18 @@ TEST(Geometry, BuiltInShapesFillTheUnitCubeAsDocumentedAndFaceOutward) {
   struct Case {
     MeshShape shape;
     Vec3 extent;    // size along x, y, z
-    double volume;  // with 24 segments
+    double volume;  // of the faceted shape, or of the round one it is inscribed in
+    bool exact;     // facets inside a round shape hold a little less: up to 15%
   };
-  const double ring = PolygonArea(24, 0.5);
+  const int n = Mesh().segments;
+  const double ring = PolygonArea(n, 0.5);
   const Case cases[] = {
-      {MeshShape::Box, {1, 1, 1}, 1.0},
-      {MeshShape::Cylinder, {1, 1, 1}, ring},
-      {MeshShape::Cone, {1, 1, 1}, ring / 3},
-      {MeshShape::Sphere, {1, 1, 1}, 4.0 / 3 * kPi * 0.125 * 0.96},  // facets shave a little
-      {MeshShape::Capsule, {0.5f, 1, 0.5f}, kPi * 0.0625 * 0.5 + 4.0 / 3 * kPi * 0.015625 * 0.96},
-      {MeshShape::Torus, {1, 0.3f, 1}, 2 * kPi * kPi * 0.35 * 0.0225 * 0.96},
+      {MeshShape::Box, {1, 1, 1}, 1.0, true},
+      {MeshShape::Cylinder, {1, 1, 1}, ring, true},
+      {MeshShape::Cone, {1, 1, 1}, ring / 3, true},
+      {MeshShape::Sphere, {1, 1, 1}, 4.0 / 3 * kPi * 0.125, false},
+      {MeshShape::Capsule, {0.5f, 1, 0.5f}, kPi * 0.0625 * 0.5 + 4.0 / 3 * kPi * 0.015625, false},
+      {MeshShape::Torus, {1, 0.3f, 1}, 2 * kPi * kPi * 0.35 * 0.0225, false},
   };
   for (const Case& c : cases) {
     std::string problem;
@@ -58,7 +60,13 @@ TEST(Geometry, BuiltInShapesFillTheUnitCubeAsDocumentedAndFaceOutward) {
     EXPECT_NEAR(hi.y - lo.y, c.extent.y, 0.01f);
     EXPECT_NEAR(hi.z - lo.z, c.extent.z, 0.01f);
     EXPECT_NEAR((lo + hi).Magnitude(), 0, 0.01f);  // centred
-    EXPECT_NEAR(Volume(data), c.volume, c.volume * 0.04);
+    double v = Volume(data);
+    if (c.exact) {
+      EXPECT_NEAR(v, c.volume, 1e-4);
+    } else {
+      EXPECT_LE(v, c.volume);
+      EXPECT_GE(v, c.volume * 0.85);
+    }
   }
 }
 
@@ -87,9 +95,10 @@ TEST(Geometry, LatheTurnsTheProfileAndCapsEndsOffTheAxis) {
   Mesh skirt = tube;
   skirt.profile = {{0.5f, 0}, {0.3f, 0.5f}, {0, 1}};  // closes on the axis: a bottom cap only
   std::string problem;
-  EXPECT_NEAR(Volume(BuildShape(tube, problem)), PolygonArea(24, 0.4) * 2, 1e-3);
+  const int n = tube.segments;
+  EXPECT_NEAR(Volume(BuildShape(tube, problem)), PolygonArea(n, 0.4) * 2, 1e-3);
   // Two stacked frusta: (h/3)(A1 + A2 + sqrt(A1 A2)) each, the top one a cone.
-  double a0 = PolygonArea(24, 0.5), a1 = PolygonArea(24, 0.3);
+  double a0 = PolygonArea(n, 0.5), a1 = PolygonArea(n, 0.3);
   double expected = 0.5 / 3 * (a0 + a1 + std::sqrt(a0 * a1)) + 0.5 / 3 * a1;
   EXPECT_NEAR(Volume(BuildShape(skirt, problem)), expected, 1e-3);
   EXPECT_TRUE(problem.empty());

@@ -75,7 +75,7 @@ struct Mesh {
   std::vector<std::array<float, 2>> profile;  // lathe: (radius, height), bottom to top
   std::vector<std::array<float, 2>> outline;  // extrusion: (x, y), one closed loop
   float depth = 1;                            // extrusion: length along z
-  int segments = 24;                          // round shapes: steps around the axis
+  int segments = 16;                          // round shapes: steps around the axis
 
   // The shape drawn: Auto resolved from `path` and `name`; an unknown name reads as Box.
   MeshShape Resolved() const;
