@@ -39,7 +39,7 @@ const JsonDocument* ContentLibrary::Document(const std::string& path, Diagnostic
       d.line = p.line;
       d.column = p.column;
       d.document = DocumentFault::NotJson;
-      d.message = "not valid JSON: " + doc->ErrorMessage();
+      d.message = (doc->NestsTooDeep() ? "" : "not valid JSON: ") + doc->ErrorMessage();
     }
     bad = unreadable_.emplace(path, std::move(d)).first;
   }

@@ -329,6 +329,7 @@ class ReferenceSax {
 
   const std::string& Error() const { return error_; }
   uint32_t ErrorOffset() const { return errorOffset_; }
+  bool NestsTooDeep() const { return nestsTooDeep_; }
 
  private:
   bool Open(JsonValue::Kind kind) {
@@ -337,6 +338,7 @@ class ReferenceSax {
       error_ = "lists and objects nest more than " + std::to_string(JsonDocument::kMaxNesting) +
                " levels deep";
       errorOffset_ = at;
+      nestsTooDeep_ = true;
       return false;
     }
     tree_.Open(kind, at);
@@ -395,6 +397,7 @@ class ReferenceSax {
   size_t cursor_ = 0;
   std::string error_;
   uint32_t errorOffset_ = 0;
+  bool nestsTooDeep_ = false;
 };
 
 }  // namespace
@@ -445,6 +448,7 @@ void JsonDocument::ReadReference() {
     ok_ = true;
   } else {
     error_ = sax.Error().empty() ? "not a JSON document" : sax.Error();
+    nestsTooDeep_ = sax.NestsTooDeep();
     errorOffset_ = sax.ErrorOffset();
   }
 }

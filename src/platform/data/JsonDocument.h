@@ -91,6 +91,8 @@ class JsonDocument {
   bool Ok() const { return ok_; }
   const JsonValue& Root() const;
   const std::string& ErrorMessage() const { return error_; }
+  // The text is JSON, but nests deeper than kMaxNesting.
+  bool NestsTooDeep() const { return nestsTooDeep_; }
   uint32_t ErrorOffset() const { return errorOffset_; }
   JsonPosition PositionOf(uint32_t offset) const;
 
@@ -102,6 +104,7 @@ class JsonDocument {
   // On the heap so that views into the text and arena stay put when the document moves.
   std::unique_ptr<Storage> storage_;
   bool ok_ = false;
+  bool nestsTooDeep_ = false;
   std::string error_;
   uint32_t errorOffset_ = 0;
 };

@@ -115,6 +115,7 @@ TEST(JsonDocumentTest, DeepNestingParsesAsTheReferenceReaderDoesUpToTheLimit) {
       ExpectSameAsReference(text, "depth " + std::to_string(depth));
       JsonDocument doc = JsonDocument::Parse(text);
       EXPECT_EQ(doc.Ok(), depth <= 1000);
+      EXPECT_EQ(doc.NestsTooDeep(), depth > 1000);
       if (depth > 1000) {
         EXPECT_EQ(doc.ErrorMessage(), "lists and objects nest more than 1000 levels deep");
         // At the bracket that opens the level past the limit.

@@ -228,8 +228,7 @@ TEST_F(SceneDataTest, DocumentNestingPastTheLimitIsRefusedWhereItIsPassed) {
   // Two levels open before the chain and two more with each object, so the 1001st bracket is
   // the { of the 500th object, at column 14 + 499 * 14.
   const std::vector<std::string> expected = {
-      "deep.json:1:7000: error: not valid JSON: lists and objects nest more than 1000 levels "
-      "deep"};
+      "deep.json:1:7000: error: lists and objects nest more than 1000 levels deep"};
   EXPECT_EQ(LoadErrors("deep.json"), expected);
   std::vector<std::string> checked;
   for (const Diagnostic& d : content().Check("deep.json")) checked.push_back(d.Format());
