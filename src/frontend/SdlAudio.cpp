@@ -84,6 +84,12 @@ void SdlAudio::SetVolume(VoiceId voice, float volume) {
              static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
 }
 
+float SdlAudio::LevelOf(VoiceId voice) const {
+  int channel = ChannelOf(voice);
+  if (channel < 0 || !Mix_Playing(channel)) return -1;
+  return static_cast<float>(Mix_Volume(channel, -1)) / MIX_MAX_VOLUME;
+}
+
 bool SdlAudio::IsPlaying(VoiceId voice) const {
   int channel = ChannelOf(voice);
   return channel >= 0 && Mix_Playing(channel) != 0;

@@ -26,6 +26,8 @@ class SdlAudio : public AudioBackend {
   void Stop(VoiceId voice) override;
   void SetVolume(VoiceId voice, float volume) override;
   bool IsPlaying(VoiceId voice) const override;
+  // The level a playing voice is mixed at now (0..1), -1 when it is not playing.
+  float LevelOf(VoiceId voice) const;
 
  private:
   explicit SdlAudio(std::filesystem::path root) : root_(std::move(root)) {}
