@@ -5,6 +5,7 @@
 #include <mutex>
 #include <set>
 
+#include "platform/ads/AdsSdk.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
@@ -213,6 +214,68 @@ void DrawList::Build(World& world, Vec2 screen) {
     }
   }
   AddCanvases(world, screen);
+  AddAds(world, screen);
+}
+
+void DrawList::AddAds(World& world, Vec2 screen) {
+  const AdsSdk* ads = world.FindSystem<AdsSdk>();
+  if (!ads) return;
+  AdScreenState state = ads->Screen();
+  float unit = std::min(screen.x, screen.y) / 540;  // sizes made for a 540-wide phone
+  auto rect = [&](float x, float y, float w, float h, Rgba c) {
+    UiDraw d;
+    d.x = x;
+    d.y = y;
+    d.width = w;
+    d.height = h;
+    d.color = c;
+    overlay.push_back(std::move(d));
+  };
+  auto text = [&](float x, float y, float w, float h, const std::string& t, float size, Rgba c) {
+    UiDraw d;
+    d.kind = UiDraw::Kind::Text;
+    d.x = x;
+    d.y = y;
+    d.width = w;
+    d.height = h;
+    d.text = t;
+    d.pixelSize = size * unit;
+    d.color = c;
+    overlay.push_back(std::move(d));
+  };
+  if (state.bannerShown && !state.fullScreen) {
+    const AdScreenRect& b = state.bannerRect;
+    float x = b.x * screen.x, y = b.y * screen.y, w = b.width * screen.x, h = b.height * screen.y;
+    rect(x, y, w, h, {0.97f, 0.97f, 0.99f, 1});
+    rect(x, y + h - 2 * unit, w, 2 * unit, {0.8f, 0.78f, 0.86f, 1});
+    rect(x + 6 * unit, y + h * 0.25f, h * 0.5f, h * 0.5f, {1, 0.73f, 0.2f, 1});
+    text(x + 6 * unit, y + h * 0.25f, h * 0.5f, h * 0.5f, "Ad", 13, {1, 1, 1, 1});
+    text(x, y, w, h, "Sponsored: a game you will love", 18, {0.3f, 0.28f, 0.4f, 1});
+  }
+  if (!state.fullScreen) return;
+  // The ad in front: the whole screen, a card with what it is and how long it runs, and the
+  // close control once it may be closed.
+  rect(0, 0, screen.x, screen.y, {0.11f, 0.1f, 0.18f, 0.94f});
+  float cw = screen.x * 0.84f, ch = screen.y * 0.5f;
+  float cx = (screen.x - cw) / 2, cy = (screen.y - ch) / 2;
+  rect(cx, cy, cw, ch, {1, 1, 1, 1});
+  rect(cx, cy + ch * 0.45f, cw, ch * 0.55f, {0.99f, 0.55f, 0.7f, 1});
+  bool rewarded = state.fullScreenKind == AdKind::Rewarded;
+  text(cx, cy + ch * 0.62f, cw, ch * 0.25f, rewarded ? "Rewarded ad" : "Advertisement", 40,
+       {1, 1, 1, 1});
+  rect(cx + cw * 0.25f, cy + ch * 0.06f, cw * 0.5f, ch * 0.12f, {0.45f, 0.3f, 0.7f, 1});
+  text(cx + cw * 0.25f, cy + ch * 0.06f, cw * 0.5f, ch * 0.12f, "Play now", 26, {1, 1, 1, 1});
+  int seconds = static_cast<int>(std::ceil(std::max(0.0f, state.secondsLeft)));
+  std::string line = state.closeAllowed
+                         ? (rewarded ? "Reward earned! Close to collect" : "You can close the ad")
+                         : (rewarded ? "Reward in " : "Closes in ") + std::to_string(seconds);
+  text(cx, cy + ch * 0.22f, cw, ch * 0.2f, line, 28, {0.3f, 0.28f, 0.4f, 1});
+  if (state.closeAllowed) {
+    const AdScreenRect& c = state.closeRect;
+    float x = c.x * screen.x, y = c.y * screen.y, w = c.width * screen.x, h = c.height * screen.y;
+    rect(x, y, w, h, {1, 1, 1, 0.95f});
+    text(x, y, w, h, "X", std::min(w, h) / unit * 0.6f, {0.2f, 0.18f, 0.3f, 1});
+  }
 }
 
 void DrawList::AddWorldLabel(const TextLabel& label, Vec2 screen) {

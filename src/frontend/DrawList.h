@@ -138,6 +138,7 @@ class DrawList {
   void AddRenderer(Renderer& r);
   void AddCanvases(World& world, Vec2 screen);
   void AddWorldLabel(const TextLabel& label, Vec2 screen);
+  void AddAds(World& world, Vec2 screen);
 
   std::unordered_map<Key, std::unique_ptr<Batch>, KeyHash> pool_;
   std::vector<Batch*> live_;

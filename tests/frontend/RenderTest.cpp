@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "FrontendFixture.h"
+#include "platform/ads/AdsSdk.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Canvas.h"
 
@@ -199,6 +200,56 @@ TEST(Render, PlayingParticlesShowAsSpecksInTheirColour) {
   int after = scene.Grab().CountNear(0, 0, 540, 960, cyan, 60);
   EXPECT_EQ(before, 0);
   EXPECT_GT(after, 100);
+}
+
+}  // namespace
+}  // namespace seam::test
+
+namespace seam::test {
+namespace {
+
+// An ads SDK that only reports what is on screen.
+class ScreenOnlyAds : public AdsSdk {
+ public:
+  AdScreenState state;
+  void Initialise(std::function<void()>) override {}
+  void SetPauseGameWhileFullScreen(bool) override {}
+  void SetRequestConfiguration(RequestConfiguration) override {}
+  std::shared_ptr<BannerView> CreateBanner(std::string, BannerSize, BannerPosition) override {
+    return nullptr;
+  }
+  void LoadInterstitial(std::string, AdRequest, LoadCallback) override {}
+  void LoadRewarded(std::string, AdRequest, LoadCallback) override {}
+  AdScreenState Screen() const override { return state; }
+  bool PressClose() override { return false; }
+};
+
+TEST(Render, AFullScreenAdCoversEverythingWithItsCountdownThenItsCloseControl) {
+  WindowScene scene("interface");
+  auto owned = std::make_unique<ScreenOnlyAds>();
+  ScreenOnlyAds& ads = *owned;
+  scene.world.AddSystem(std::move(owned));
+  ads.state.fullScreen = true;
+  ads.state.fullScreenKind = AdKind::Interstitial;
+  ads.state.secondsLeft = 2.2f;
+  ads.state.closeRect = {0.85f, 0.9f, 0.1f, 0.06f};
+  scene.Frames(2);
+  Pixels covered = scene.Grab();
+  // The interface's pink button and yellow label are gone under the ad.
+  EXPECT_EQ(covered.CountNear(0, 0, 540, 960, {0xFF, 0x22, 0x88}, 12), 0);
+  EXPECT_EQ(covered.CountNear(0, 0, 540, 960, {0xFF, 0xE0, 0x00}, 40), 0);
+  // Its card shows, and the countdown is dark text on it; no close control yet.
+  EXPECT_GT(covered.CountNear(50, 240, 490, 720, {0xFF, 0xFF, 0xFF}, 3), 20000);
+  const int closeX = 486, closeY = 893;  // the middle of the close rectangle
+  EXPECT_LT(covered.At(closeX, closeY).Brightness(), 200);
+
+  ads.state.closeAllowed = true;
+  scene.Frames(1);
+  EXPECT_GT(scene.Grab().At(closeX + 20, closeY + 12).Brightness(), 700);
+
+  ads.state.fullScreen = false;
+  scene.Frames(1);
+  EXPECT_GT(scene.Grab().CountNear(0, 0, 540, 960, {0xFF, 0x22, 0x88}, 12), 5000);
 }
 
 }  // namespace
