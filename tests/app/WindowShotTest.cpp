@@ -63,15 +63,17 @@ uint64_t GateFrame() {
 // In the window, under a virtual display, the autopilot plays the first level; a shot taken
 // while the model walks the runway shows the runway's carpet and stage, and the model on it.
 TEST(WindowShotTest, TheAutopilotReachesTheRunwayInTheWindow) {
-  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run";
+  if (std::system("command -v Xvfb >/dev/null 2>&1") != 0) GTEST_SKIP() << "no Xvfb";
   const uint64_t gate = GateFrame();
   ASSERT_GT(gate, 0u) << "the autopilot did not reach the finish gate headless";
   const fs::path shot =
       fs::temp_directory_path() / ("seamline-runway-" + std::to_string(::getpid()) + ".png");
-  const std::string command = std::string("xvfb-run -a ") + SEAMLINE_EXE + " --content " +
-                              DiskContentFiles::DefaultRoot().string() +
-                              " shot --autopilot --frames " + std::to_string(gate + 150) +
-                              " --out " + shot.string() + " >/dev/null 2>&1";
+  // On a private display, so parallel tests never share one. Leaks inside the GL driver are not
+  // the game's: the headless end-to-end tests check the game's own memory.
+  const std::string command =
+      std::string("ASAN_OPTIONS=detect_leaks=0 ") + SEAM_RUN_WITH_DISPLAY + " " + SEAMLINE_EXE +
+      " --content " + DiskContentFiles::DefaultRoot().string() + " shot --autopilot --frames " +
+      std::to_string(gate + 150) + " --out " + shot.string() + " >/dev/null 2>&1";
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
 
   int width = 0, height = 0, channels = 0;
