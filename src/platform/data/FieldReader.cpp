@@ -17,6 +17,49 @@ std::optional<Vec3> SceneFileLoader::ReadVec3(const JsonValue& v) {
   return Vec3(f[0], f[1], f[2]);
 }
 
+std::optional<LayerMask> SceneFileLoader::ReadLayerMask(const JsonValue& v) {
+  const LayerSettings& layers = library_.world_.Layers();
+  auto named = [&] {
+    std::vector<std::string> names;
+    for (int i = 0; i < LayerSettings::kCount; ++i) {
+      if (!layers.Name(i).empty()) names.push_back(layers.Name(i));
+    }
+    return " (the project names " + NameList(names) + ")";
+  };
+  LayerMask mask;
+  bool ok = true;
+  if (v.kind == JsonValue::Kind::Array) {
+    for (size_t i = 0; i < v.Items().size(); ++i) {
+      const JsonValue& x = v.Items()[i];
+      PathScope item(*this, i);
+      if (x.kind != JsonValue::Kind::String) {
+        Expected("a layer name", x);
+        ok = false;
+      } else if (std::optional<int> layer = layers.Find(x.Text())) {
+        mask = mask | LayerMask::Of(*layer);
+      } else {
+        Error(x.offset, "unknown layer " + Quoted(x.Text()) + named());
+        ok = false;
+      }
+    }
+  } else if (v.kind == JsonValue::Kind::Integer && v.intValue >= 0 &&
+             v.intValue <= int64_t{0xFFFFFFFF}) {
+    mask.value = static_cast<uint32_t>(v.intValue);
+    for (int bit = 0; bit < LayerSettings::kCount; ++bit) {
+      if (!mask.Contains(bit) || !layers.Name(bit).empty()) continue;
+      Error(v.offset, "the mask " + std::to_string(v.intValue) + " has bit " + std::to_string(bit) +
+                          ", a layer the project does not name" + named());
+      ok = false;
+      break;
+    }
+  } else {
+    Expected("a layer mask: a list of layer names or a whole-number bit mask", v);
+    ok = false;
+  }
+  if (!ok) return std::nullopt;
+  return mask;
+}
+
 bool SceneFileLoader::ReadNumbers(const JsonValue& v, size_t minCount, size_t maxCount, float* out,
                                   const char* what) {
   if (v.kind != JsonValue::Kind::Array || v.Items().size() < minCount ||
@@ -152,6 +195,10 @@ void SceneFileLoader::ReadValue(const FieldType& type, void* address, const Json
       float f[4] = {0, 0, 0, 1};
       if (!ReadNumbers(v, 3, 4, f, what)) return;
       *static_cast<Rgba*>(address) = Rgba(f[0], f[1], f[2], f[3]);
+      return;
+    }
+    case FieldKind::LayerMask: {
+      if (auto mask = ReadLayerMask(v)) *static_cast<LayerMask*>(address) = *mask;
       return;
     }
     case FieldKind::ObjectRef:

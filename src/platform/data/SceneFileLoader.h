@@ -207,6 +207,8 @@ class SceneFileLoader {
   bool ReadNumbers(const JsonValue& v, size_t minCount, size_t maxCount, float* out,
                    const char* what);
   std::optional<Vec3> ReadVec3(const JsonValue& v);
+  // A list of the project's layer names, or a whole-number mask whose bits are named layers.
+  std::optional<LayerMask> ReadLayerMask(const JsonValue& v);
   // The holder of an id of this file; otherwise reports that no object or component has it.
   const Target* FindId(std::string_view id, uint32_t offset, const std::string& fieldPath);
   void ResolvePending();

@@ -2,6 +2,7 @@
 // How each C++ field type is described to the registry: numbers, strings, enums, vectors,
 // colours, references, assets, template references, lists and value records.
 
+#include "platform/scene/LayerMask.h"
 #include "platform/scene/TypeInfo.h"
 
 namespace seam {
@@ -53,6 +54,7 @@ SEAM_PLAIN_FIELD(std::string, FieldKind::String, "string")
 SEAM_PLAIN_FIELD(Vec3, FieldKind::Vec3, "Vec3")
 SEAM_PLAIN_FIELD(Quat, FieldKind::Quat, "Quat")
 SEAM_PLAIN_FIELD(Rgba, FieldKind::Rgba, "Rgba")
+SEAM_PLAIN_FIELD(LayerMask, FieldKind::LayerMask, "LayerMask")
 #undef SEAM_PLAIN_FIELD
 
 template <class E>

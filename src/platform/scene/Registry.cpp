@@ -39,6 +39,8 @@ const char* FieldKindName(FieldKind kind) {
       return "an event";
     case FieldKind::Asset:
       return "an asset";
+    case FieldKind::LayerMask:
+      return "a layer mask";
   }
   return "a value";
 }

@@ -47,7 +47,8 @@ enum class FieldKind {
   Record,
   List,
   Event,
-  Asset
+  Asset,
+  LayerMask
 };
 const char* FieldKindName(FieldKind kind);
 
