@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -148,7 +149,8 @@ TEST(RecordTest, ReplaySaysSoWhenTheContentDiffers) {
   r.touches.clear();
   r.mouse.clear();
   r.frames = 5;
-  const auto path = std::filesystem::temp_directory_path() / "seamline-other-content.rec";
+  const auto path = std::filesystem::temp_directory_path() /
+                    ("seamline-other-content-" + std::to_string(::getpid()) + ".rec");
   std::ofstream(path) << r.Write();
   testing::internal::CaptureStdout();
   const int status = ReplayRecord(path.string(), "");
