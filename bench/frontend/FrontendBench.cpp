@@ -26,7 +26,8 @@ namespace {
 // as a level's pieces, gates and props repeat.
 struct Track {
   explicit Track(int count) {
-    const char* shapes[] = {"Box", "Sphere", "Capsule", "Cylinder", "Cone", "Plane", "Quad", "Torus"};
+    const char* shapes[] = {"Box",  "Sphere", "Capsule", "Cylinder",
+                            "Cone", "Plane",  "Quad",    "Torus"};
     for (const char* s : shapes) {
       auto m = std::make_shared<Mesh>();
       m->name = s;
@@ -49,8 +50,10 @@ struct Track {
       parents.push_back(&parent);
     }
     for (int i = 0; i < count; ++i) {
-      SceneObject& o = world.CreateObject("Piece", &parents[static_cast<size_t>(i % 20)]->GetTransform());
-      o.GetTransform().SetLocalPosition({static_cast<float>(i % 7) - 3, 0.5f, static_cast<float>(i % 10)});
+      SceneObject& o =
+          world.CreateObject("Piece", &parents[static_cast<size_t>(i % 20)]->GetTransform());
+      o.GetTransform().SetLocalPosition(
+          {static_cast<float>(i % 7) - 3, 0.5f, static_cast<float>(i % 10)});
       o.GetTransform().SetLocalEulerAngles({0, static_cast<float>(i * 13 % 360), 0});
       o.AddComponent<Renderer>([&](Renderer& r) {
         r.mesh = meshes[static_cast<size_t>(i % 8)];
@@ -135,8 +138,8 @@ void BM_LevelFrame(benchmark::State& state) {
     fe->Frame(1.0f / 60.0f);
     fe->Present();
   }
-  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                             benchmark::Counter::kIsRate);
+  state.counters["fps"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["drawn"] = static_cast<double>(fe->LastDrawList().drawnRenderers);
   state.counters["batches"] = static_cast<double>(fe->LastDrawList().batches.size());
   state.counters["drawCalls"] = fe->Renderer().LastDrawCalls();

@@ -39,7 +39,8 @@ bool ParseSize(const std::string& text, int& width, int& height) {
 }
 
 bool OpenProject(World& world, const WindowRun& run, bool memoryStore, std::string& error) {
-  fs::path root = run.contentDir.empty() ? DiskContentFiles::DefaultRoot() : fs::path(run.contentDir);
+  fs::path root =
+      run.contentDir.empty() ? DiskContentFiles::DefaultRoot() : fs::path(run.contentDir);
   try {
     if (memoryStore)
       world.SetStore(std::make_shared<MemoryStore>());

@@ -20,11 +20,10 @@ struct WindowRun {
   bool autopilot = false;  // the autopilot plays instead of the mouse
 };
 
-
 struct ShotRun : WindowRun {
   int frames = 60;
   std::string out;
-  std::string touches;  // a touch script, see ParseTouchScript
+  std::string touches;      // a touch script, see ParseTouchScript
   bool memoryStore = true;  // shots never write the player's progress
 };
 

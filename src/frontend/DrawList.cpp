@@ -55,7 +55,9 @@ std::string MakeOf(const Mesh& m) {
   return make;
 }
 
-std::string MakeOf(const Texture& t) { return t.path; }
+std::string MakeOf(const Texture& t) {
+  return t.path;
+}
 
 }  // namespace
 
@@ -84,8 +86,7 @@ void DrawList::AddRenderer(Renderer& r) {
       if (slot.texture && slot.name == "_MainTex") texture = &slot.texture;
     }
   }
-  Key key{meshIds_.For(r.mesh), texture ? textureIds_.For(*texture) : 0, shader,
-          color.a < 0.999f};
+  Key key{meshIds_.For(r.mesh), texture ? textureIds_.For(*texture) : 0, shader, color.a < 0.999f};
   auto it = pool_.find(key);
   if (it == pool_.end()) {
     auto batch = std::make_unique<Batch>();
@@ -139,8 +140,8 @@ void DrawList::Build(World& world, Vec2 screen) {
         if (label->worldSpace && !label->text.empty()) worldLabels_.push_back(label);
       } else if (auto* e = dynamic_cast<ParticleEmitter*>(&c)) {
         if (e->IsPlaying()) {
-          particles.push_back({o->GetTransform().Position(), e->startColor, e->Time(),
-                               e->duration, e->loop,
+          particles.push_back({o->GetTransform().Position(), e->startColor, e->Time(), e->duration,
+                               e->loop,
                                static_cast<uint32_t>(reinterpret_cast<uintptr_t>(e) >> 4)});
         }
       } else if (auto* canvas = dynamic_cast<Canvas*>(&c)) {

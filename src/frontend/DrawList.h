@@ -52,10 +52,10 @@ struct Batch {
 struct ParticleDraw {
   Vec3 origin;
   Rgba color;
-  float time = 0;      // seconds into the run
+  float time = 0;  // seconds into the run
   float duration = 1;
   bool loop = false;
-  uint32_t seed = 0;   // which scatter of particles, stable while the emitter lives
+  uint32_t seed = 0;  // which scatter of particles, stable while the emitter lives
 };
 
 // A rectangle or a text on screen, in window pixels with the origin at the bottom left.

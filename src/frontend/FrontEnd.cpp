@@ -65,7 +65,8 @@ FrontEnd::~FrontEnd() {
   Input& input = world_.GetSystem<Input>();
   if (window_ && input.Source() == window_->Input().get()) input.SetSource(nullptr);
   // Sound goes with the window: the world returns to a silent recording backend.
-  if (hasSound_) world_.GetSystem<AudioSystem>().SetBackend(std::make_unique<RecordingAudioBackend>());
+  if (hasSound_)
+    world_.GetSystem<AudioSystem>().SetBackend(std::make_unique<RecordingAudioBackend>());
   renderer_.reset();
   font_.reset();
   window_.reset();

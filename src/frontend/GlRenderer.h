@@ -19,8 +19,8 @@ namespace seam::gfx {
 
 // Where glyph images come from (the window layer's font rasteriser).
 struct GlyphImage {
-  int width = 0, height = 0;   // bitmap size in pixels
-  int left = 0, top = 0;       // bitmap placement from the pen position, top above baseline
+  int width = 0, height = 0;  // bitmap size in pixels
+  int left = 0, top = 0;      // bitmap placement from the pen position, top above baseline
   int advance = 0;
   std::vector<uint8_t> alpha;  // width * height coverage, top row first
 };
@@ -60,10 +60,31 @@ class GlRenderer {
   float MeasureText(const std::string& text, float pixelSize);
 
  private:
-  struct GpuPart;
-  struct GpuMesh;
-  struct GlyphEntry;
-  struct FontSize;
+  struct GpuPart {
+    unsigned vao = 0, vbo = 0, ibo = 0;
+    int count = 0;
+    Mat4 transform;
+    Rgba baseColor = Rgba::White();
+    unsigned texture = 0;
+  };
+
+  struct GpuMesh {
+    std::vector<GpuPart> parts;
+    std::vector<unsigned> textures;
+    Vec3 centre;  // bounding sphere in mesh space
+    float radius = 0;
+    Vec3 size;  // bounding box size in mesh space
+  };
+  struct GlyphEntry {
+    bool present = false;
+    float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
+    int width = 0, height = 0, left = 0, top = 0, advance = 0;
+  };
+  struct FontSize {
+    int pixelSize = 0;
+    int ascent = 0, descent = 0;
+    std::unordered_map<uint32_t, GlyphEntry> glyphs;
+  };
 
   GpuMesh& MeshFor(const Batch& batch);
   GpuMesh Upload(const MeshData& data);
@@ -89,8 +110,7 @@ class GlRenderer {
   GlyphSource* glyphs_ = nullptr;
 
   unsigned meshPrograms_[4] = {};  // one per ShaderKind
-  unsigned depthProgram_ = 0, skyProgram_ = 0, uiProgram_ = 0,
-           particleProgram_ = 0;
+  unsigned depthProgram_ = 0, skyProgram_ = 0, uiProgram_ = 0, particleProgram_ = 0;
   unsigned instanceBuffer_ = 0, emptyVao_ = 0;
   unsigned uiVao_ = 0, uiBuffer_ = 0, particleVao_ = 0, particleBuffer_ = 0;
   unsigned whiteTexture_ = 0, checkerTexture_ = 0;

@@ -56,8 +56,8 @@ ProfilePoint Ring(float r, float h, float nr, float nh) {
 void Arc(Polyline& line, float centreH, float radius, float a0, float a1, int steps) {
   for (int i = 0; i <= steps; ++i) {
     float a = a0 + (a1 - a0) * static_cast<float>(i) / static_cast<float>(steps);
-    line.push_back(Ring(radius * std::cos(a), centreH + radius * std::sin(a), std::cos(a),
-                        std::sin(a)));
+    line.push_back(
+        Ring(radius * std::cos(a), centreH + radius * std::sin(a), std::cos(a), std::sin(a)));
   }
 }
 

@@ -28,9 +28,9 @@ struct MeshImage {
 struct MeshPart {
   std::vector<Vertex> vertices;
   std::vector<uint32_t> indices;
-  Mat4 transform;               // placement within the mesh (a model's node hierarchy)
+  Mat4 transform;  // placement within the mesh (a model's node hierarchy)
   Rgba baseColor = Rgba::White();
-  int image = -1;               // index into MeshData::images, -1 for none
+  int image = -1;  // index into MeshData::images, -1 for none
 };
 
 struct MeshData {

@@ -78,8 +78,12 @@ class Reader {
         const unsigned char* p = e + static_cast<size_t>(c * compSize);
         float v = 0;
         switch (a.componentType) {
-          case TINYGLTF_COMPONENT_TYPE_FLOAT: std::memcpy(&v, p, 4); break;
-          case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: v = *p / (a.normalized ? 255.0f : 1.0f); break;
+          case TINYGLTF_COMPONENT_TYPE_FLOAT:
+            std::memcpy(&v, p, 4);
+            break;
+          case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
+            v = *p / (a.normalized ? 255.0f : 1.0f);
+            break;
           case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: {
             uint16_t s;
             std::memcpy(&s, p, 2);
@@ -97,7 +101,8 @@ class Reader {
             v = a.normalized ? std::max(s / 32767.0f, -1.0f) : s;
             break;
           }
-          default: return false;
+          default:
+            return false;
         }
         values[i * static_cast<size_t>(comps) + static_cast<size_t>(c)] = v;
       }
@@ -118,15 +123,20 @@ class Reader {
     for (size_t i = 0; i < a.count; ++i) {
       const unsigned char* p = base + i * stride;
       switch (a.componentType) {
-        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: out[i] = *p; break;
+        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
+          out[i] = *p;
+          break;
         case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: {
           uint16_t s;
           std::memcpy(&s, p, 2);
           out[i] = s;
           break;
         }
-        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT: std::memcpy(&out[i], p, 4); break;
-        default: return false;
+        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT:
+          std::memcpy(&out[i], p, 4);
+          break;
+        default:
+          return false;
       }
     }
     return true;
@@ -155,8 +165,7 @@ class Reader {
     stride = view.byteStride ? view.byteStride : static_cast<size_t>(elementSize);
     size_t start = view.byteOffset + a.byteOffset;
     size = a.count == 0 ? 0 : (a.count - 1) * stride + static_cast<size_t>(elementSize);
-    if (start > data.size() || size > data.size() - start ||
-        a.byteOffset + size > view.byteLength)
+    if (start > data.size() || size > data.size() - start || a.byteOffset + size > view.byteLength)
       return false;
     base = data.data() + start;
     return true;
@@ -291,7 +300,8 @@ class Reader {
       if (m.pbrMetallicRoughness.baseColorTexture.index >= 0)
         part.image = Image(m.pbrMetallicRoughness.baseColorTexture.index);
       if (m.normalTexture.index >= 0 || m.emissiveTexture.index >= 0 ||
-          m.occlusionTexture.index >= 0 || m.pbrMetallicRoughness.metallicRoughnessTexture.index >= 0)
+          m.occlusionTexture.index >= 0 ||
+          m.pbrMetallicRoughness.metallicRoughnessTexture.index >= 0)
         Skip("material maps other than the base colour");
     }
     if (!part.indices.empty()) out_.mesh.parts.push_back(std::move(part));

@@ -62,8 +62,8 @@ VoiceId SdlAudio::Play(const VoiceRequest& request) {
   if (!chunk) return 0;
   int channel = Mix_PlayChannel(-1, chunk, request.loop ? -1 : 0);
   if (channel < 0) return 0;  // every channel busy
-  Mix_Volume(channel, static_cast<int>(std::lround(std::clamp(request.volume, 0.0f, 1.0f) *
-                                                   MIX_MAX_VOLUME)));
+  Mix_Volume(channel, static_cast<int>(
+                          std::lround(std::clamp(request.volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
   if (static_cast<size_t>(channel) >= channels_.size())
     channels_.resize(static_cast<size_t>(channel) + 1, 0);
   channels_[static_cast<size_t>(channel)] = ++next_;

@@ -246,8 +246,8 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     w->es_ = w->context_ != nullptr;
   }
   if (!w->context_) {
-    error = std::string("no OpenGL 3.3 core or OpenGL ES 3.0 context could be made: ") +
-            SDL_GetError();
+    error =
+        std::string("no OpenGL 3.3 core or OpenGL ES 3.0 context could be made: ") + SDL_GetError();
     SDL_DestroyWindow(w->window_);
     w->window_ = nullptr;
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -277,9 +277,13 @@ Vec2 Window::DrawableSize() const {
   return {static_cast<float>(std::max(w, 1)), static_cast<float>(std::max(h, 1))};
 }
 
-void Window::SetSize(int width, int height) { SDL_SetWindowSize(window_, width, height); }
+void Window::SetSize(int width, int height) {
+  SDL_SetWindowSize(window_, width, height);
+}
 
-void Window::Swap() { SDL_GL_SwapWindow(window_); }
+void Window::Swap() {
+  SDL_GL_SwapWindow(window_);
+}
 
 void Window::Rebind() {
   glFinish();
@@ -296,7 +300,8 @@ Vec2 Window::ToDrawable(float windowX, float windowY) const {
   int ww = 1, wh = 1;
   SDL_GetWindowSize(window_, &ww, &wh);
   Vec2 d = DrawableSize();
-  float sx = d.x / static_cast<float>(std::max(ww, 1)), sy = d.y / static_cast<float>(std::max(wh, 1));
+  float sx = d.x / static_cast<float>(std::max(ww, 1)),
+        sy = d.y / static_cast<float>(std::max(wh, 1));
   return {windowX * sx, d.y - windowY * sy};
 }
 
@@ -319,8 +324,8 @@ bool Window::Pump() {
         if (e.motion.which == SDL_TOUCH_MOUSEID) break;
         input_->MouseAt(ToDrawable(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
         if (e.motion.state & SDL_BUTTON_LMASK) {
-          input_->FingerMove(-1, ToDrawable(static_cast<float>(e.motion.x),
-                                            static_cast<float>(e.motion.y)));
+          input_->FingerMove(
+              -1, ToDrawable(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
         }
         break;
       case SDL_MOUSEBUTTONDOWN:

@@ -17,7 +17,9 @@
 
 namespace seam::test {
 
-inline std::string FrontendFixtures() { return std::string(SEAM_TEST_FIXTURES_DIR) + "/frontend"; }
+inline std::string FrontendFixtures() {
+  return std::string(SEAM_TEST_FIXTURES_DIR) + "/frontend";
+}
 
 struct Pixel {
   int r = 0, g = 0, b = 0;
@@ -31,7 +33,8 @@ class Pixels {
   // x from the left, y from the bottom (as screen positions are).
   Pixel At(int x, int y) const {
     size_t i = (static_cast<size_t>(height - 1 - y) * static_cast<size_t>(width) +
-                static_cast<size_t>(x)) * 4;
+                static_cast<size_t>(x)) *
+               4;
     return {rgba_[i], rgba_[i + 1], rgba_[i + 2]};
   }
   // Pixels of the rectangle whose colour is within `tolerance` of the colour on every channel.
@@ -90,7 +93,8 @@ class WindowScene {
     // Mesa's software renderer, and a sound device that needs no hardware.
     setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    world.GetSystem<ContentLibrary>().SetFiles(std::make_shared<DiskContentFiles>(FrontendFixtures()));
+    world.GetSystem<ContentLibrary>().SetFiles(
+        std::make_shared<DiskContentFiles>(FrontendFixtures()));
     Project project = Project::Load(world, "project.json");
     project.Apply(world);
     int index = -1;

@@ -30,7 +30,9 @@ double Volume(const MeshData& data) {
   return v;
 }
 
-double PolygonArea(int sides, double r) { return 0.5 * sides * r * r * std::sin(2 * kPi / sides); }
+double PolygonArea(int sides, double r) {
+  return 0.5 * sides * r * r * std::sin(2 * kPi / sides);
+}
 
 TEST(Geometry, BuiltInShapesFillTheUnitCubeAsDocumentedAndFaceOutward) {
   struct Case {

@@ -20,7 +20,7 @@ TEST(WindowInput, FingersGoThroughTheirPhasesOncePerFrame) {
   EXPECT_EQ(s.touches[0].deltaPosition, Vec2(0, 0));
 
   in.FingerMove(-1, {14, 20});
-  in.FingerMove(-1, {16, 23});  // two motions in one frame add up
+  in.FingerMove(-1, {16, 23});    // two motions in one frame add up
   in.FingerDown(77, {300, 300});  // a real finger joins
   in.Poll(0.016f, s);
   ASSERT_EQ(s.touches.size(), 2u);

@@ -22,10 +22,10 @@ extern "C" const char* __lsan_default_suppressions() {
 namespace {
 const bool kDriverKept = [] {
   // SDL opens the X libraries itself and closes them when its video part stops.
-  for (const char* lib : {"/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", "libGLX_mesa.so.0",
-                          "libEGL_mesa.so.0", "libX11.so.6", "libXext.so.6", "libXcursor.so.1",
-                          "libXi.so.6", "libXrandr.so.2", "libXss.so.1", "libXfixes.so.3",
-                          "libXrender.so.1", "libxkbcommon.so.0"}) {
+  for (const char* lib :
+       {"/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", "libGLX_mesa.so.0", "libEGL_mesa.so.0",
+        "libX11.so.6", "libXext.so.6", "libXcursor.so.1", "libXi.so.6", "libXrandr.so.2",
+        "libXss.so.1", "libXfixes.so.3", "libXrender.so.1", "libxkbcommon.so.0"}) {
     dlopen(lib, RTLD_LAZY | RTLD_NODELETE);
   }
   return true;

@@ -45,7 +45,7 @@ TEST(Render, TextLabelRectangleHoldsGlyphsInTheLabelsColour) {
   // the window's size, so canvas pixels are window pixels.
   const Pixel yellow{0xFF, 0xE0, 0x00};
   int inside = px.CountNear(70, 620, 470, 740, yellow, 40);
-  EXPECT_GT(inside, 1500);          // the glyphs are there, in the label's colour
+  EXPECT_GT(inside, 1500);           // the glyphs are there, in the label's colour
   EXPECT_LT(inside, 400 * 120 / 3);  // as letter shapes, not a filled bar
   EXPECT_EQ(px.CountNear(0, 0, 540, 600, yellow, 40), 0);
 }
@@ -182,8 +182,8 @@ TEST(Render, ModelsDrawInTheirColoursAndBadFilesBecomePlaceholdersNamedOnce) {
   EXPECT_GT(some({0xFA, 0xD2, 0x1E}, 60), 500) << "yellow textured cube";
   EXPECT_GT(some({0xFF, 0x00, 0xFF}, 70), 300) << "magenta checker";
   EXPECT_GT(some({0x28, 0xC8, 0x5A}, 30), 200) << "green stripes of the PNG";
-  for (const char* file : {"models/truncated.glb", "models/nowhere.glb",
-                           "textures/not_an_image.png"}) {
+  for (const char* file :
+       {"models/truncated.glb", "models/nowhere.glb", "textures/not_an_image.png"}) {
     int n = 0;
     for (const std::string& line : log.Lines()) n += line.find(file) != std::string::npos;
     EXPECT_EQ(n, 1) << file;

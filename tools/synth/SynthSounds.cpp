@@ -2,8 +2,8 @@
 // so the project ships no recorded audio and downloads none. Run at build time:
 //   seam_synth <folder>   (the build writes content/sounds/)
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -18,7 +18,9 @@ constexpr double kPi = 3.14159265358979;
 
 using Samples = std::vector<double>;
 
-double Note(int semitonesFromA4) { return 440.0 * std::pow(2.0, semitonesFromA4 / 12.0); }
+double Note(int semitonesFromA4) {
+  return 440.0 * std::pow(2.0, semitonesFromA4 / 12.0);
+}
 
 // A soft bell: a sine with a quieter octave, a quick attack and an exponential fade.
 void Bell(Samples& out, double start, double freq, double length, double volume, double decay = 6) {
@@ -28,8 +30,8 @@ void Bell(Samples& out, double start, double freq, double length, double volume,
   for (size_t i = 0; i < n; ++i) {
     double t = static_cast<double>(i) / kRate;
     double env = std::min(1.0, t / 0.004) * std::exp(-decay * t);
-    out[from + i] += volume * env *
-                     (std::sin(2 * kPi * freq * t) + 0.3 * std::sin(4 * kPi * freq * t));
+    out[from + i] +=
+        volume * env * (std::sin(2 * kPi * freq * t) + 0.3 * std::sin(4 * kPi * freq * t));
   }
 }
 
@@ -126,57 +128,67 @@ int main(int argc, char** argv) {
     std::function<Samples()> make;
   };
   const Sound sounds[] = {
-      {"collect.wav", [] {  // a piece picked up: two rising notes
+      {"collect.wav",
+       [] {  // a piece picked up: two rising notes
          Samples s;
          Bell(s, 0, Note(7), 0.25, 0.5, 9);
          Bell(s, 0.07, Note(14), 0.3, 0.5, 8);
          return s;
        }},
-      {"coin.wav", [] {
+      {"coin.wav",
+       [] {
          Samples s;
          Bell(s, 0, Note(19), 0.12, 0.5, 14);
          Bell(s, 0.05, Note(26), 0.2, 0.45, 10);
          return s;
        }},
-      {"gate.wav", [] {  // passing a gate: a sparkly upward run over a whoosh
+      {"gate.wav",
+       [] {  // passing a gate: a sparkly upward run over a whoosh
          Samples s;
          Noise(s, 0, 0.45, 0.35, 5);
          for (int i = 0; i < 5; ++i) Bell(s, 0.05 * i, Note(12 + 3 * i), 0.3, 0.25, 8);
          return s;
        }},
-      {"hit.wav", [] {  // knocked back: a soft thud and a falling boing
+      {"hit.wav",
+       [] {  // knocked back: a soft thud and a falling boing
          Samples s;
          Noise(s, 0, 0.2, 0.8, 22);
          Sweep(s, 0, 320, 110, 0.28, 0.5);
          return s;
        }},
-      {"pin.wav", [] {
+      {"pin.wav",
+       [] {
          Samples s;
          Bell(s, 0, Note(24), 0.15, 0.5, 18);
          return s;
        }},
-      {"click.wav", [] {
+      {"click.wav",
+       [] {
          Samples s;
          Bell(s, 0, Note(16), 0.06, 0.5, 40);
          return s;
        }},
-      {"win.wav", [] {  // the finish: a bright arpeggio and a held chord
+      {"win.wav",
+       [] {  // the finish: a bright arpeggio and a held chord
          Samples s;
          const int run[] = {0, 4, 7, 12, 16, 19, 24};
          for (int i = 0; i < 7; ++i) Bell(s, 0.08 * i, Note(run[i]), 0.5, 0.3, 5);
          for (int n : {12, 16, 19, 24}) Bell(s, 0.6, Note(n), 1.0, 0.2, 2.5);
          return s;
        }},
-      {"music_parkour.wav", [] {  // upbeat, 132 beats a minute, eight bars
+      {"music_parkour.wav",
+       [] {  // upbeat, 132 beats a minute, eight bars
          std::vector<int> melody = {12, 16, 19, 16, 21, 19, 16, 14, 12, 14, 16, 19, 17, 16, 14, 12,
                                     9,  12, 16, 12, 17, 16, 12, 11, 12, 16, 19, 24, 23, 21, 19, 16};
          std::vector<int> doubled = melody;
          doubled.insert(doubled.end(), melody.begin(), melody.end());
          return Tune(132, doubled, {0, -3, 5, 7}, 0.04);
        }},
-      {"music_relax.wav", [] {  // calm, 84 beats a minute, with rests
-         std::vector<int> melody = {7, -200, 11, 12, -200, 14, 12, -200, 9, -200, 7, 4, -200, 7, 9, -200,
-                                    7, -200, 4, 2,  -200, 4,  7,  -200, 5, -200, 4, 2, -200, 0, -200, -200};
+      {"music_relax.wav",
+       [] {  // calm, 84 beats a minute, with rests
+         std::vector<int> melody = {7, -200, 11, 12,   -200, 14, 12,   -200, 9,    -200, 7,
+                                    4, -200, 7,  9,    -200, 7,  -200, 4,    2,    -200, 4,
+                                    7, -200, 5,  -200, 4,    2,  -200, 0,    -200, -200};
          return Tune(84, melody, {0, 5, -3, 7}, 0.0);
        }},
   };

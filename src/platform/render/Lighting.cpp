@@ -17,8 +17,12 @@ T* FirstEnabled(World& world) {
 }
 }  // namespace
 
-Light* Light::Main(World& world) { return FirstEnabled<Light>(world); }
-Environment* Environment::Main(World& world) { return FirstEnabled<Environment>(world); }
+Light* Light::Main(World& world) {
+  return FirstEnabled<Light>(world);
+}
+Environment* Environment::Main(World& world) {
+  return FirstEnabled<Environment>(world);
+}
 
 SEAM_COMPONENT(Light, Component) {
   type.Field("color", &Light::color)

@@ -23,9 +23,9 @@ class Light : public Component {
 
 class Environment : public Component {
  public:
-  Rgba skyColor{0.45f, 0.75f, 1, 1};          // the top of the sky
-  Rgba horizonColor{1, 0.86f, 0.93f, 1};      // the sky at the horizon, and the fog
-  Rgba groundColor{0.79f, 0.72f, 0.88f, 1};    // ambient light from below
+  Rgba skyColor{0.45f, 0.75f, 1, 1};         // the top of the sky
+  Rgba horizonColor{1, 0.86f, 0.93f, 1};     // the sky at the horizon, and the fog
+  Rgba groundColor{0.79f, 0.72f, 0.88f, 1};  // ambient light from below
   float ambientIntensity = 0.45f;
   float fogStart = 40;  // distance from the camera where fog begins, world units
   float fogEnd = 160;   // where it hides everything; fog is off when not above fogStart

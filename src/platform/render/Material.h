@@ -59,10 +59,9 @@ enum class MeshShape {
 };
 SEAM_ENUM(MeshShape, {"Auto", MeshShape::Auto}, {"Box", MeshShape::Box},
           {"Sphere", MeshShape::Sphere}, {"Capsule", MeshShape::Capsule},
-          {"Cylinder", MeshShape::Cylinder}, {"Cone", MeshShape::Cone},
-          {"Plane", MeshShape::Plane}, {"Quad", MeshShape::Quad}, {"Torus", MeshShape::Torus},
-          {"Lathe", MeshShape::Lathe}, {"Extrusion", MeshShape::Extrusion},
-          {"Model", MeshShape::Model})
+          {"Cylinder", MeshShape::Cylinder}, {"Cone", MeshShape::Cone}, {"Plane", MeshShape::Plane},
+          {"Quad", MeshShape::Quad}, {"Torus", MeshShape::Torus}, {"Lathe", MeshShape::Lathe},
+          {"Extrusion", MeshShape::Extrusion}, {"Model", MeshShape::Model})
 
 // A mesh asset: what the front end draws for a renderer. Built-in shapes fit a unit cube
 // centred on the object (a plane and a quad are 1x1, lying flat and facing -z respectively).
