@@ -254,3 +254,28 @@ TEST(Render, AFullScreenAdCoversEverythingWithItsCountdownThenItsCloseControl) {
 
 }  // namespace
 }  // namespace seam::test
+
+namespace seam::test {
+namespace {
+
+TEST(Render, WithoutAReadableFontTextsShowAsBarsInTheirColourAndTheCauseIsNamed) {
+  const std::string notAFont = FrontendFixtures() + "/textures/not_an_image.png";
+  setenv("SEAMLINE_FONT", notAFont.c_str(), 1);
+  Log::Capture log;
+  WindowScene scene("interface");
+  unsetenv("SEAMLINE_FONT");
+  scene.Frames(2);
+  Pixels px = scene.Grab();
+  // The label's rectangle holds a solid bar of its yellow instead of letters.
+  int yellow = px.CountNear(70, 620, 470, 740, {0xFF, 0xE0, 0x00}, 20);
+  EXPECT_GT(yellow, 320 * 40 * 0.9);
+  bool named = false;
+  for (const std::string& line : log.Lines()) {
+    named = named || (line.find(notAFont) != std::string::npos &&
+                      line.find("could not be read") != std::string::npos);
+  }
+  EXPECT_TRUE(named);
+}
+
+}  // namespace
+}  // namespace seam::test
