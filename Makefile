@@ -3,7 +3,7 @@
 JOBS ?= $(shell nproc)
 WERROR := $(if $(CI),ON,OFF)
 
-.PHONY: deps play test asan bench build-dev build-release format
+.PHONY: deps play test asan bench build-dev build-release format web web-deps web-serve web-test
 
 deps:
 	@tools/install-deps
@@ -39,3 +39,30 @@ bench: build-release
 
 format:
 	@git ls-files '*.h' '*.cpp' | xargs clang-format -i
+
+# The browser build: build/web/ holds the page (index.html, seamline.js, .wasm, .data). Needs
+# emscripten and the wasm libraries (tools/install-web-deps, tools/build-wasm-deps). Its compiler
+# (emscripten's clang) warns differently from the desktop one, so its warnings stay warnings; the
+# desktop build keeps them errors.
+WEB_JOBS ?= $(if $(filter-out 0 1 2 3 4 5,$(JOBS)),6,$(JOBS))
+export NODE_PATH ?= /usr/share/nodejs
+
+web-deps:
+	@tools/install-web-deps
+	@JOBS=$(WEB_JOBS) tools/build-wasm-deps
+
+web: web-deps
+	@emcmake cmake -S . -B build/web-cmake -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	  -DSEAM_BUILD_TESTS=OFF -DSEAM_BUILD_BENCH=OFF -DSEAM_BUILD_FRONTEND=OFF \
+	  -DSEAM_WERROR=OFF -DCMAKE_CXX_FLAGS=-fexceptions -DCMAKE_EXE_LINKER_FLAGS=-fexceptions >/dev/null
+	@cmake --build build/web-cmake -j $(WEB_JOBS) --target seamline_web
+	@echo "The page is in build/web/ (make web-serve to open it)"
+
+# Serves build/web/ on 127.0.0.1 (PORT, default 8080); HOST=0.0.0.0 lets a phone on the same
+# network open it.
+web-serve:
+	@python3 tools/web-serve --dir build/web --host $${HOST:-127.0.0.1} --port $${PORT:-8080}
+
+# The page in headless Chromium: drawn, steered by a touch drag, won by the autopilot, saved.
+web-test: web
+	@tests/web/run

@@ -34,8 +34,12 @@ ShaderKind ShaderFor(const std::string& name) {
 }
 
 size_t DrawList::KeyHash::operator()(const Key& k) const {
-  return (static_cast<size_t>(k.mesh) * 0x9E3779B1u) ^ (static_cast<size_t>(k.texture) << 20) ^
-         (static_cast<size_t>(k.shader) << 40) ^ (k.transparent ? (size_t{1} << 44) : 0);
+  // Mixed in 64 bits and folded, so a 32-bit size_t (the wasm build) keeps every part.
+  const uint64_t h = (static_cast<uint64_t>(k.mesh) * 0x9E3779B1u) ^
+                     (static_cast<uint64_t>(k.texture) << 20) ^
+                     (static_cast<uint64_t>(k.shader) << 40) ^
+                     (k.transparent ? (uint64_t{1} << 44) : 0);
+  return static_cast<size_t>(h ^ (h >> 32));
 }
 
 namespace {

@@ -1,0 +1,232 @@
+// The game in a browser page: the shipped content from the packed files, the shared renderer on
+// the page's WebGL 2 canvas, the page's touches and mouse as fingers, and the player's progress
+// in the page's storage. The page (index.html) sizes the canvas to the screen and pixel ratio;
+// `?autopilot=1` in the page's address lets the autopilot play.
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "app/Autopilot.h"
+#include "frontend/DrawList.h"
+#include "frontend/GlRenderer.h"
+#include "movement/Player.h"
+#include "platform/ads/SimulatedAdNetwork.h"
+#include "platform/boot/Boot.h"
+#include "platform/core/Log.h"
+#include "platform/data/SceneDataError.h"
+#include "platform/input/ScriptedInput.h"
+#include "platform/render/CameraRig.h"
+#include "web/WebFont.h"
+#include "web/WebInput.h"
+#include "web/WebStore.h"
+
+namespace {
+
+using namespace seam;
+
+EM_JS(void, seam_page_notice, (const char* text), {
+  if (Module.seamNotice) Module.seamNotice(UTF8ToString(text));
+});
+EM_JS(void, seam_page_failed, (const char* text), {
+  if (Module.seamFailed) Module.seamFailed(UTF8ToString(text));
+});
+EM_JS(void, seam_page_first_frame, (), {
+  if (Module.seamFirstFrame) Module.seamFirstFrame();
+});
+
+const char* kCanvas = "#canvas";
+
+struct Game;
+Game* game = nullptr;
+
+class DrawSystem : public WorldSystem {
+ public:
+  explicit DrawSystem(Game& g) : game_(g) {}
+  void OnRender(World&) override;
+
+ private:
+  Game& game_;
+};
+
+struct Game {
+  World world;
+  std::shared_ptr<web::WebInput> input = std::make_shared<web::WebInput>();
+  std::unique_ptr<gfx::GlRenderer> renderer;
+  std::unique_ptr<web::WebFont> font;
+  std::unique_ptr<Autopilot> pilot;
+  gfx::DrawList list;
+  Vec2 size{540, 960};
+  double last = 0;
+  uint64_t frames = 0;
+  double cpuMsTotal = 0;  // world step and drawing, summed over the frames
+  bool firstDrawn = false;
+  bool stopped = false;
+
+  void Draw() {
+    list.Build(world, size);
+    renderer->Draw(list, static_cast<int>(size.x), static_cast<int>(size.y));
+  }
+};
+
+void DrawSystem::OnRender(World&) { game_.Draw(); }
+
+Vec2 CanvasPoint(Game& g, double cssX, double cssY) {
+  double cssW = 0, cssH = 0;
+  emscripten_get_element_css_size(kCanvas, &cssW, &cssH);
+  const double sx = cssW > 0 ? g.size.x / cssW : 1.0, sy = cssH > 0 ? g.size.y / cssH : 1.0;
+  return Vec2{static_cast<float>(cssX * sx), static_cast<float>(g.size.y - cssY * sy)};
+}
+
+EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void*) {
+  if (!game) return EM_FALSE;
+  for (int i = 0; i < e->numTouches; ++i) {
+    const EmscriptenTouchPoint& t = e->touches[i];
+    if (!t.isChanged) continue;
+    Vec2 at = CanvasPoint(*game, t.targetX, t.targetY);
+    if (type == EMSCRIPTEN_EVENT_TOUCHSTART)
+      game->input->FingerDown(t.identifier, at);
+    else if (type == EMSCRIPTEN_EVENT_TOUCHMOVE)
+      game->input->FingerMove(t.identifier, at);
+    else
+      game->input->FingerUp(t.identifier, at);
+  }
+  return EM_TRUE;  // no scrolling, zooming or emulated mouse events on the canvas
+}
+
+EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void*) {
+  if (!game || (type != EMSCRIPTEN_EVENT_MOUSEMOVE && e->button != 0)) return EM_FALSE;
+  Vec2 at = CanvasPoint(*game, e->targetX, e->targetY);
+  if (type == EMSCRIPTEN_EVENT_MOUSEDOWN)
+    game->input->FingerDown(web::WebInput::kMouse, at);
+  else if (type == EMSCRIPTEN_EVENT_MOUSEMOVE)
+    game->input->FingerMove(web::WebInput::kMouse, at);
+  else
+    game->input->FingerUp(web::WebInput::kMouse, at);  // up, or the pointer left the canvas
+  return EM_TRUE;
+}
+
+EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
+  if (game && e->hidden) game->input->LiftAll();
+  return EM_FALSE;
+}
+
+void Frame() {
+  Game& g = *game;
+  if (g.stopped) return;
+  const double now = emscripten_get_now() / 1000.0;
+  // Real time, held to a tenth of a second after a stall (a background tab) so nothing jumps.
+  const float seconds =
+      g.frames == 0 ? 1.0f / 60.0f : static_cast<float>(std::clamp(now - g.last, 0.0, 0.1));
+  g.last = now;
+  int w = 0, h = 0;
+  emscripten_get_canvas_element_size(kCanvas, &w, &h);
+  if (w > 0 && h > 0) g.size = Vec2{static_cast<float>(w), static_cast<float>(h)};
+  g.world.GetSystem<Input>().SetScreenSize(g.size);
+  try {
+    if (g.pilot) g.pilot->BeforeFrame();
+    g.world.Step(seconds);
+  } catch (const SceneDataError& e) {
+    // A level that fails to load mid-game ends the game with its faults on the page.
+    g.stopped = true;
+    seam_page_failed(e.what());
+    return;
+  }
+  g.cpuMsTotal += emscripten_get_now() - now * 1000.0;
+  ++g.frames;
+  if (!g.firstDrawn) {
+    g.firstDrawn = true;
+    seam_page_first_frame();
+  }
+}
+
+}  // namespace
+
+// Read by the page's tests and its figures.
+extern "C" {
+// The runner's place across the track (what a drag moves), 0 when there is no runner.
+EMSCRIPTEN_KEEPALIVE double seam_runner_x() {
+  Player* runner = Player::Instance();
+  SceneObject* body = runner ? runner->swerve.moveTransform.Get() : nullptr;
+  return body ? body->GetTransform().LocalPosition().x : 0.0;
+}
+EMSCRIPTEN_KEEPALIVE double seam_frames() { return game ? static_cast<double>(game->frames) : 0; }
+EMSCRIPTEN_KEEPALIVE double seam_frame_cpu_ms() {
+  return game && game->frames ? game->cpuMsTotal / static_cast<double>(game->frames) : 0;
+}
+EMSCRIPTEN_KEEPALIVE int seam_stored_int(const char* key) {
+  return game ? game->world.Store().GetInt(key) : 0;
+}
+}
+
+int main(int argc, char** argv) {
+  bool autopilot = false;
+  for (int i = 1; i < argc; ++i)
+    if (std::strcmp(argv[i], "--autopilot") == 0) autopilot = true;
+
+  EmscriptenWebGLContextAttributes attrs;
+  emscripten_webgl_init_context_attributes(&attrs);
+  attrs.majorVersion = 2;
+  attrs.minorVersion = 0;
+  attrs.alpha = EM_FALSE;
+  attrs.depth = EM_TRUE;
+  attrs.antialias = EM_TRUE;
+  attrs.preserveDrawingBuffer = EM_TRUE;  // the page's screenshots read the last frame
+  EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(kCanvas, &attrs);
+  if (context <= 0) {
+    seam_page_failed("This browser has no WebGL 2, which the game needs to draw.");
+    return 0;
+  }
+  emscripten_webgl_make_context_current(context);
+
+  game = new Game;
+  Game& g = *game;
+  const std::filesystem::path root = "/content";
+  try {
+    BootOptions options;
+    options.content = root;
+    options.store = std::make_shared<web::WebStore>(
+        [](const std::string& message) { seam_page_notice(message.c_str()); });
+    options.input = g.input;
+    options.addSystems = [root](World& w) { InstallAdNetwork(w, root); };
+    Boot(g.world, options);
+    g.renderer = std::make_unique<gfx::GlRenderer>(root, true);
+    std::string problem;
+    if (!g.renderer->Ready(&problem)) {
+      seam_page_failed(("The game could not start drawing: " + problem).c_str());
+      return 0;
+    }
+    g.font = std::make_unique<web::WebFont>("/fonts/game.ttf");
+    if (!g.font->Available()) Log::Write(g.font->Problem());
+    g.renderer->SetGlyphSource(g.font.get());
+    // The camera brain places the camera in the render step; drawing must come after it.
+    g.world.GetSystem<CameraBrain>();
+    g.world.AddSystem(std::make_unique<DrawSystem>(g));
+    if (autopilot) {
+      auto script = std::make_shared<ScriptedInput>();
+      g.world.GetSystem<Input>().SetSource(script);
+      g.pilot = std::make_unique<Autopilot>(g.world, script);
+    }
+    g.world.LoadSceneNow(0);
+  } catch (const SceneDataError& e) {
+    seam_page_failed(e.what());
+    return 0;
+  }
+
+  emscripten_set_touchstart_callback(kCanvas, nullptr, EM_TRUE, OnTouch);
+  emscripten_set_touchmove_callback(kCanvas, nullptr, EM_TRUE, OnTouch);
+  emscripten_set_touchend_callback(kCanvas, nullptr, EM_TRUE, OnTouch);
+  emscripten_set_touchcancel_callback(kCanvas, nullptr, EM_TRUE, OnTouch);
+  emscripten_set_mousedown_callback(kCanvas, nullptr, EM_TRUE, OnMouse);
+  // The canvas fills the page; a drag that leaves it ends when the page loses the pointer.
+  emscripten_set_mousemove_callback(kCanvas, nullptr, EM_TRUE, OnMouse);
+  emscripten_set_mouseup_callback(kCanvas, nullptr, EM_TRUE, OnMouse);
+  emscripten_set_mouseleave_callback(kCanvas, nullptr, EM_TRUE, OnMouse);
+  emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, OnVisibility);
+  emscripten_set_main_loop(Frame, 0, false);
+  return 0;
+}
