@@ -76,9 +76,9 @@ test('the page draws the first scene on a portrait canvas sized to the screen', 
   });
   assert.deepEqual(canvas, {w: 360, h: 640, cssW: 360, cssH: 640});
   const img = await shot(page);
-  // Not a black or single-colour page: the sky at the top, the pink track at the bottom middle,
+  // Not a black or single-colour page: the sky at the top, the pink track near the bottom,
   // and many colours in between (grass, trees, the runner, texts).
-  const top = img.at(180, 100), track = img.at(180, 600);
+  const top = img.at(180, 100), track = img.at(110, 600);  // left of the centre line
   assert.ok(top.b > 150 && top.b > top.r - 20, `sky colour ${JSON.stringify(top)}`);
   assert.ok(track.r > 180 && track.r > track.g, `track colour ${JSON.stringify(track)}`);
   assert.ok(img.distinctColours() > 200, `only ${img.distinctColours()} colours drawn`);
