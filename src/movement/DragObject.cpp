@@ -11,6 +11,7 @@ namespace seam {
 
 SEAM_COMPONENT(DragObject, Component) {
   type.Field("dragThis", &DragObject::dragThis)
+      .Present()
       .Field("layerMask", &DragObject::layerMask)
       .Field("offset", &DragObject::offset);
 }

@@ -6,7 +6,9 @@
 namespace seam {
 
 SEAM_COMPONENT(FollowCamera, Component) {
-  type.Field("followObject", &FollowCamera::followObject).Field("speed", &FollowCamera::speed);
+  type.Field("followObject", &FollowCamera::followObject)
+      .Present()
+      .Field("speed", &FollowCamera::speed);
 }
 
 void FollowCamera::OnFirstRun() {

@@ -7,6 +7,7 @@ namespace seam {
 
 SEAM_RECORD(Turn) {
   type.Field("turnObject", &Turn::turnObject)
+      .Present()
       .Field("turnSpeed", &Turn::turnSpeed)
       .Field("maxAngle", &Turn::maxAngle)
       .Field("minAngle", &Turn::minAngle);

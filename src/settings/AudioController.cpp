@@ -7,6 +7,7 @@ namespace seam {
 
 SEAM_COMPONENT(AudioController, Component) {
   type.Field("musicSource", &AudioController::musicSource)
+      .Present()
       .Field("parkourMusic", &AudioController::parkourMusic)
       .Field("relaxMusic", &AudioController::relaxMusic)
       .Method("StartParkourMusic", &AudioController::StartParkourMusic)

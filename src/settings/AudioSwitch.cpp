@@ -7,7 +7,9 @@
 namespace seam {
 
 SEAM_COMPONENT(AudioSwitch, Switch) {
-  type.Field("audioGroup", &AudioSwitch::audioGroup);
+  // The mixer's name is the switch's store key: an empty one would share the key "" with the
+  // rewarded ad's reward.
+  type.Field("audioGroup", &AudioSwitch::audioGroup).Named();
 }
 
 std::string AudioSwitch::dataName() const {

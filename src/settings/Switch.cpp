@@ -8,8 +8,11 @@ namespace seam {
 SEAM_COMPONENT(Switch, Component) {
   type.Field("button", &Switch::button)
       .Field("background", &Switch::background)
+      .Present()
       .Field("on", &Switch::on)
+      .Present()
       .Field("off", &Switch::off)
+      .Present()
       .Field("openColor", &Switch::openColor);
 }
 

@@ -8,6 +8,7 @@ namespace seam {
 
 SEAM_COMPONENT(TestA, Component) {
   type.Field("text", &TestA::text)
+      .Present()
       .Method("OnClick", &TestA::OnClick)
       .Method("ChangeText", &TestA::ChangeText);
 }

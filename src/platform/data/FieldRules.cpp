@@ -120,6 +120,7 @@ void SceneFileLoader::CheckRule(const TypeInfo& owner, const FieldInfo& field, c
       }
     }
   }
+  if (field.Requires(FieldRule::Named)) CheckNamed(owner, field, value, given, at);
   const bool present = field.Requires(FieldRule::Present);
   const bool positive = field.Requires(FieldRule::Positive);
   if (!present && !positive) return;
@@ -138,6 +139,26 @@ void SceneFileLoader::CheckRule(const TypeInfo& owner, const FieldInfo& field, c
     if (fails(*given)) Expected(ItemWords(item), *given);
   } else if (present ? !IsPresent(type, value) : !Positive(type, value)) {
     ErrorAt(at, PathText(pathTip_), needs + ItemWords(item));
+  }
+}
+
+// An asset whose name serves as a key: given, and its record's `name` not empty.
+void SceneFileLoader::CheckNamed(const TypeInfo& owner, const FieldInfo& field, const void* value,
+                                 const JsonValue* given, uint32_t at) {
+  const TypeInfo* record = field.type->Target();
+  const std::string what = field.type->Describe() + " with a non-empty name";
+  if (!given) {
+    if (!IsPresent(*field.type, value)) {
+      ErrorAt(at, PathText(pathTip_), "not given, and " + owner.name + " needs " + what);
+    }
+    return;
+  }
+  if (given->kind == JsonValue::Kind::Null) return Expected(what, *given);
+  std::shared_ptr<void> asset = field.type->assetGet(value);
+  const FieldInfo* name = record ? record->FindField("name") : nullptr;
+  if (!asset || !name || name->type->kind != FieldKind::String) return;  // reported when read
+  if (static_cast<const std::string*>(record->RecordFieldAddress(*name, asset.get()))->empty()) {
+    Error(given->offset, "expected " + what + ", found one whose name is empty");
   }
 }
 

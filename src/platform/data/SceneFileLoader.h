@@ -203,6 +203,8 @@ class SceneFileLoader {
                  const JsonValue* given, uint32_t at);
   void CheckHolds(const TypeInfo& component, const JsonValue& v);
   void CheckPendingHolds();
+  void CheckNamed(const TypeInfo& owner, const FieldInfo& field, const void* value,
+                  const JsonValue* given, uint32_t at);
   void ReadBindings(const FieldType& type, void* address, const JsonValue& v);
   bool ReadNumbers(const JsonValue& v, size_t minCount, size_t maxCount, float* out,
                    const char* what);

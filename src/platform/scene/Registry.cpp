@@ -128,6 +128,8 @@ bool detail::RuleFits(FieldRule rule, const FieldType& type) {
              item.kind == FieldKind::Double;
     case FieldRule::Holds:
       return item.kind == FieldKind::TemplateRef;
+    case FieldRule::Named:
+      return type.kind == FieldKind::Asset;
   }
   return false;
 }

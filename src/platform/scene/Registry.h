@@ -117,6 +117,7 @@ class TypeBuilder {
   TypeBuilder& NonEmpty() { return Require(FieldRule::NonEmpty); }
   TypeBuilder& Present() { return Require(FieldRule::Present); }
   TypeBuilder& Positive() { return Require(FieldRule::Positive); }
+  TypeBuilder& Named() { return Require(FieldRule::Named); }
   template <class C>
   TypeBuilder& Holds() {
     static_assert(std::is_base_of_v<Component, C>, "a template's root holds components");

@@ -175,6 +175,7 @@ enum class FieldRule : unsigned {
   Present = 2,   // a reference, template or asset that is given and not null; in a list, each
   Positive = 4,  // a number above 0; in a list, each
   Holds = 8,     // a template whose root has a component of a given type; in a list, each
+  Named = 16,    // an asset that is given and whose record's `name` is not empty (a store key)
 };
 
 struct FieldInfo {
