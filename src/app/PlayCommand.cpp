@@ -6,29 +6,14 @@
 
 #include "app/WindowCommands.h"
 #include "frontend/FrontEnd.h"
-#include "platform/data/ContentLibrary.h"
 #include "platform/data/SceneDataError.h"
 
 namespace seam {
 
 int RunPlay(const WindowRun& run) {
   World world;
-  std::string error;
-  if (!OpenProject(world, run, false, error)) {
-    std::fprintf(stderr, "seamline play: %s\n", error.c_str());
-    return 1;
-  }
-  frontend::FrontEndOptions options;
-  options.width = run.width;
-  options.height = run.height;
-  options.sound = run.sound;
-  options.contentRoot = run.contentDir.empty() ? DiskContentFiles::DefaultRoot()
-                                               : std::filesystem::path(run.contentDir);
-  auto fe = frontend::FrontEnd::Open(world, options, error);
-  if (!fe) {
-    std::fprintf(stderr, "seamline play: %s\n", error.c_str());
-    return 1;
-  }
+  auto fe = OpenWindow(world, run, false, true, "play");
+  if (!fe) return 1;
   AutopilotHolder pilot;
   if (run.autopilot) pilot.Start(world, *fe);
   try {

@@ -6,7 +6,6 @@
 
 #include "app/WindowCommands.h"
 #include "frontend/FrontEnd.h"
-#include "platform/data/ContentLibrary.h"
 #include "platform/data/SceneDataError.h"
 #include "platform/input/ScriptedInput.h"
 
@@ -53,23 +52,9 @@ bool ParseTouchScript(const std::string& text, ScriptedInput& script, std::strin
 
 int RunShot(const ShotRun& run) {
   World world;
+  auto fe = OpenWindow(world, run, run.memoryStore, false, "shot");
+  if (!fe) return 1;
   std::string error;
-  if (!OpenProject(world, run, run.memoryStore, error)) {
-    std::fprintf(stderr, "seamline shot: %s\n", error.c_str());
-    return 1;
-  }
-  frontend::FrontEndOptions options;
-  options.width = run.width;
-  options.height = run.height;
-  options.sound = run.sound;
-  options.vsync = false;
-  options.contentRoot = run.contentDir.empty() ? DiskContentFiles::DefaultRoot()
-                                               : std::filesystem::path(run.contentDir);
-  auto fe = frontend::FrontEnd::Open(world, options, error);
-  if (!fe) {
-    std::fprintf(stderr, "seamline shot: %s\n", error.c_str());
-    return 1;
-  }
   if (!run.touches.empty()) {
     auto script = std::make_shared<ScriptedInput>();
     if (!ParseTouchScript(run.touches, *script, error)) {

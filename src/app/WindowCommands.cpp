@@ -88,6 +88,25 @@ bool OpenProject(World& world, const WindowRun& run, bool memoryStore, std::stri
   return true;
 }
 
+std::unique_ptr<frontend::FrontEnd> OpenWindow(World& world, const WindowRun& run, bool memoryStore,
+                                               bool vsync, const char* command) {
+  std::string error;
+  if (!OpenProject(world, run, memoryStore, error)) {
+    std::fprintf(stderr, "seamline %s: %s\n", command, error.c_str());
+    return nullptr;
+  }
+  frontend::FrontEndOptions options;
+  options.width = run.width;
+  options.height = run.height;
+  options.sound = run.sound;
+  options.vsync = vsync;
+  options.contentRoot =
+      run.contentDir.empty() ? DiskContentFiles::DefaultRoot() : fs::path(run.contentDir);
+  auto fe = frontend::FrontEnd::Open(world, options, error);
+  if (!fe) std::fprintf(stderr, "seamline %s: %s\n", command, error.c_str());
+  return fe;
+}
+
 WindowCommands::WindowCommands(CLI::App& app) {
   play_ = app.add_subcommand("play", "open the window and play");
   play_->add_option("--scene", playRun_.scene, "a scene of the build list (default: the first)");

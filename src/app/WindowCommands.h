@@ -49,6 +49,11 @@ int RunShot(const ShotRun& run);
 // False, with a message naming the file or cause, when that cannot be done.
 bool OpenProject(World& world, const WindowRun& run, bool memoryStore, std::string& error);
 
+// Opens the project in `world` and a window on it. Null, with the cause printed after
+// "seamline <command>: ", when either cannot be done.
+std::unique_ptr<frontend::FrontEnd> OpenWindow(World& world, const WindowRun& run, bool memoryStore,
+                                               bool vsync, const char* command);
+
 // Parses "WxH" (e.g. "540x960"); false for anything else or a side outside 16..8192.
 bool ParseSize(const std::string& text, int& width, int& height);
 
