@@ -21,6 +21,8 @@
 #include "platform/data/SceneDataError.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/render/CameraRig.h"
+#include "platform/audio/AudioSource.h"
+#include "web/WebAudio.h"
 #include "web/WebFont.h"
 #include "web/WebInput.h"
 #include "web/WebStore.h"
@@ -205,6 +207,8 @@ int main(int argc, char** argv) {
     g.renderer->SetGlyphSource(g.font.get());
     // The camera brain places the camera in the render step; drawing must come after it.
     g.world.GetSystem<CameraBrain>();
+    if (web::WebAudio::Available())
+      g.world.GetSystem<AudioSystem>().SetBackend(std::make_unique<web::WebAudio>(root));
     g.world.AddSystem(std::make_unique<DrawSystem>(g));
     if (autopilot) {
       auto script = std::make_shared<ScriptedInput>();

@@ -76,11 +76,14 @@ test('the page draws the first scene on a portrait canvas sized to the screen', 
   });
   assert.deepEqual(canvas, {w: 360, h: 640, cssW: 360, cssH: 640});
   const img = await shot(page);
-  // Not a black or single-colour page: the sky at the top, the pink track near the bottom,
-  // and many colours in between (grass, trees, the runner, texts).
-  const top = img.at(180, 100), track = img.at(110, 600);  // left of the centre line
-  assert.ok(top.b > 150 && top.b > top.r - 20, `sky colour ${JSON.stringify(top)}`);
-  assert.ok(track.r > 180 && track.r > track.g, `track colour ${JSON.stringify(track)}`);
+  // Not a black or single-colour page: grass on both sides, the pink track between them, and
+  // many colours (trees, the runner, texts, the banner).
+  for (const [x, y] of [[20, 300], [340, 250]]) {
+    const grass = img.at(x, y);
+    assert.ok(grass.g > grass.r + 40 && grass.g > grass.b, `grass at ${x},${y}: ${JSON.stringify(grass)}`);
+  }
+  const track = img.at(120, 400);
+  assert.ok(track.r > 200 && track.r > track.g + 15, `track colour ${JSON.stringify(track)}`);
   assert.ok(img.distinctColours() > 200, `only ${img.distinctColours()} colours drawn`);
   assert.deepEqual(errors, []);
   await context.close();
@@ -140,5 +143,22 @@ test('storage that refuses writes lets the game play on and says so once', async
   assert.equal(notices.length, 1, JSON.stringify(notices));
   assert.match(notices[0], /progress is not saved/);
   assert.equal(await page.evaluate(() => window.seamPage.state), 'running');
+  await context.close();
+});
+
+test('a browser without WebGL 2 gets a message, not a black page', async () => {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.evaluateOnNewDocument(() => {
+    const get = HTMLCanvasElement.prototype.getContext;
+    HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+      return kind === 'webgl2' ? null : get.call(this, kind, ...rest);
+    };
+  });
+  await page.goto(base);
+  await page.waitForFunction(() => window.seamPage && window.seamPage.state === 'failed');
+  const shown = await page.$eval('#message', m => ({text: m.textContent, visible: m.offsetHeight > 0}));
+  assert.ok(shown.visible);
+  assert.match(shown.text, /WebGL 2/);
   await context.close();
 });

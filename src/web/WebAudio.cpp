@@ -1,0 +1,98 @@
+#include "web/WebAudio.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+
+namespace seam::web {
+
+EM_JS(int, seam_audio_available, (), {
+  return (typeof AudioContext !== "undefined" || typeof webkitAudioContext !== "undefined") ? 1 : 0;
+});
+
+// The page's sound state lives on Module.seamAudio: the context (made on first use, resumed by
+// the page on the first touch), decoded clips by file, and voices by id.
+EM_JS(int, seam_audio_play, (const char* file, int loop, double volume), {
+  var A = Module.seamAudio;
+  if (!A) {
+    var Ctx = window.AudioContext || window.webkitAudioContext;
+    A = Module.seamAudio = {ctx: new Ctx(), clips: {}, voices: {}, next: 0};
+    if (Module.seamAudioReady) Module.seamAudioReady(A.ctx);
+  }
+  var path = UTF8ToString(file);
+  // An effect asked for before the first touch would only play late, all at once: skip it.
+  if (!loop && A.ctx.state !== "running") return 0;
+  var clip = A.clips[path];
+  if (!clip) {
+    var bytes;
+    try { bytes = FS.readFile(path); } catch (e) { A.clips[path] = {failed: true}; return 0; }
+    clip = A.clips[path] = {buffer: null, waiting: []};
+    A.ctx.decodeAudioData(bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength),
+      function (buffer) {
+        clip.buffer = buffer;
+        var w = clip.waiting; clip.waiting = [];
+        w.forEach(function (start) { start(); });
+      },
+      function () { clip.failed = true; clip.waiting = []; });
+  }
+  if (clip.failed) return 0;
+  var id = ++A.next;
+  var gain = A.ctx.createGain();
+  gain.gain.value = volume;
+  gain.connect(A.ctx.destination);
+  var voice = A.voices[id] = {gain: gain, source: null, ended: false};
+  var start = function () {
+    if (voice.ended) return;
+    var s = A.ctx.createBufferSource();
+    s.buffer = clip.buffer;
+    s.loop = !!loop;
+    s.connect(gain);
+    s.onended = function () { voice.ended = true; gain.disconnect(); delete A.voices[id]; };
+    voice.source = s;
+    s.start();
+  };
+  if (clip.buffer) start(); else clip.waiting.push(start);
+  return id;
+});
+EM_JS(void, seam_audio_stop, (int id), {
+  var A = Module.seamAudio, v = A && A.voices[id];
+  if (!v) return;
+  v.ended = true;
+  if (v.source) { try { v.source.stop(); } catch (e) {} }
+  v.gain.disconnect();
+  delete A.voices[id];
+});
+EM_JS(void, seam_audio_volume, (int id, double volume), {
+  var A = Module.seamAudio, v = A && A.voices[id];
+  if (v) v.gain.gain.value = volume;
+});
+EM_JS(int, seam_audio_playing, (int id), {
+  var A = Module.seamAudio, v = A && A.voices[id];
+  return v && !v.ended ? 1 : 0;
+});
+
+bool WebAudio::Available() { return seam_audio_available() != 0; }
+
+WebAudio::~WebAudio() = default;
+
+VoiceId WebAudio::Play(const VoiceRequest& request) {
+  if (request.path.empty()) return 0;
+  const std::string file = (root_ / request.path).string();
+  const int id = seam_audio_play(file.c_str(), request.loop ? 1 : 0,
+                                 std::clamp(request.volume, 0.0f, 1.0f));
+  return static_cast<VoiceId>(id);
+}
+
+void WebAudio::Stop(VoiceId voice) {
+  if (voice) seam_audio_stop(static_cast<int>(voice));
+}
+
+void WebAudio::SetVolume(VoiceId voice, float volume) {
+  if (voice) seam_audio_volume(static_cast<int>(voice), std::clamp(volume, 0.0f, 1.0f));
+}
+
+bool WebAudio::IsPlaying(VoiceId voice) const {
+  return voice && seam_audio_playing(static_cast<int>(voice)) != 0;
+}
+
+}  // namespace seam::web
