@@ -4,7 +4,9 @@
 // change of "enabled and active in the tree", OnFirstRun once before the first OnFrame, then
 // OnFrame and OnLateFrame every frame, OnTriggerEnter on new contacts, OnDestroy last.
 
+#include <cstdint>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/routines/Routine.h"
@@ -17,6 +19,16 @@ namespace seam {
 
 class Collider;
 class World;
+
+// The per-frame hooks a component type overrides. The world's frame lists hold only the
+// components whose type overrides the hook, so a component without them costs nothing a frame.
+enum FrameHooks : uint8_t {
+  kNoFrameHooks = 0,
+  kOnFrameHook = 1,
+  kOnLateFrameHook = 2,
+  kAllFrameHooks = kOnFrameHook | kOnLateFrameHook,
+  kFrameHooksUnknown = 0x80,  // not yet looked up: found from the registry when attached
+};
 
 class Component : public Object {
  public:
@@ -85,6 +97,7 @@ class Component : public Object {
   friend class World;
   friend class SceneObject;
   SceneObject* owner_ = nullptr;
+  uint8_t frameHooks_ = kFrameHooksUnknown;
   bool enabled_ = true;
   bool created_ = false;
   bool running_ = false;
@@ -92,5 +105,26 @@ class Component : public Object {
   bool firstRunQueued_ = false;
   bool destroyed_ = false;
 };
+
+namespace detail {
+// Whether T overrides a hook, from its declaration alone: a hook T inherits from Component
+// untouched has the type `void (Component::*)()`. An override that is not public cannot be named
+// here and counts as an override.
+template <class T>
+constexpr bool InheritsOnFrame = requires {
+  requires std::is_same_v<decltype(&T::OnFrame), void (Component::*)()>;
+};
+template <class T>
+constexpr bool InheritsOnLateFrame = requires {
+  requires std::is_same_v<decltype(&T::OnLateFrame), void (Component::*)()>;
+};
+
+template <class T>
+constexpr uint8_t FrameHooksOf() {
+  static_assert(std::is_base_of_v<Component, T>);
+  return static_cast<uint8_t>((InheritsOnFrame<T> ? 0 : kOnFrameHook) |
+                              (InheritsOnLateFrame<T> ? 0 : kOnLateFrameHook));
+}
+}  // namespace detail
 
 }  // namespace seam

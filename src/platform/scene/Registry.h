@@ -185,6 +185,9 @@ TypeInfo& RegisterType(const char* name, const char* baseName, TypeKind kind) {
                 std::is_default_constructible_v<T>) {
     info->create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
   }
+  if constexpr (std::is_base_of_v<Component, T>) {
+    info->frameHooks = detail::FrameHooksOf<T>();
+  }
   if constexpr (!std::is_base_of_v<Object, T> && std::is_default_constructible_v<T> &&
                 std::is_copy_assignable_v<T>) {
     info->resetRecord = [](void* p) { *static_cast<T*>(p) = T{}; };

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "platform/scene/Component.h"
+#include "platform/scene/Registry.h"
 #include "platform/scene/World.h"
 
 namespace seam {
@@ -22,14 +23,23 @@ void SceneObject::SetActive(bool active) {
   world_.UpdateActivation(*this);
 }
 
+void SceneObject::SetFrameHooks(Component& c, uint8_t hooks) {
+  c.frameHooks_ = hooks;
+}
+
 void SceneObject::Attach(std::unique_ptr<Component> component,
                          const std::function<void(Component&)>& configure) {
   if (destroyed_) throw std::logic_error("cannot add a component to destroyed object " + name_);
   Component& c = *component;
   c.owner_ = this;
+  if (c.frameHooks_ == kFrameHooksUnknown) {
+    // Made by type name: the hooks were found when the type was registered. A class the
+    // registry does not know exactly may override anything.
+    const TypeInfo* type = TypeRegistry::Global().Find(typeid(c));
+    c.frameHooks_ = type ? type->frameHooks : static_cast<uint8_t>(kAllFrameHooks);
+  }
   components_.push_back(std::move(component));
   configure(c);
-  world_.frameListDirty_ = true;
   if (world_.buildDepth_ > 0) {
     world_.QueueSync(*this);
   } else {

@@ -3,6 +3,7 @@
 // list of components. It is active in the tree when its own flag and every ancestor's are set.
 // Objects are created and destroyed through the World, which owns them.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,6 +16,11 @@
 #include "platform/scene/Transform.h"
 
 namespace seam {
+
+namespace detail {
+template <class T>
+constexpr uint8_t FrameHooksOf();  // Component.h
+}  // namespace detail
 
 class Component;
 class World;
@@ -49,6 +55,7 @@ class SceneObject final : public Object {
   T& AddComponent(Configure&& configure) {
     auto owned = std::make_unique<T>();
     T& ref = *owned;
+    SetFrameHooks(ref, detail::FrameHooksOf<T>());
     Attach(std::move(owned), [&](Component&) { configure(ref); });
     return ref;
   }
@@ -92,6 +99,7 @@ class SceneObject final : public Object {
   friend class World;
   friend class Transform;
   static bool IsLiveComponent(const Component& c);
+  static void SetFrameHooks(Component& c, uint8_t hooks);
   void Attach(std::unique_ptr<Component> component,
               const std::function<void(Component&)>& configure);
   template <class T, class Visit>

@@ -2,17 +2,16 @@
 // Template bodies of SceneObject's tree lookups.
 
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/TreeWalk.h"
 
 namespace seam {
 
 template <class T, class Visit>
 bool SceneObject::VisitTree(bool includeHidden, Visit&& visit) const {
-  if (!includeHidden && !activeInTree_) return false;
-  if (visit(*this)) return true;
-  for (Transform* child : transform_.Children()) {
-    if (child->Owner().VisitTree<T>(includeHidden, visit)) return true;
-  }
-  return false;
+  return WalkTree(const_cast<SceneObject&>(*this), [&](const SceneObject& o) {
+    if (!includeHidden && !o.activeInTree_) return WalkResult::SkipChildren;
+    return visit(o) ? WalkResult::Stop : WalkResult::Continue;
+  });
 }
 
 template <class T>

@@ -4,6 +4,7 @@
 // C++ type. Types are described with the builder and macros of Registry.h.
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -211,6 +212,7 @@ struct TypeInfo {
   std::shared_ptr<void> (*makeRecord)() = nullptr;     // records: a new shared one (assets)
   std::vector<FieldInfo> fields;                       // own fields, in registration order
   std::vector<MethodInfo> methods;                     // own methods
+  uint8_t frameHooks = 0;  // components: the FrameHooks bits the class overrides
 
   const TypeInfo* Base() const;
   bool IsA(const TypeInfo& other) const;

@@ -20,6 +20,7 @@ World::~World() {
   firstRuns_.clear();
   pendingSync_.clear();
   frameList_.clear();
+  lateFrameList_.clear();
   {
     std::lock_guard<std::mutex> lock(postedMutex_);
     posted_.clear();
@@ -51,7 +52,6 @@ SceneObject& World::CreateObject(std::string name, Transform* parent) {
     roots_.push_back(&o);
     o.activeInTree_ = true;
   }
-  frameListDirty_ = true;
   return o;
 }
 
@@ -100,16 +100,10 @@ void World::EndBuild() {
       if (o && !hasPendingAncestor(*o) && seenTop.insert(o).second) tops.push_back(o);
     }
     std::vector<Ref<SceneObject>> order;
-    for (SceneObject* top : tops) {
-      std::vector<SceneObject*> stack{top};
-      while (!stack.empty()) {
-        SceneObject* o = stack.back();
-        stack.pop_back();
-        if (pending.count(o)) order.push_back(Ref<SceneObject>(o));
-        const auto& kids = o->transform_.children_;
-        for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(&(*it)->Owner());
-      }
-    }
+    WalkTrees(tops, [&](SceneObject& o) {
+      if (pending.count(&o)) order.push_back(Ref<SceneObject>(o));
+      return WalkResult::Continue;
+    });
     for (const Ref<SceneObject>& r : order) {
       if (SceneObject* o = r.Get()) SyncObject(*o);
     }
@@ -129,7 +123,7 @@ void World::SyncComponent(Component& c) {
   if (!o.activeInTree_) {
     if (c.running_) {
       c.running_ = false;
-      frameListDirty_ = true;
+      if (c.frameHooks_) frameListDirty_ = true;
       c.OnDisable();
     }
     routines_.StopAll(&c);
@@ -143,7 +137,7 @@ void World::SyncComponent(Component& c) {
   bool want = c.enabled_ && o.activeInTree_ && !o.destroyed_;
   if (want && !c.running_) {
     c.running_ = true;
-    frameListDirty_ = true;
+    if (c.frameHooks_) frameListDirty_ = true;
     if (!c.firstRunDone_ && !c.firstRunQueued_) {
       c.firstRunQueued_ = true;
       firstRuns_.push_back(Ref<Component>(c));
@@ -151,7 +145,7 @@ void World::SyncComponent(Component& c) {
     c.OnEnable();
   } else if (!want && c.running_) {
     c.running_ = false;
-    frameListDirty_ = true;
+    if (c.frameHooks_) frameListDirty_ = true;
     c.OnDisable();
   }
   if (!o.activeInTree_) routines_.StopAll(&c);
@@ -179,7 +173,6 @@ void World::UpdateActivation(SceneObject& o) {
   std::vector<SceneObject*>& changed = activationLists_[activationDepth_];
   changed.clear();
   CollectActivation(o, now, changed);
-  frameListDirty_ = true;
   if (buildDepth_ > 0) {
     for (SceneObject* x : changed) QueueSync(*x);
     return;
@@ -199,12 +192,12 @@ void World::DestroyComponentInternal(Component& c) {
   c.destroyed_ = true;
   if (c.running_) {
     c.running_ = false;
+    if (c.frameHooks_) frameListDirty_ = true;
     c.OnDisable();
   }
   if (c.created_) c.OnDestroy();
   routines_.StopAll(&c);
   c.MarkDead();
-  frameListDirty_ = true;
   hasDestroyed_ = true;
 }
 
@@ -220,16 +213,12 @@ void World::RemoveRoot(SceneObject& o) {
 void World::Destroy(SceneObject& object) {
   if (object.destroyed_) return;
   std::vector<SceneObject*> tree;
-  std::vector<SceneObject*> stack{&object};
-  while (!stack.empty()) {
-    SceneObject* o = stack.back();
-    stack.pop_back();
-    if (o->destroyed_) continue;
-    o->destroyed_ = true;
-    tree.push_back(o);
-    const auto& kids = o->transform_.children_;
-    for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(&(*it)->Owner());
-  }
+  WalkTree(object, [&](SceneObject& o) {
+    if (o.destroyed_) return WalkResult::SkipChildren;
+    o.destroyed_ = true;
+    tree.push_back(&o);
+    return WalkResult::Continue;
+  });
   for (SceneObject* o : tree) {
     for (size_t i = 0; i < o->components_.size(); ++i) DestroyComponentInternal(*o->components_[i]);
   }
@@ -242,7 +231,6 @@ void World::Destroy(SceneObject& object) {
   } else if (!bulkDestroy_) {
     RemoveRoot(object);
   }
-  frameListDirty_ = true;
   hasDestroyed_ = true;
 }
 
@@ -267,7 +255,6 @@ void World::FlushDestroyed() {
         comps.end());
   }
   std::erase_if(objects_, [](const auto& o) { return o->destroyed_; });
-  frameListDirty_ = true;
 }
 
 // ---- scenes ----
@@ -294,22 +281,18 @@ void World::DoLoadScene(int index) {
     if (!r->kept_) old.push_back(r);
   }
   // Every component of the old scene is disabled before any is destroyed.
-  for (SceneObject* r : old) {
-    std::vector<SceneObject*> stack{r};
-    while (!stack.empty()) {
-      SceneObject* o = stack.back();
-      stack.pop_back();
-      if (o->destroyed_) continue;
-      for (size_t i = 0; i < o->components_.size(); ++i) {
-        Component& c = *o->components_[i];
-        if (c.running_ && !c.destroyed_) {
-          c.running_ = false;
-          c.OnDisable();
-        }
+  WalkTrees(old, [&](SceneObject& o) {
+    if (o.destroyed_) return WalkResult::SkipChildren;
+    for (size_t i = 0; i < o.components_.size(); ++i) {
+      Component& c = *o.components_[i];
+      if (c.running_ && !c.destroyed_) {
+        c.running_ = false;
+        if (c.frameHooks_) frameListDirty_ = true;
+        c.OnDisable();
       }
-      for (Transform* t : o->transform_.children_) stack.push_back(&t->Owner());
     }
-  }
+    return WalkResult::Continue;
+  });
   DestroyRoots(old);
   activeScene_ = index;
   BuildScope scope(*this);
@@ -338,12 +321,22 @@ void World::RebuildFrameList() {
   if (!frameListDirty_) return;
   frameListDirty_ = false;
   frameList_.clear();
+  lateFrameList_.clear();
   VisitActiveTree([this](const SceneObject& o) {
     for (const auto& c : o.components_) {
-      if (c->running_) frameList_.push_back(c.get());
+      if (!c->running_) continue;
+      if (c->frameHooks_ & kOnFrameHook) frameList_.push_back(c.get());
+      if (c->frameHooks_ & kOnLateFrameHook) lateFrameList_.push_back(c.get());
     }
     return false;
   });
+}
+
+size_t World::FrameHookCount(FrameHooks hook) {
+  RebuildFrameList();
+  const std::vector<Component*>& list = hook == kOnLateFrameHook ? lateFrameList_ : frameList_;
+  return static_cast<size_t>(
+      std::count_if(list.begin(), list.end(), [](const Component* c) { return c->running_; }));
 }
 
 void World::Step(float frameSeconds) {
@@ -351,14 +344,14 @@ void World::Step(float frameSeconds) {
   routines_.SetClock(frame_, gameTime_);
   routines_.BeginFrame(frame_);
 
-  step_ = 1;
+  step_ = FrameStep::SceneLoad;
   if (pendingLoad_) {
     int index = *pendingLoad_;
     pendingLoad_.reset();
     DoLoadScene(index);
   }
 
-  step_ = 2;
+  step_ = FrameStep::Time;
   unscaledFrameTime_ = frameSeconds;
   frameTime_ = frameSeconds * timeScale_;
   gameTime_ += frameTime_;
@@ -366,10 +359,10 @@ void World::Step(float frameSeconds) {
   RunPendingFirstRuns();
   RunPosted();
 
-  step_ = 3;
+  step_ = FrameStep::Input;
   for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnInput(*this);
 
-  step_ = 4;
+  step_ = FrameStep::FixedSteps;
   fixedAccumulator_ += frameTime_;
   int fixedSteps = 0;
   while (fixedAccumulator_ + 1e-9 >= kFixedFrameTime) {
@@ -382,7 +375,7 @@ void World::Step(float frameSeconds) {
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnFixedStep(*this, kFixedFrameTime);
   }
 
-  step_ = 5;
+  step_ = FrameStep::Frame;
   RunPendingFirstRuns();
   RebuildFrameList();
   for (size_t i = 0; i < frameList_.size(); ++i) {
@@ -390,27 +383,27 @@ void World::Step(float frameSeconds) {
     if (c->running_) c->OnFrame();  // every running component in the list has had its first run
   }
 
-  step_ = 6;
+  step_ = FrameStep::Routines;
   routines_.ResumeFrameStep();
   FireDelayedCalls();
 
-  step_ = 7;
+  step_ = FrameStep::LateFrame;
   RunPendingFirstRuns();
   RebuildFrameList();
-  for (size_t i = 0; i < frameList_.size(); ++i) {
-    Component* c = frameList_[i];
+  for (size_t i = 0; i < lateFrameList_.size(); ++i) {
+    Component* c = lateFrameList_[i];
     if (c->running_) c->OnLateFrame();
   }
 
-  step_ = 8;
+  step_ = FrameStep::DestroyFlush;
   FlushDestroyed();
 
-  step_ = 9;
+  step_ = FrameStep::Render;
   for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnRender(*this);
 
-  step_ = 10;
+  step_ = FrameStep::EndOfFrame;
   routines_.ResumeEndOfFrame();
-  step_ = 0;
+  step_ = FrameStep::None;
 }
 
 // ---- work from other threads ----
@@ -527,15 +520,21 @@ SceneObject& World::Instantiate(const SceneObject& source, Transform* parent) {
   std::vector<SceneObject*> made;
 
   // Structure first, so that fields can refer to any copy in the tree.
-  auto copyTree = [&](auto& self, const SceneObject& src, Transform* under,
-                      bool isRoot) -> SceneObject& {
+  SceneObject* root = nullptr;
+  WalkTree(const_cast<SceneObject&>(source), [&](SceneObject& src) {
+    if (src.destroyed_) return WalkResult::SkipChildren;
+    Transform* under = parent;
+    if (&src != &source) {
+      under =
+          &static_cast<SceneObject*>(remap.map.at(&src.transform_.parent_->Owner()))->transform_;
+    }
     SceneObject& dst = CreateObject(src.Name(), under);
+    if (!root) root = &dst;
     made.push_back(&dst);
     dst.tag_ = src.tag_;
     dst.layer_ = src.layer_;
     dst.activeSelf_ = src.activeSelf_;
     dst.activeInTree_ = src.activeSelf_ && (under ? under->Owner().activeInTree_ : true);
-    (void)isRoot;
     dst.transform_.localPosition_ = src.transform_.localPosition_;
     dst.transform_.localRotation_ = src.transform_.localRotation_;
     dst.transform_.localScale_ = src.transform_.localScale_;
@@ -549,27 +548,23 @@ SceneObject& World::Instantiate(const SceneObject& source, Transform* parent) {
         throw RegistryError("Instantiate: component type " + std::string(typeid(component).name()) +
                             " of " + src.Name() + " is not registered");
       }
-      std::unique_ptr<Component> made = type->create();
-      Component& d = *made;
+      std::unique_ptr<Component> copy = type->create();
+      Component& d = *copy;
       d.owner_ = &dst;
+      d.frameHooks_ = type->frameHooks;
       d.enabled_ = c->enabled_;
-      dst.components_.push_back(std::move(made));
+      dst.components_.push_back(std::move(copy));
       remap.map[c.get()] = &d;
       pairs.push_back({c.get(), &d, type});
     }
-    for (Transform* child : src.transform_.children_) {
-      if (!child->Owner().destroyed_) self(self, child->Owner(), &dst.transform_, false);
-    }
-    return dst;
-  };
-  SceneObject& root = copyTree(copyTree, source, parent, true);
+    return WalkResult::Continue;
+  });
   for (const Pair& p : pairs) {
     CopyRegisteredFields(*p.type, const_cast<Component&>(*p.src), *p.dst, remap);
   }
   // The build scope's end runs the copies' hooks, parent before children.
   for (SceneObject* o : made) QueueSync(*o);
-  frameListDirty_ = true;
-  return root;
+  return *root;
 }
 
 }  // namespace seam

@@ -25,11 +25,27 @@
 #include "platform/scene/Layers.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/TreeWalk.h"
 #include "platform/store/KeyValueStore.h"
 
 namespace seam {
 
 class World;
+
+// The steps of one frame, in order (World::Step); None between frames.
+enum class FrameStep : int {
+  None = 0,
+  SceneLoad = 1,     // a load requested during the last frame
+  Time = 2,          // frame time, pending first runs, then work posted from other threads
+  Input = 3,         // input systems
+  FixedSteps = 4,    // physics and trigger contacts, 0.02 s each
+  Frame = 5,         // OnFrame
+  Routines = 6,      // routines waiting for the next frame or seconds, due delayed calls
+  LateFrame = 7,     // OnLateFrame
+  DestroyFlush = 8,  // memory of destroyed objects and components
+  Render = 9,        // render systems
+  EndOfFrame = 10,   // routines waiting for the end of the frame
+};
 
 // Builds the scenes of the build list by index (the scene-data loader implements it).
 class SceneSource {
@@ -89,8 +105,8 @@ class World {
   void SetTimeScale(float scale) { timeScale_ = scale < 0 ? 0 : scale; }
   double GameTime() const { return gameTime_; }
   uint64_t FrameCount() const { return frame_; }
-  // Which loop step is running (0 between frames); systems use it to check the contract.
-  int CurrentStep() const { return step_; }
+  // Which loop step is running (None between frames); systems use it to check the contract.
+  FrameStep CurrentStep() const { return step_; }
 
   Random& GetRandom() { return random_; }
   LayerSettings& Layers() { return layers_; }
@@ -123,6 +139,9 @@ class World {
     return nullptr;
   }
   size_t ObjectCount() const { return objects_.size(); }
+  // How many components the frame would call the hook on now (kOnFrameHook or
+  // kOnLateFrameHook): the running components whose type overrides it.
+  size_t FrameHookCount(FrameHooks hook);
 
   // Systems take part in the frame in the order they were added: input, fixed-step and render
   // hooks run system by system in that order. Boot adds the engine's systems at start (see
@@ -195,15 +214,10 @@ class World {
   // before children); stops when `visit` returns true.
   template <class Visit>
   void VisitActiveTree(Visit&& visit) const {
-    std::vector<SceneObject*> stack(roots_.rbegin(), roots_.rend());
-    while (!stack.empty()) {
-      SceneObject* o = stack.back();
-      stack.pop_back();
-      if (!o->activeInTree_) continue;
-      if (visit(*o)) return;
-      const auto& kids = o->transform_.children_;
-      for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(&(*it)->Owner());
-    }
+    WalkTrees(roots_, [&](SceneObject& o) {
+      if (!o.activeInTree_) return WalkResult::SkipChildren;
+      return visit(o) ? WalkResult::Stop : WalkResult::Continue;
+    });
   }
   void EndBuild();
   void SyncComponent(Component& c);
@@ -232,7 +246,10 @@ class World {
   bool systemsSealed_ = false;
   std::mutex postedMutex_;
   std::vector<std::function<void()>> posted_;
+  // The running components whose type overrides OnFrame (OnLateFrame), in scene order; rebuilt
+  // when a component with that hook starts or stops running or the tree's order changes.
   std::vector<Component*> frameList_;
+  std::vector<Component*> lateFrameList_;
   bool frameListDirty_ = true;
   bool hasDestroyed_ = false;
   std::vector<Ref<Component>> firstRuns_;
@@ -250,7 +267,7 @@ class World {
   int activeScene_ = -1;
 
   uint64_t frame_ = 0;
-  int step_ = 0;
+  FrameStep step_ = FrameStep::None;
   double gameTime_ = 0;
   double fixedAccumulator_ = 0;
   float frameTime_ = 0;

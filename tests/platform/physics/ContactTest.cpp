@@ -297,7 +297,7 @@ TEST_F(ContactTest, NewContactsOfOneStepFollowTheOrderCollidersWereEnabled) {
 TEST_F(ContactTest, ContactsArriveInTheFixedStepBeforeTheFrame) {
   SceneObject& gate = Volume("gate", {0, 0, 0});
   gate.GetComponent<ContactProbe>()->onEnter = [&](ContactProbe& self, Collider&) {
-    EXPECT_EQ(self.GetWorld().CurrentStep(), 4);
+    EXPECT_EQ(self.GetWorld().CurrentStep(), FrameStep::FixedSteps);
   };
   Runner("runner", {0, 0, 0});
   world.Step(0.01f);  // no fixed step is due yet

@@ -17,7 +17,7 @@ class Runner : public Component {
 
   void Note(const std::string& what) {
     notes.push_back(what + "@" + std::to_string(GetWorld().FrameCount()) + "." +
-                    std::to_string(GetWorld().CurrentStep()));
+                    std::to_string(static_cast<int>(GetWorld().CurrentStep())));
   }
   void Tick() {
     ++invoked;

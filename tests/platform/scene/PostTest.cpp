@@ -42,7 +42,7 @@ TEST(PostTest, WorkFromOtherThreadsRunsOnTheMainThreadAtStepTwoInPostOrder) {
     std::thread t([&world, &ran, &journal, main, i] {
       world.Post([&, main, i] {
         EXPECT_EQ(std::this_thread::get_id(), main);
-        EXPECT_EQ(world.CurrentStep(), 2);
+        EXPECT_EQ(world.CurrentStep(), FrameStep::Time);
         ran.push_back(i);
         journal.push_back("posted " + std::to_string(i));
       });
