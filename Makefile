@@ -3,7 +3,8 @@
 JOBS ?= $(shell nproc)
 WERROR := $(if $(CI),ON,OFF)
 
-.PHONY: deps play test asan bench build-dev build-release format web web-deps web-serve web-test
+.PHONY: deps play test asan bench build-dev build-release format web web-deps web-serve web-test \
+  field-reference
 
 deps:
 	@tools/install-deps
@@ -66,3 +67,7 @@ web-serve:
 # The page in headless Chromium: drawn, steered by a touch drag, won by the autopilot, saved.
 web-test: web
 	@tests/web/run
+
+# content/README.md's field reference, regenerated from the type registry.
+field-reference: build-dev
+	@tools/update-field-reference

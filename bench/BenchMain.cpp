@@ -19,29 +19,39 @@ class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& r : runs) {
-      if (r.run_type == Run::RT_Iteration && !r.error_occurred)
+      if (r.run_type == Run::RT_Iteration && !r.error_occurred) {
         times_[r.benchmark_name()] = r.GetAdjustedRealTime();
+        cpuTimes_[r.benchmark_name()] = r.GetAdjustedCPUTime();
+      }
     }
     ConsoleReporter::ReportRuns(runs);
   }
   void Finalize() override {
     ConsoleReporter::Finalize();
-    std::printf("\n%-44s %-34s %10s %8s\n", "measured", "baseline", "ratio", "target");
+    // The CPU-time ratio beside the wall-time one: on a shared, busy machine the wall time of a
+    // single-threaded benchmark carries other programs' load.
+    std::printf("\n%-44s %-34s %10s %8s %10s\n", "measured", "baseline", "ratio", "target",
+                "cpu ratio");
     for (const RatioCheck& c : RatioChecks()) {
       auto m = times_.find(c.measured), b = times_.find(c.baseline);
       if (m == times_.end() || b == times_.end() || b->second <= 0) continue;
       double ratio = m->second / b->second;
+      auto mc = cpuTimes_.find(c.measured), bc = cpuTimes_.find(c.baseline);
+      double cpuRatio = bc->second > 0 ? mc->second / bc->second : 0;
       if (c.target > 0) {
-        std::printf("%-44s %-34s %9.2fx %7.1fx %s\n", c.measured.c_str(), c.baseline.c_str(), ratio,
-                    c.target, ratio <= c.target ? "ok" : "OVER");
+        std::printf("%-44s %-34s %9.2fx %7.1fx %s %8.2fx %s\n", c.measured.c_str(),
+                    c.baseline.c_str(), ratio, c.target, ratio <= c.target ? "ok  " : "OVER",
+                    cpuRatio, cpuRatio <= c.target ? "ok" : "OVER");
       } else {
-        std::printf("%-44s %-34s %9.2fx %8s\n", c.measured.c_str(), c.baseline.c_str(), ratio, "-");
+        std::printf("%-44s %-34s %9.2fx %8s      %8.2fx\n", c.measured.c_str(), c.baseline.c_str(),
+                    ratio, "-", cpuRatio);
       }
     }
   }
 
  private:
   std::map<std::string, double> times_;
+  std::map<std::string, double> cpuTimes_;
 };
 }  // namespace
 }  // namespace seam::bench

@@ -6,6 +6,7 @@ int main(int argc, char** argv) {
   seam::CommandLine cli;
   seam::AddHeadlessCommand(cli);
   seam::AddCheckCommand(cli);
+  seam::AddTypesCommand(cli);
   seam::AddRunCommands(cli);
 #if SEAM_WITH_WINDOW
   seam::AddWindowCommands(cli);  // play, shot

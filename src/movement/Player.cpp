@@ -19,9 +19,10 @@ SEAM_COMPONENT(Player, Component) {
 }
 
 namespace {
-// Tailoring the dress plays the registered runner's orbit effect; the finish model copies its
-// dress.
-[[maybe_unused]] const bool wearerRegistered = [] {
+// Tailoring the dress plays the runner's orbit effect, the finish model copies its dress and
+// picked-up pins fly after its pin target: the runner hands these links over when it is made,
+// rather than through a static initialiser that only runs when the linker keeps this file.
+void HandOverRunnerLinks() {
   DressWearer::SetFinder([]() -> Particles* {
     Player* player = Player::Instance();
     return player ? &player->particles : nullptr;
@@ -30,20 +31,16 @@ namespace {
     Player* player = Player::Instance();
     return player ? player->dress.Get() : nullptr;
   });
-  return true;
-}();
-// Picked-up pins fly after the registered runner's pin target.
-[[maybe_unused]] const bool pinRunnerRegistered = [] {
   PinRunner::SetFinder([]() -> Transform* {
     Player* player = Player::Instance();
     return player && player->pinTarget ? &player->pinTarget->GetTransform() : nullptr;
   });
-  return true;
-}();
+}
 }  // namespace
 
 void Player::OnCreate() {
   ClaimInstance(*this);
+  HandOverRunnerLinks();
 }
 
 void Player::OnFirstRun() {

@@ -22,20 +22,25 @@ Vec3 Vec3::Lerp(Vec3 a, Vec3 b, float t) {
 
 Vec3 Vec3::Slerp(Vec3 a, Vec3 b, float t) {
   t = Clamp01(t);
+  if (a.x == b.x && a.y == b.y && a.z == b.z) return a;  // at rest: nothing to turn or scale
   float la = a.Magnitude(), lb = b.Magnitude();
   if (la < 1e-6f || lb < 1e-6f) return LerpUnclamped(a, b, t);
   Vec3 da = a / la, db = b / lb;
-  float cosAngle = std::clamp(Dot(da, db), -1.0f, 1.0f);
-  float angle = std::acos(cosAngle);
   float length = la + (lb - la) * t;
-  if (angle < 1e-5f) return LerpUnclamped(da, db, t).Normalized() * length;
-  Vec3 axis = Cross(da, db);
-  if (axis.SqrMagnitude() < 1e-12f) {
+  // The angle from atan2 of the sine and cosine stays exact for nearly equal directions, where
+  // acos of the dot product loses about half of a float's digits.
+  float sinAngle = Cross(da, db).Magnitude();
+  float cosAngle = Dot(da, db);
+  float angle = std::atan2(sinAngle, cosAngle);
+  if (sinAngle < 1e-7f) {
+    if (cosAngle > 0) return LerpUnclamped(da, db, t).Normalized() * length;
     // Opposite directions: turn about any axis perpendicular to a.
-    axis = Cross(da, std::fabs(da.x) < 0.9f ? Vec3::Right() : Vec3::Up());
+    Vec3 axis = Cross(da, std::fabs(da.x) < 0.9f ? Vec3::Right() : Vec3::Up()).Normalized();
+    return (Quat::AngleAxis(angle * t * kRad2Deg, axis) * da) * length;
   }
-  Vec3 dir = Quat::AngleAxis(angle * t * kRad2Deg, axis.Normalized()) * da;
-  return dir * length;
+  float wa = std::sin((1 - t) * angle) / sinAngle;
+  float wb = std::sin(t * angle) / sinAngle;
+  return (da * wa + db * wb) * length;
 }
 
 Vec3 Vec3::MoveTowards(Vec3 current, Vec3 target, float maxDelta) {

@@ -35,6 +35,49 @@ TEST(Vec3Test, SlerpTurnsDirectionByFractionAndLerpsLength) {
   EXPECT_EQ(Vec3::Lerp({0, 0, 0}, {10, 0, 0}, 2.0f), Vec3(10, 0, 0));
 }
 
+// The reference: the same turn in double precision, the angle from atan2.
+Vec3 SlerpInDouble(Vec3 a, Vec3 b, double t) {
+  auto len = [](double x, double y, double z) { return std::sqrt(x * x + y * y + z * z); };
+  double la = len(a.x, a.y, a.z), lb = len(b.x, b.y, b.z);
+  double ax = a.x / la, ay = a.y / la, az = a.z / la, bx = b.x / lb, by = b.y / lb, bz = b.z / lb;
+  double cx = ay * bz - az * by, cy = az * bx - ax * bz, cz = ax * by - ay * bx;
+  double s = len(cx, cy, cz), angle = std::atan2(s, ax * bx + ay * by + az * bz);
+  double wa = std::sin((1 - t) * angle) / s, wb = std::sin(t * angle) / s, l = la + (lb - la) * t;
+  return Vec3(static_cast<float>((ax * wa + bx * wb) * l),
+              static_cast<float>((ay * wa + by * wb) * l),
+              static_cast<float>((az * wa + bz * wb) * l));
+}
+
+TEST(Vec3Test, SlerpOfNearlyEqualDirectionsMatchesADoubleReference) {
+  const Vec3 from{3, 1.5f, -7};
+  for (double angle : {2e-5, 1e-4, 5e-4, 1e-3, 1e-2, 0.1, 1.0, 2.5}) {
+    // `to` is `from` turned by `angle` about an axis across it, and a little longer.
+    Vec3 axis = Vec3::Cross(from, {0, 1, 0}).Normalized();
+    Vec3 to = Quat::AngleAxis(static_cast<float>(angle) * kRad2Deg, axis) * from * 1.01f;
+    for (float t : {0.1f, 0.5f, 0.9f}) {
+      Vec3 got = Vec3::Slerp(from, to, t);
+      Vec3 want = SlerpInDouble(from, to, t);
+      // A few float roundings of a vector of length 7.7, far below the 5e-4 rad an angle from
+      // acos is off by near 1.
+      EXPECT_LT((got - want).Magnitude(), 4e-6f) << "angle " << angle << " t " << t;
+    }
+  }
+}
+
+TEST(Vec3Test, SlerpAtRestStaysPut) {
+  // A follow camera resting on its target turns by nothing, frame after frame.
+  const Vec3 target{0.3f, 2.2f, -5.1f};
+  Vec3 p = target;
+  for (int frame = 0; frame < 600; ++frame) p = Vec3::Slerp(p, target, 0.1f);
+  EXPECT_EQ(p.x, target.x);
+  EXPECT_EQ(p.y, target.y);
+  EXPECT_EQ(p.z, target.z);
+  // Nearly at rest it settles onto the target instead of wandering off it.
+  p = target + Vec3(1e-4f, 0, 0);
+  for (int frame = 0; frame < 600; ++frame) p = Vec3::Slerp(p, target, 0.1f);
+  EXPECT_LT((p - target).Magnitude(), 1e-5f);
+}
+
 struct EulerCase {
   Vec3 euler;
 };
