@@ -109,12 +109,12 @@ void main() {
   // Metal: darker diffuse, the sky mirrored in it, a sharp bright highlight.
   vec3 env = Environment(reflect(-V, n));
   float fresnel = pow(1.0 - max(dot(n, V), 0.0), 3.0);
-  float spec = pow(max(dot(n, H), 0.0), 70.0) * 2.0 * step(0.0, ndl) * shade;
+  float specular = pow(max(dot(n, H), 0.0), 70.0) * 2.0 * step(0.0, ndl) * shade;
   color = albedo.rgb * (ambient * 0.5 + u_lightColor * light * 0.55) +
-          albedo.rgb * env * 0.5 + u_lightColor * spec + env * fresnel * 0.35;
+          albedo.rgb * env * 0.5 + u_lightColor * specular + env * fresnel * 0.35;
 #else
-  float spec = pow(max(dot(n, H), 0.0), 24.0) * 0.12 * step(0.0, ndl) * shade;
-  color = albedo.rgb * (ambient + u_lightColor * light * 0.8) + u_lightColor * spec;
+  float specular = pow(max(dot(n, H), 0.0), 24.0) * 0.12 * step(0.0, ndl) * shade;
+  color = albedo.rgb * (ambient + u_lightColor * light * 0.8) + u_lightColor * specular;
 #if KIND == 3
   // Sparkle: specks fixed on the surface that flare and fade, and a slow shimmer.
   vec3 cell = floor(v_local * 22.0);
