@@ -18,9 +18,14 @@ AdDelivery::~AdDelivery() {
 void AdDelivery::Schedule(double due, Event event) {
   std::lock_guard lock(mutex_);
   timeline_.emplace(std::make_pair(due, sequence_++), std::move(event));
+  if (due < nextDue_.load(std::memory_order_relaxed)) {
+    nextDue_.store(due, std::memory_order_release);
+  }
 }
 
 void AdDelivery::AdvanceTo(double now) {
+  // Nothing is due by now: the round would post nothing, so the thread is not woken for it.
+  if (now < nextDue_.load(std::memory_order_acquire)) return;
   std::unique_lock lock(mutex_);
   target_ = now;
   const uint64_t ticket = ++requested_;
@@ -44,6 +49,9 @@ void AdDelivery::Run() {
       due.push_back(std::move(timeline_.begin()->second));
       timeline_.erase(timeline_.begin());
     }
+    nextDue_.store(timeline_.empty() ? std::numeric_limits<double>::infinity()
+                                     : timeline_.begin()->first.first,
+                   std::memory_order_release);
     // Posting happens outside the lock: the main thread is waiting for this round and a post
     // takes the world's own lock.
     lock.unlock();

@@ -4,10 +4,14 @@
 // time, which the main thread moves on once per frame and then waits until every event due by
 // then has been posted, in order of due time (ties in the order scheduled). So the events reach
 // the game at the same frame in every run of the same inputs, whatever the thread timing.
+// A frame with nothing due leaves the thread asleep: the earliest due time is known without it,
+// so moving the clock on then costs one atomic read.
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -41,6 +45,10 @@ class AdDelivery {
   std::condition_variable wake_;
   std::condition_variable done_;
   std::multimap<std::pair<double, uint64_t>, Event> timeline_;
+  // The due time of the timeline's first event (infinity when it is empty). Written under the
+  // mutex; AdvanceTo reads it without, since only the main thread schedules in a run that must
+  // repeat, and a schedule from elsewhere is unordered against the frame anyway.
+  std::atomic<double> nextDue_{std::numeric_limits<double>::infinity()};
   uint64_t sequence_ = 0;
   double target_ = 0;
   uint64_t requested_ = 0;

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/ads/AdDelivery.h"
 #include "platform/ads/SimulatedAdNetwork.h"
 #include "platform/input/Input.h"
 #include "platform/input/ScriptedInput.h"
@@ -116,6 +118,47 @@ TEST(AdNetworkSettingsTest, BadFilesNameTheFieldAndWhereItIs) {
       EXPECT_EQ(std::string(e.what()).rfind("ads.json:" + std::to_string(c.line) + ":", 0), 0u);
     }
   }
+}
+
+TEST(AdDeliveryTest, PostsEachEventInTheAdvanceThatReachesItsDueTime) {
+  std::mutex mutex;
+  std::vector<std::string> posted;
+  AdDelivery delivery([&](AdDelivery::Event e) {
+    std::lock_guard lock(mutex);
+    e();
+  });
+  auto at = [&](double due, std::string tag) {
+    delivery.Schedule(due, [&posted, tag] { posted.push_back(tag); });
+  };
+  struct Step {
+    double schedule;  // < 0: no schedule in this step
+    const char* tag;
+    double advance;   // < 0: no advance in this step
+    std::vector<std::string> expected;  // what the advance posts
+  };
+  const Step steps[] = {
+      {5, "late", 1, {}},
+      // Earlier than anything scheduled so far, after an advance that found nothing due.
+      {2, "early", 2, {"early"}},
+      {-1, "", 4.9, {}},
+      {3, "past", -1, {}},
+      {5, "tie", -1, {}},
+      // Left waiting by a round that posted others.
+      {7, "next", 5, {"past", "late", "tie"}},
+      {-1, "", 6.9, {}},
+      {-1, "", 7, {"next"}},
+      {-1, "", 100, {}},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(std::string("advance to ") + std::to_string(step.advance));
+    if (step.schedule >= 0) at(step.schedule, step.tag);
+    if (step.advance < 0) continue;
+    delivery.AdvanceTo(step.advance);
+    std::lock_guard lock(mutex);
+    EXPECT_EQ(posted, step.expected);
+    posted.clear();
+  }
+  EXPECT_EQ(delivery.Pending(), 0u);
 }
 
 TEST(AdNetworkTest, LoadOutcomesArriveOnTheMainThreadAfterTheirLatency) {
