@@ -14,43 +14,6 @@ namespace seam::frontend {
 
 // ---- input ----
 
-int WindowInput::IdFor(int64_t key) {
-  auto it = ids_.find(key);
-  if (it != ids_.end()) return it->second;
-  int id = key == -1 ? 0 : nextId_++;
-  ids_[key] = id;
-  return id;
-}
-
-void WindowInput::FingerDown(int64_t key, Vec2 position) {
-  auto it = fingers_.find(key);
-  if (it != fingers_.end() && !it->second.ended) return;  // already down
-  if (it != fingers_.end()) {
-    // Lifted and down again before a frame read the lift: to the game the touch goes on.
-    it->second.ended = false;
-    it->second.position = position;
-    it->second.moved = true;
-    return;
-  }
-  Finger f{IdFor(key), position, position};
-  fingers_[key] = f;
-  order_.push_back(key);
-}
-
-void WindowInput::FingerMove(int64_t key, Vec2 position) {
-  auto it = fingers_.find(key);
-  if (it == fingers_.end() || it->second.ended) return;
-  it->second.position = position;
-  it->second.moved = true;
-}
-
-void WindowInput::FingerUp(int64_t key, Vec2 position) {
-  auto it = fingers_.find(key);
-  if (it == fingers_.end()) return;
-  it->second.position = position;
-  it->second.ended = true;
-}
-
 void WindowInput::MouseButton(int button, bool down) {
   if (button < 0 || button >= 32) return;
   if (down)
@@ -60,37 +23,7 @@ void WindowInput::MouseButton(int button, bool down) {
 }
 
 void WindowInput::Poll(float frameSeconds, InputState& state) {
-  state.touches.clear();
-  std::vector<int64_t> gone;
-  for (int64_t key : order_) {
-    Finger& f = fingers_.at(key);
-    Touch t;
-    t.fingerId = f.fingerId;
-    t.position = f.position;
-    t.deltaTime = frameSeconds;
-    if (f.began) {
-      t.phase = TouchPhase::Began;
-      f.began = false;
-      // A press and lift inside one frame still shows as a press; the lift comes next frame.
-    } else {
-      t.deltaPosition = f.position - f.reported;
-      if (f.ended) {
-        t.phase = TouchPhase::Ended;
-        gone.push_back(key);
-      } else {
-        t.phase = f.position != f.reported ? TouchPhase::Moved : TouchPhase::Stationary;
-      }
-    }
-    f.reported = f.position;
-    f.moved = false;
-    state.touches.push_back(t);
-  }
-  for (int64_t key : gone) {
-    fingers_.erase(key);
-    ids_.erase(key);
-    order_.erase(std::find(order_.begin(), order_.end(), key));
-  }
-  if (fingers_.empty()) nextId_ = 1;
+  FingerInput::Poll(frameSeconds, state);
   state.mousePosition = mouse_;
   // The left button is reported as finger 0, not as a mouse button, so one click never
   // presses the interface twice (once as a finger, once as the mouse).
@@ -324,8 +257,8 @@ bool Window::Pump() {
         if (e.motion.which == SDL_TOUCH_MOUSEID) break;
         input_->MouseAt(ToDrawable(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
         if (e.motion.state & SDL_BUTTON_LMASK) {
-          input_->FingerMove(
-              -1, ToDrawable(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+          input_->FingerMove(FingerInput::kMouse, ToDrawable(static_cast<float>(e.motion.x),
+                                                             static_cast<float>(e.motion.y)));
         }
         break;
       case SDL_MOUSEBUTTONDOWN:
@@ -337,9 +270,9 @@ bool Window::Pump() {
         input_->MouseButton(e.button.button - 1, down);
         if (e.button.button == SDL_BUTTON_LEFT) {
           if (down)
-            input_->FingerDown(-1, p);
+            input_->FingerDown(FingerInput::kMouse, p);
           else
-            input_->FingerUp(-1, p);
+            input_->FingerUp(FingerInput::kMouse, p);
         }
         break;
       }
@@ -347,7 +280,7 @@ bool Window::Pump() {
       case SDL_FINGERMOTION:
       case SDL_FINGERUP: {
         Vec2 p{e.tfinger.x * size.x, size.y - e.tfinger.y * size.y};
-        // Keys of real fingers stay clear of -1, the mouse's.
+        // Keys of real fingers stay clear of FingerInput::kMouse (-1).
         int64_t key = (static_cast<int64_t>(e.tfinger.touchId) << 16) ^
                       (static_cast<int64_t>(e.tfinger.fingerId) & 0xFFFF) ^ (int64_t{1} << 40);
         if (e.type == SDL_FINGERDOWN) input_->FingerDown(key, p);

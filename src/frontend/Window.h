@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/FingerInput.h"
 #include "frontend/GlRenderer.h"
 #include "platform/input/Input.h"
 
@@ -23,36 +24,19 @@ struct WindowOptions {
   bool visible = true;
 };
 
-// The window's fingers: a left-button mouse drag is finger 0, real touches are fingers 1 and
-// up. Positions are drawable pixels with the origin at the bottom left, as Input expects.
-class WindowInput : public InputSource {
+// The window's fingers (a left-button mouse drag is finger 0, real touches are fingers 1 and
+// up) and its mouse. Positions are drawable pixels with the origin at the bottom left.
+class WindowInput : public FingerInput {
  public:
   void Poll(float frameSeconds, InputState& state) override;
 
   // Fed by the window's event pump.
-  void FingerDown(int64_t id, Vec2 position);
-  void FingerMove(int64_t id, Vec2 position);
-  void FingerUp(int64_t id, Vec2 position);
   void MouseAt(Vec2 position) { mouse_ = position; }
   void MouseButton(int button, bool down);
-  // Where a finger was last seen going down or being held, for tools; negative when none.
-  size_t FingersDown() const { return fingers_.size(); }
 
  private:
-  struct Finger {
-    int fingerId;
-    Vec2 position, reported;
-    bool began = true;   // not reported yet
-    bool ended = false;  // lifted; reported as Ended once, then dropped
-    bool moved = false;
-  };
-  int IdFor(int64_t key);
-  std::map<int64_t, Finger> fingers_;
-  std::vector<int64_t> order_;  // keys in the order their fingers went down
-  std::map<int64_t, int> ids_;
   Vec2 mouse_;
   unsigned buttons_ = 0;
-  int nextId_ = 1;
 };
 
 // DejaVu Sans through SDL2_ttf, found at run time.

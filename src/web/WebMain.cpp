@@ -13,18 +13,18 @@
 
 #include "app/Autopilot.h"
 #include "frontend/DrawList.h"
+#include "frontend/FingerInput.h"
 #include "frontend/GlRenderer.h"
 #include "movement/Player.h"
 #include "platform/ads/SimulatedAdNetwork.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/boot/Boot.h"
 #include "platform/core/Log.h"
 #include "platform/data/SceneDataError.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/render/CameraRig.h"
-#include "platform/audio/AudioSource.h"
 #include "web/WebAudio.h"
 #include "web/WebFont.h"
-#include "web/WebInput.h"
 #include "web/WebStore.h"
 
 namespace {
@@ -57,7 +57,9 @@ class DrawSystem : public WorldSystem {
 
 struct Game {
   World world;
-  std::shared_ptr<web::WebInput> input = std::make_shared<web::WebInput>();
+  // Each touch of the canvas is a finger of its own, the mouse's held left button is finger 0;
+  // positions are canvas pixels (CSS pixels times the pixel ratio), origin at the bottom left.
+  std::shared_ptr<frontend::FingerInput> input = std::make_shared<frontend::FingerInput>();
   std::unique_ptr<gfx::GlRenderer> renderer;
   std::unique_ptr<web::WebFont> font;
   std::unique_ptr<Autopilot> pilot;
@@ -75,7 +77,9 @@ struct Game {
   }
 };
 
-void DrawSystem::OnRender(World&) { game_.Draw(); }
+void DrawSystem::OnRender(World&) {
+  game_.Draw();
+}
 
 Vec2 CanvasPoint(Game& g, double cssX, double cssY) {
   double cssW = 0, cssH = 0;
@@ -104,11 +108,11 @@ EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void*) {
   if (!game || (type != EMSCRIPTEN_EVENT_MOUSEMOVE && e->button != 0)) return EM_FALSE;
   Vec2 at = CanvasPoint(*game, e->targetX, e->targetY);
   if (type == EMSCRIPTEN_EVENT_MOUSEDOWN)
-    game->input->FingerDown(web::WebInput::kMouse, at);
+    game->input->FingerDown(frontend::FingerInput::kMouse, at);
   else if (type == EMSCRIPTEN_EVENT_MOUSEMOVE)
-    game->input->FingerMove(web::WebInput::kMouse, at);
+    game->input->FingerMove(frontend::FingerInput::kMouse, at);
   else
-    game->input->FingerUp(web::WebInput::kMouse, at);  // up, or the pointer left the canvas
+    game->input->FingerUp(frontend::FingerInput::kMouse, at);  // up, or the pointer left the canvas
   return EM_TRUE;
 }
 
@@ -156,7 +160,9 @@ EMSCRIPTEN_KEEPALIVE double seam_runner_x() {
   SceneObject* body = runner ? runner->swerve.moveTransform.Get() : nullptr;
   return body ? body->GetTransform().LocalPosition().x : 0.0;
 }
-EMSCRIPTEN_KEEPALIVE double seam_frames() { return game ? static_cast<double>(game->frames) : 0; }
+EMSCRIPTEN_KEEPALIVE double seam_frames() {
+  return game ? static_cast<double>(game->frames) : 0;
+}
 EMSCRIPTEN_KEEPALIVE double seam_frame_cpu_ms() {
   return game && game->frames ? game->cpuMsTotal / static_cast<double>(game->frames) : 0;
 }

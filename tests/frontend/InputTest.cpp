@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "FrontendFixture.h"
 #include "frontend/Window.h"
 #include "platform/input/ScriptedInput.h"
@@ -47,6 +49,63 @@ TEST(WindowInput, FingersGoThroughTheirPhasesOncePerFrame) {
   in.Poll(0.016f, s);
   ASSERT_EQ(s.touches.size(), 1u);
   EXPECT_EQ(s.touches[0].phase, TouchPhase::Ended);
+}
+
+// A lift and a press again inside one frame (a quick double tap, a jittery button) is, to the
+// game, one touch that goes on: no Ended, no second Began.
+TEST(FingerInput, ALiftAndPressInsideOneFrameContinuesTheTouch) {
+  frontend::FingerInput in;
+  InputState s;
+  in.FingerDown(9, {10, 10});
+  in.Poll(0.016f, s);
+  in.FingerUp(9, {12, 10});
+  in.FingerDown(9, {20, 10});
+  in.FingerDown(9, {99, 99});  // a second press of a finger that is down changes nothing
+  in.Poll(0.016f, s);
+  ASSERT_EQ(s.touches.size(), 1u);
+  EXPECT_EQ(s.touches[0].phase, TouchPhase::Moved);
+  EXPECT_EQ(s.touches[0].fingerId, 1);
+  EXPECT_EQ(s.touches[0].deltaPosition, Vec2(10, 0));
+}
+
+// Touch fingers count from 1 again once none is down, also while the mouse button is held (its
+// finger is 0); LiftAll ends every finger, each reported once as Ended.
+TEST(FingerInput, FingerIdsStartOverOnceNoTouchIsDownAndLiftAllEndsEveryFinger) {
+  using frontend::FingerInput;
+  FingerInput in;
+  InputState s;
+  auto ids = [&] {
+    std::vector<int> out;
+    for (const Touch& t : s.touches) out.push_back(t.fingerId);
+    return out;
+  };
+  in.FingerDown(FingerInput::kMouse, {1, 1});
+  in.FingerDown(500, {2, 2});
+  in.FingerDown(501, {3, 3});
+  in.Poll(0.016f, s);
+  EXPECT_EQ(ids(), (std::vector<int>{0, 1, 2}));
+  in.FingerUp(500, {2, 2});
+  in.Poll(0.016f, s);
+  in.FingerDown(502, {4, 4});  // 501 is still down: the next id goes on counting
+  in.Poll(0.016f, s);
+  EXPECT_EQ(ids(), (std::vector<int>{0, 2, 3}));
+  in.FingerUp(501, {3, 3});
+  in.FingerUp(502, {4, 4});
+  in.Poll(0.016f, s);
+  in.FingerDown(503, {5, 5});
+  in.Poll(0.016f, s);
+  EXPECT_EQ(ids(), (std::vector<int>{0, 1}));
+
+  in.LiftAll();
+  in.FingerMove(503, {50, 50});  // a lifted finger no longer moves
+  in.Poll(0.016f, s);
+  ASSERT_EQ(s.touches.size(), 2u);
+  for (const Touch& t : s.touches) {
+    EXPECT_EQ(t.phase, TouchPhase::Ended);
+    EXPECT_EQ(t.deltaPosition, Vec2(0, 0));
+  }
+  in.Poll(0.016f, s);
+  EXPECT_TRUE(s.touches.empty());
 }
 
 TEST(WindowInput, TheLeftButtonIsAFingerNotAlsoAMouseButton) {

@@ -1,12 +1,13 @@
-#include "web/WebInput.h"
+#include "frontend/FingerInput.h"
 
 #include <algorithm>
 
-namespace seam::web {
+namespace seam::frontend {
 
-void WebInput::FingerDown(int64_t key, Vec2 position) {
+void FingerInput::FingerDown(int64_t key, Vec2 position) {
   auto it = fingers_.find(key);
   if (it != fingers_.end()) {
+    if (!it->second.ended) return;  // already down
     // Lifted and down again before a frame read the lift: to the game the touch goes on.
     it->second.ended = false;
     it->second.position = position;
@@ -16,23 +17,23 @@ void WebInput::FingerDown(int64_t key, Vec2 position) {
   order_.push_back(key);
 }
 
-void WebInput::FingerMove(int64_t key, Vec2 position) {
+void FingerInput::FingerMove(int64_t key, Vec2 position) {
   auto it = fingers_.find(key);
   if (it != fingers_.end() && !it->second.ended) it->second.position = position;
 }
 
-void WebInput::FingerUp(int64_t key, Vec2 position) {
+void FingerInput::FingerUp(int64_t key, Vec2 position) {
   auto it = fingers_.find(key);
   if (it == fingers_.end()) return;
   it->second.position = position;
   it->second.ended = true;
 }
 
-void WebInput::LiftAll() {
+void FingerInput::LiftAll() {
   for (auto& [key, f] : fingers_) f.ended = true;
 }
 
-void WebInput::Poll(float frameSeconds, InputState& state) {
+void FingerInput::Poll(float frameSeconds, InputState& state) {
   state.touches.clear();
   std::vector<int64_t> gone;
   for (int64_t key : order_) {
@@ -64,4 +65,4 @@ void WebInput::Poll(float frameSeconds, InputState& state) {
   if (fingers_.empty() || (fingers_.size() == 1 && fingers_.count(kMouse))) nextId_ = 1;
 }
 
-}  // namespace seam::web
+}  // namespace seam::frontend
