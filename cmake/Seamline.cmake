@@ -76,3 +76,33 @@ function(seam_test)
   gtest_discover_tests(${ARG_NAME} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "SEAM_CONTENT_DIR=${PROJECT_SOURCE_DIR}/content")
 endfunction()
+
+# seam_expect_fault(NAME <test> EXPECT <text> FILE <file>): a test that passes only when
+# `seamline check FILE` fails with exactly one fault whose line contains EXPECT.
+# seam_expect_fault(NAME <test> EXPECT <text> CONTENT <folder> STORE <file>): the same for a
+# headless run of the content folder, which must also end with exit code 1.
+function(seam_expect_fault)
+  cmake_parse_arguments(ARG "" "NAME;EXPECT;FILE;CONTENT;STORE" "" ${ARGN})
+  if(ARG_FILE)
+    set(input -DFILE=${ARG_FILE})
+  else()
+    set(input -DCONTENT=${ARG_CONTENT} -DSTORE=${ARG_STORE})
+  endif()
+  add_test(NAME ${ARG_NAME}
+    COMMAND ${CMAKE_COMMAND} -DSEAMLINE=$<TARGET_FILE:seamline> ${input} "-DEXPECT=${ARG_EXPECT}"
+            -P ${PROJECT_SOURCE_DIR}/cmake/ExpectFault.cmake)
+endfunction()
+
+# seam_check_faults(PREFIX <name start> DIR <folder> FAULTS <line>...): for each expected line
+# "<path>.json:<line>:<column>: error: ...", a seam_expect_fault test of DIR/<path>.json, named
+# PREFIX and the path without "broken/" (other slashes and dots become _).
+function(seam_check_faults)
+  cmake_parse_arguments(ARG "" "PREFIX;DIR" "FAULTS" ${ARGN})
+  foreach(expected IN LISTS ARG_FAULTS)
+    string(REGEX MATCH "^[A-Za-z/-]+\\.json" file "${expected}")
+    string(REGEX REPLACE "^broken/" "" name "${file}")
+    string(REGEX REPLACE "\\.json$" "" name "${name}")
+    string(REGEX REPLACE "[/.]" "_" name "${name}")
+    seam_expect_fault(NAME ${ARG_PREFIX}${name} FILE ${ARG_DIR}/${file} EXPECT "${expected}")
+  endforeach()
+endfunction()
