@@ -1,63 +1,25 @@
 #include <gtest/gtest.h>
 
-#include <memory>
-#include <stdexcept>
-#include <string>
-
+#include "FixtureProjectTest.h"
 #include "finish/Finish.h"
 #include "finish/FinishModelController.h"
 #include "finish/FinishScore.h"
 #include "flow/GameManager.h"
 #include "flow/UIManager.h"
 #include "movement/Player.h"
-#include "platform/data/ContentFiles.h"
-#include "platform/data/ContentLibrary.h"
-#include "platform/data/Project.h"
 #include "platform/render/CameraRig.h"
 #include "platform/render/Renderer.h"
-#include "platform/scene/World.h"
 #include "platform/ui/TextLabel.h"
 
 namespace seam {
 namespace {
 
-constexpr float kFrame = 1.0f / 60;
-
 // finish.json: a runner in a street dress runs into the finish line, is pulled to the gate, and
 // the street model walks, which builds the score ladder and starts the bar.
-class FinishSceneTest : public ::testing::Test {
+class FinishSceneTest : public FixtureProjectTest {
  protected:
-  void SetUp() override {
-    world.GetSystem<ContentLibrary>().SetFiles(
-        std::make_shared<DiskContentFiles>(std::string(SEAM_TEST_FIXTURES_DIR) + "/finish"));
-    Project::Load(world).Apply(world);
-    world.LoadSceneNow(0);
-    world.Step(kFrame);
-  }
-  SceneObject& Find(const std::string& path) {
-    const size_t slash = path.find('/');
-    SceneObject* root = nullptr;
-    for (SceneObject* r : world.Roots()) {
-      if (r->Name() == path.substr(0, slash)) root = r;
-    }
-    if (!root) throw std::runtime_error("no root " + path);
-    Transform* t = &root->GetTransform();
-    for (size_t from = slash; from != std::string::npos && t;) {
-      const size_t next = path.find('/', from + 1);
-      t = t->Find(path.substr(from + 1, next == std::string::npos ? next : next - from - 1));
-      from = next;
-    }
-    if (!t) throw std::runtime_error("no object " + path);
-    return t->Owner();
-  }
-  template <class Done>
-  void StepUntil(Done done, float seconds) {
-    for (int i = 0; i < seconds / kFrame && !done(); ++i) world.Step(kFrame);
-    ASSERT_TRUE(done()) << "not reached within " << seconds << " s";
-  }
+  void SetUp() override { Open("finish"); }
   static Rgba ColorOf(SceneObject& o) { return o.GetComponent<Renderer>()->GetMaterial().color; }
-
-  World world;
 };
 
 TEST_F(FinishSceneTest, TheRunIsHandedToTheModelInTheRunnersDressAndTheBarsRestWinsOnce) {

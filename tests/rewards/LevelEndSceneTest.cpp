@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <memory>
-#include <stdexcept>
 #include <string>
 
+#include "FixtureProjectTest.h"
 #include "ads/AdsController.h"
 #include "dress/DressPieceBehaviour.h"
 #include "flow/UIManager.h"
@@ -11,11 +10,7 @@
 #include "leaderboard/StarCounter.h"
 #include "movement/Player.h"
 #include "platform/ads/SimulatedAdNetwork.h"
-#include "platform/data/ContentFiles.h"
-#include "platform/data/ContentLibrary.h"
-#include "platform/data/Project.h"
 #include "platform/render/Renderer.h"
-#include "platform/scene/World.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/TextLabel.h"
 #include "rewards/screen/BarScaleAds.h"
@@ -23,46 +18,15 @@
 namespace seam {
 namespace {
 
-constexpr float kStep = 1.0f / 60;
-
 // rewards/scenes/level.json: the runner passes the level's last gate (red) and the finish line,
 // the street model walks in its dress, the bar stops and wins; the reward panel counts up, the
 // claim is watched on the simulated network (rewards/ads.json: every ad fills and is watched to
 // its end), the leaderboard shows the new board, and the level advance loads the next level.
-class LevelEndSceneTest : public ::testing::Test {
+class LevelEndSceneTest : public FixtureProjectTest {
  protected:
-  void SetUp() override {
-    const std::string root = std::string(SEAM_TEST_FIXTURES_DIR) + "/rewards";
-    world.GetSystem<ContentLibrary>().SetFiles(std::make_shared<DiskContentFiles>(root));
-    network = &InstallAdNetwork(world, root);
-    Project::Load(world).Apply(world);
-    world.LoadSceneNow(0);
-    world.Step(kStep);
-  }
-  SceneObject& Find(const std::string& path) {
-    SceneObject* root = nullptr;
-    const size_t slash = path.find('/');
-    for (SceneObject* r : world.Roots()) {
-      if (r->Name() == path.substr(0, slash)) root = r;
-    }
-    if (!root) throw std::runtime_error("no root " + path);
-    Transform* t = &root->GetTransform();
-    for (size_t from = slash; from != std::string::npos && t;) {
-      const size_t next = path.find('/', from + 1);
-      t = t->Find(path.substr(from + 1, next == std::string::npos ? next : next - from - 1));
-      from = next;
-    }
-    if (!t) throw std::runtime_error("no object " + path);
-    return t->Owner();
-  }
+  void SetUp() override { Open("rewards"); }
+  void BeforeProject(const std::string& root) override { network = &InstallAdNetwork(world, root); }
   std::string Text(const std::string& path) { return Find(path).GetComponent<TextLabel>()->Text(); }
-  template <class Done>
-  void StepUntil(Done done, float seconds) {
-    for (int i = 0; i < seconds / kStep && !done(); ++i) world.Step(kStep);
-    ASSERT_TRUE(done()) << "not reached within " << seconds << " s";
-  }
-
-  World world;
   SimulatedAdNetwork* network = nullptr;
 };
 
@@ -107,7 +71,7 @@ TEST_F(LevelEndSceneTest, FromTheLastGateToTheNextLevel) {
   const double paused = world.GameTime();
   StepUntil([&] { return !network->Screen().fullScreen; }, 10);
   EXPECT_NEAR(world.GameTime(), paused, 1e-9) << "game time stood still while the ad showed";
-  world.Step(kStep);
+  world.Step(kFrame);
   EXPECT_EQ(pointer.multiple, m);
   EXPECT_EQ(store.GetInt("Coin"), diamonds * m);
   EXPECT_EQ(store.GetInt("startCounter"), stars * m);
@@ -117,7 +81,8 @@ TEST_F(LevelEndSceneTest, FromTheLastGateToTheNextLevel) {
   // The new board puts the player, labelled "You", at the stored total and rank number.
   EXPECT_EQ(Text("Interface/Leaderboard/Row2/Name"), "You");
   EXPECT_EQ(Text("Interface/Leaderboard/Row2/Score"), std::to_string(stars * m));
-  EXPECT_EQ(Text("Interface/Leaderboard/Row2/Rank"), std::to_string(StarCounter(world).arrangement()));
+  EXPECT_EQ(Text("Interface/Leaderboard/Row2/Rank"),
+            std::to_string(StarCounter(world).arrangement()));
   EXPECT_GT(std::stoi(Text("Interface/Leaderboard/Row1/Score")), stars * m);
 
   // The total counts up, the level index rises once, and the next level loads; the ads facade
@@ -129,7 +94,7 @@ TEST_F(LevelEndSceneTest, FromTheLastGateToTheNextLevel) {
   for (SceneObject* r : world.Roots()) facades += r->Name() == "Ads";
   EXPECT_EQ(facades, 1);
   EXPECT_EQ(store.GetInt("Coin"), diamonds * m);
-  for (int i = 0; i < 120; ++i) world.Step(kStep);
+  for (int i = 0; i < 120; ++i) world.Step(kFrame);
   EXPECT_EQ(store.GetInt("ActiveLevelDataxaa"), 1);
 }
 

@@ -1,0 +1,60 @@
+#pragma once
+// A test on a whole fixture project (tests/fixtures/<folder>) read from disk the way the game
+// reads content/: its project applied, its first scene loaded, one frame run. Objects are found
+// by their path of names from a root ("FinishArea/StreetModel/Jacket").
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "platform/data/ContentFiles.h"
+#include "platform/data/ContentLibrary.h"
+#include "platform/data/Project.h"
+#include "platform/scene/World.h"
+
+namespace seam {
+
+class FixtureProjectTest : public ::testing::Test {
+ protected:
+  static constexpr float kFrame = 1.0f / 60;
+
+  void Open(const std::string& folder) {
+    const std::string root = std::string(SEAM_TEST_FIXTURES_DIR) + "/" + folder;
+    world.GetSystem<ContentLibrary>().SetFiles(std::make_shared<DiskContentFiles>(root));
+    BeforeProject(root);
+    Project::Load(world).Apply(world);
+    world.LoadSceneNow(0);
+    world.Step(kFrame);
+  }
+  // Systems the project's scenes expect before they load (an ad network), from the folder.
+  virtual void BeforeProject(const std::string& /*root*/) {}
+
+  SceneObject& Find(const std::string& path) {
+    const size_t slash = path.find('/');
+    SceneObject* root = nullptr;
+    for (SceneObject* r : world.Roots()) {
+      if (r->Name() == path.substr(0, slash)) root = r;
+    }
+    if (!root) throw std::runtime_error("no root " + path);
+    Transform* t = &root->GetTransform();
+    for (size_t from = slash; from != std::string::npos && t;) {
+      const size_t next = path.find('/', from + 1);
+      t = t->Find(path.substr(from + 1, next == std::string::npos ? next : next - from - 1));
+      from = next;
+    }
+    if (!t) throw std::runtime_error("no object " + path);
+    return t->Owner();
+  }
+  // Steps frames until `done` holds, and fails the test if it does not within `seconds`.
+  template <class Done>
+  void StepUntil(Done done, float seconds) {
+    for (int i = 0; i < seconds / kFrame && !done(); ++i) world.Step(kFrame);
+    ASSERT_TRUE(done()) << "not reached within " << seconds << " s";
+  }
+
+  World world;
+};
+
+}  // namespace seam
