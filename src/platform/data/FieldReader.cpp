@@ -42,12 +42,12 @@ std::optional<LayerMask> SceneFileLoader::ReadLayerMask(const JsonValue& v) {
         ok = false;
       }
     }
-  } else if (v.kind == JsonValue::Kind::Integer && v.intValue >= 0 &&
-             v.intValue <= int64_t{0xFFFFFFFF}) {
-    mask.value = static_cast<uint32_t>(v.intValue);
+  } else if (v.kind == JsonValue::Kind::Integer && v.IntValue() >= 0 &&
+             v.IntValue() <= int64_t{0xFFFFFFFF}) {
+    mask.value = static_cast<uint32_t>(v.IntValue());
     for (int bit = 0; bit < LayerSettings::kCount; ++bit) {
       if (!mask.Contains(bit) || !layers.Name(bit).empty()) continue;
-      Error(v.offset, "the mask " + std::to_string(v.intValue) + " has bit " + std::to_string(bit) +
+      Error(v.offset, "the mask " + std::to_string(v.IntValue()) + " has bit " + std::to_string(bit) +
                           ", a layer the project does not name" + named());
       ok = false;
       break;
@@ -75,7 +75,7 @@ bool SceneFileLoader::ReadNumbers(const JsonValue& v, size_t minCount, size_t ma
       Expected("a number", x);
       ok = false;
     } else {
-      out[i] = static_cast<float>(x.floatValue);
+      out[i] = static_cast<float>(x.FloatValue());
     }
   }
   return ok;
@@ -128,27 +128,27 @@ void SceneFileLoader::ReadValue(const FieldType& type, void* address, const Json
     case FieldKind::Int: {
       bool integral =
           v.kind == JsonValue::Kind::Integer ||
-          (v.kind == JsonValue::Kind::Float && std::floor(v.floatValue) == v.floatValue);
+          (v.kind == JsonValue::Kind::Float && std::floor(v.FloatValue()) == v.FloatValue());
       if (!integral) return Expected("an integer", v);
-      if (v.floatValue < std::numeric_limits<int>::min() ||
-          v.floatValue > std::numeric_limits<int>::max()) {
+      if (v.FloatValue() < std::numeric_limits<int>::min() ||
+          v.FloatValue() > std::numeric_limits<int>::max()) {
         return Error(v.offset,
                      "expected an integer, found " + v.Describe() + ", which is out of range");
       }
-      *static_cast<int*>(address) = static_cast<int>(v.floatValue);
+      *static_cast<int*>(address) = static_cast<int>(v.FloatValue());
       return;
     }
     case FieldKind::Float:
     case FieldKind::Double:
       if (!v.IsNumber()) return Expected("a number", v);
       if (type.kind == FieldKind::Float) {
-        if (std::fabs(v.floatValue) > std::numeric_limits<float>::max()) {
+        if (std::fabs(v.FloatValue()) > std::numeric_limits<float>::max()) {
           return Error(v.offset,
                        "expected a number, found " + v.Describe() + ", which is out of range");
         }
-        *static_cast<float*>(address) = static_cast<float>(v.floatValue);
+        *static_cast<float*>(address) = static_cast<float>(v.FloatValue());
       } else {
-        *static_cast<double*>(address) = v.floatValue;
+        *static_cast<double*>(address) = v.FloatValue();
       }
       return;
     case FieldKind::Bool:

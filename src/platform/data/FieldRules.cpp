@@ -125,7 +125,7 @@ void SceneFileLoader::CheckRule(const TypeInfo& owner, const FieldInfo& field, c
   const bool positive = field.Requires(FieldRule::Positive);
   if (!present && !positive) return;
   auto fails = [&](const JsonValue& v) {
-    return present ? v.kind == JsonValue::Kind::Null : v.IsNumber() && !(v.floatValue > 0);
+    return present ? v.kind == JsonValue::Kind::Null : v.IsNumber() && !(v.FloatValue() > 0);
   };
   if (list) {
     if (!given || given->kind != JsonValue::Kind::Array) return;

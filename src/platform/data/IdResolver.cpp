@@ -11,17 +11,13 @@ namespace seam {
 
 using namespace loader;
 
-const SceneFileLoader::Target* SceneFileLoader::FindId(std::string_view id, uint32_t offset,
-                                                       const std::string& fieldPath) {
-  auto it = ids_.find(id);
-  if (it != ids_.end()) return &it->second;
+void SceneFileLoader::NoSuchId(std::string_view id, uint32_t offset, const std::string& fieldPath) {
   ErrorAt(offset, fieldPath, "no object or component has the id " + Quoted(id) + " in this file");
-  return nullptr;
 }
 
 void SceneFileLoader::ResolvePending() {
   for (PendingRef& r : pendingRefs_) {
-    const Target* t = FindId(r.id, r.offset, PathText(r.path));
+    const Target* t = FindId(r.id, r.offset, [&] { return PathText(r.path); });
     if (!t) continue;
     const FieldType& type = *r.type;
     if (type.kind == FieldKind::ComponentRef) {
@@ -48,7 +44,7 @@ void SceneFileLoader::ResolvePending() {
 }
 
 void SceneFileLoader::ResolveBinding(const PendingBinding& p) {
-  const Target* found = FindId(p.targetId, p.targetOffset, p.path + ".target");
+  const Target* found = FindId(p.targetId, p.targetOffset, [&] { return p.path + ".target"; });
   if (!found) return;
   const Target& target = *found;
   const TypeInfo* type =
@@ -78,24 +74,24 @@ void SceneFileLoader::ResolveBinding(const PendingBinding& p) {
     resolved.method = find(ArgKind::Bool);
     resolved.argument = Argument::Bool(arg->boolValue);
   } else if (arg->kind == JsonValue::Kind::Integer && find(ArgKind::Int)) {
-    if (arg->intValue < std::numeric_limits<int>::min() ||
-        arg->intValue > std::numeric_limits<int>::max()) {
+    if (arg->IntValue() < std::numeric_limits<int>::min() ||
+        arg->IntValue() > std::numeric_limits<int>::max()) {
       ErrorAt(arg->offset, argPath,
-              "the integer " + std::to_string(arg->intValue) + " is out of range");
+              "the integer " + std::to_string(arg->IntValue()) + " is out of range");
       return;
     }
     resolved.method = find(ArgKind::Int);
-    resolved.argument = Argument::Int(static_cast<int>(arg->intValue));
+    resolved.argument = Argument::Int(static_cast<int>(arg->IntValue()));
   } else if (arg->IsNumber()) {
     resolved.method = find(ArgKind::Float);
-    resolved.argument = Argument::Float(static_cast<float>(arg->floatValue));
+    resolved.argument = Argument::Float(static_cast<float>(arg->FloatValue()));
   } else if (arg->kind == JsonValue::Kind::String) {
     resolved.method = find(ArgKind::String);
     resolved.argument = Argument::String(std::string(arg->Text()));
   } else if (const JsonValue* id = RefId(*arg)) {
     resolved.method = find(ArgKind::Object);
     if (resolved.method) {
-      const Target* at = FindId(id->Text(), id->offset, argPath);
+      const Target* at = FindId(id->Text(), id->offset, [&] { return argPath; });
       if (!at) return;
       std::type_index wanted = resolved.method->objectArgType;
       const TypeInfo* wantedType = TypeRegistry::Global().Find(wanted);

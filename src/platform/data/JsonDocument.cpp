@@ -25,9 +25,9 @@ std::string JsonValue::Describe() const {
     case Kind::Bool:
       return boolValue ? "true" : "false";
     case Kind::Integer:
-      return "the number " + std::to_string(intValue);
+      return "the number " + std::to_string(int_);
     case Kind::Float: {
-      nlohmann::json j = floatValue;
+      nlohmann::json j = float_;
       return "the number " + j.dump();
     }
     case Kind::String:
@@ -74,6 +74,8 @@ class JsonTreeBuilder {
     x.data_ = s.data();
     x.size_ = static_cast<uint32_t>(s.size());
   }
+  void AddInt(uint32_t offset, int64_t v) { Add(offset).SetInt(v); }
+  void AddFloat(uint32_t offset, double v) { Add(offset).SetFloat(v); }
   void AddKey(uint32_t offset, std::string_view key) {
     JsonMember& m = pending_.emplace_back();
     m.key = key;
@@ -101,8 +103,18 @@ class JsonTreeBuilder {
       std::uninitialized_copy(first, first + count, members);
       data = members;
     }
+    // Small objects, the usual case, compare their keys pairwise now; a large one is left to
+    // the reader's check, which sorts.
+    bool mayRepeat = false;
+    if (o.kind == JsonValue::Kind::Object && count > 1) {
+      mayRepeat = count > kPairwiseKeys;
+      for (size_t i = 1; i < count && !mayRepeat; ++i) {
+        for (size_t j = 0; j < i && !mayRepeat; ++j) mayRepeat = SameKey(first[i].key, first[j].key);
+      }
+    }
     pending_.resize(o.firstChild);
     JsonValue& container = pending_[o.node].value;
+    container.mayRepeatKeys_ = mayRepeat;
     container.data_ = data;
     container.size_ = static_cast<uint32_t>(count);
   }
@@ -123,6 +135,7 @@ class JsonTreeBuilder {
   const JsonValue& Root() const { return pending_.front().value; }
 
  private:
+  static constexpr size_t kPairwiseKeys = 16;
   struct OpenContainer {
     JsonValue::Kind kind;
     uint32_t node;        // the container's place on the pending stack
@@ -167,9 +180,7 @@ class FastSax {
   bool Int64(int64_t v) { return Integer(v); }
   bool Uint64(uint64_t v) {
     if (v <= static_cast<uint64_t>(INT64_MAX)) return Integer(static_cast<int64_t>(v));
-    JsonValue& x = tree_.Add(Offset());
-    x.kind = JsonValue::Kind::Float;
-    x.floatValue = static_cast<double>(v);
+    tree_.AddFloat(Offset(), static_cast<double>(v));
     return true;
   }
   // RapidJSON's own conversion may be off in the last place; the value is read again from the
@@ -179,9 +190,7 @@ class FastSax {
     double v = 0;
     auto [end, ec] = std::from_chars(text_.data() + mark_, text_.data() + text_.size(), v);
     if (ec != std::errc()) return false;
-    JsonValue& x = tree_.Add(Offset());
-    x.kind = JsonValue::Kind::Float;
-    x.floatValue = v;
+    tree_.AddFloat(Offset(), v);
     return true;
   }
   bool RawNumber(const char*, rapidjson::SizeType, bool) { return false; }
@@ -211,10 +220,7 @@ class FastSax {
  private:
   uint32_t Offset() const { return static_cast<uint32_t>(mark_); }
   bool Integer(int64_t v) {
-    JsonValue& x = tree_.Add(Offset());
-    x.kind = JsonValue::Kind::Integer;
-    x.intValue = v;
-    x.floatValue = static_cast<double>(v);
+    tree_.AddInt(Offset(), v);
     return true;
   }
   bool Open(JsonValue::Kind kind) {
@@ -269,27 +275,19 @@ class ReferenceSax {
     return true;
   }
   bool number_integer(json::number_integer_t v) {
-    JsonValue& x = tree_.Add(ScanLiteral());
-    x.kind = JsonValue::Kind::Integer;
-    x.intValue = v;
-    x.floatValue = static_cast<double>(v);
+    tree_.AddInt(ScanLiteral(), v);
     return true;
   }
   bool number_unsigned(json::number_unsigned_t v) {
-    JsonValue& x = tree_.Add(ScanLiteral());
     if (v <= static_cast<json::number_unsigned_t>(INT64_MAX)) {
-      x.kind = JsonValue::Kind::Integer;
-      x.intValue = static_cast<int64_t>(v);
+      tree_.AddInt(ScanLiteral(), static_cast<int64_t>(v));
     } else {
-      x.kind = JsonValue::Kind::Float;
+      tree_.AddFloat(ScanLiteral(), static_cast<double>(v));
     }
-    x.floatValue = static_cast<double>(v);
     return true;
   }
   bool number_float(json::number_float_t v, const std::string&) {
-    JsonValue& x = tree_.Add(ScanLiteral());
-    x.kind = JsonValue::Kind::Float;
-    x.floatValue = v;
+    tree_.AddFloat(ScanLiteral(), v);
     return true;
   }
   bool string(std::string& v) {

@@ -31,10 +31,18 @@ class JsonValue {
   Kind kind = Kind::Null;
   bool boolValue = false;
   uint32_t offset = 0;  // byte offset of the value's first character
-  int64_t intValue = 0;
-  double floatValue = 0;  // also set for integers
+
+  // An object that may give a key twice. Worked out as the object is read, while its keys are
+  // at hand, so that a reader checks for repeats only where there may be some.
+  bool MayRepeatKeys() const { return mayRepeatKeys_; }
 
   bool IsNumber() const { return kind == Kind::Integer || kind == Kind::Float; }
+  // A whole number's value; 0 for other kinds.
+  int64_t IntValue() const { return kind == Kind::Integer ? int_ : 0; }
+  // A number's value, whole numbers included; 0 for other kinds.
+  double FloatValue() const {
+    return kind == Kind::Float ? float_ : kind == Kind::Integer ? static_cast<double>(int_) : 0;
+  }
   // Empty unless the value is of that kind.
   std::string_view Text() const {
     return kind == Kind::String ? std::string_view(static_cast<const char*>(data_), size_)
@@ -51,8 +59,22 @@ class JsonValue {
 
  private:
   friend class JsonTreeBuilder;
-  uint32_t size_ = 0;
-  const void* data_ = nullptr;  // characters, items or members, in the document's arena
+  void SetInt(int64_t v) {
+    kind = Kind::Integer;
+    int_ = v;
+  }
+  void SetFloat(double v) {
+    kind = Kind::Float;
+    float_ = v;
+  }
+  bool mayRepeatKeys_ = false;
+  // A document holds many values: one word of payload, by kind, keeps each at 24 bytes.
+  uint32_t size_ = 0;  // characters, items or members
+  union {
+    int64_t int_ = 0;
+    double float_;
+    const void* data_;  // characters, items or members, in the document's arena
+  };
 };
 
 struct JsonMember {
@@ -60,6 +82,7 @@ struct JsonMember {
   uint32_t keyOffset = 0;
   JsonValue value;
 };
+static_assert(sizeof(JsonValue) <= 24, "a document holds many values");
 
 inline std::span<const JsonMember> JsonValue::Members() const {
   return kind == Kind::Object ? std::span(static_cast<const JsonMember*>(data_), size_)

@@ -21,8 +21,8 @@ inline bool SameJsonValue(const JsonValue& a, const JsonValue& b, std::string& w
     return false;
   }
   if (a.boolValue != b.boolValue) return why = ": bool differs", false;
-  if (a.intValue != b.intValue) return why = ": integer differs", false;
-  if (std::bit_cast<uint64_t>(a.floatValue) != std::bit_cast<uint64_t>(b.floatValue)) {
+  if (a.IntValue() != b.IntValue()) return why = ": integer differs", false;
+  if (std::bit_cast<uint64_t>(a.FloatValue()) != std::bit_cast<uint64_t>(b.FloatValue())) {
     return why = ": float differs", false;
   }
   if (a.Text() != b.Text()) return why = ": text differs", false;

@@ -12,6 +12,7 @@ namespace seam {
 using namespace loader;
 
 bool SceneFileLoader::CheckNoDuplicates(const JsonValue& v) {
+  if (!v.MayRepeatKeys()) return true;
   std::span<const JsonMember> members = v.Members();
   // A repeat of an earlier key is reported at the repeat, in file order. Small objects, the
   // usual case, compare pairwise; large ones sort their keys so the check stays n log n.
@@ -42,16 +43,21 @@ bool SceneFileLoader::CheckNoDuplicates(const JsonValue& v) {
 }
 
 bool SceneFileLoader::CheckKeys(const JsonValue& v, std::initializer_list<std::string_view> allowed,
-                                const char* what) {
+                                const char* what, const JsonValue** found) {
   if (v.kind != JsonValue::Kind::Object) {
     Expected(what, v);
     return false;
   }
   CheckNoDuplicates(v);
   for (const JsonMember& m : v.Members()) {
-    bool known = false;
-    for (std::string_view a : allowed) known = known || SameKey(a, m.key);
-    if (!known) {
+    size_t k = 0;
+    for (std::string_view a : allowed) {
+      if (SameKey(a, m.key)) break;
+      ++k;
+    }
+    if (k < allowed.size()) {
+      if (found && !found[k]) found[k] = &m.value;  // a repeat was reported; the first counts
+    } else {
       std::vector<std::string> names(allowed.begin(), allowed.end());
       Error(m.keyOffset,
             "unknown key " + Quoted(m.key) + " (expected one of " + NameList(names) + ")");
@@ -97,9 +103,8 @@ void SceneFileLoader::DefineId(const JsonValue& v, Target target) {
   }
 }
 
-void SceneFileLoader::ReadString(const JsonValue& object, std::string_view key,
+void SceneFileLoader::ReadString(const JsonValue* x, std::string_view key,
                                  std::optional<std::string>& out) {
-  const JsonValue* x = object.Find(key);
   if (!x) return;
   PathScope scope(*this, key);
   if (x->kind != JsonValue::Kind::String) {
@@ -109,9 +114,8 @@ void SceneFileLoader::ReadString(const JsonValue& object, std::string_view key,
   }
 }
 
-bool SceneFileLoader::ReadPlacement(const JsonValue& object, std::string_view key,
+bool SceneFileLoader::ReadPlacement(const JsonValue* x, std::string_view key,
                                     std::optional<Vec3>& out) {
-  const JsonValue* x = object.Find(key);
   if (!x) return false;
   PathScope scope(*this, key);
   out = ReadVec3(*x);
@@ -141,17 +145,21 @@ size_t SceneFileLoader::ReadObject(const JsonValue& v, bool templateRoot) {
   LevelScope level(library_.objectDepth_);
   const int here = library_.objectDepth_;
   deepest_ = std::max(deepest_, here);
+  // The keys an object may have, in the order of the list below.
+  enum Key { kId, kName, kActive, kTag, kLayer, kPosition, kRotation, kScale, kComponents,
+             kChildren, kInstance, kKeyCount };
+  const JsonValue* key[kKeyCount] = {};
   if (!CheckKeys(v,
                  {"id", "name", "active", "tag", "layer", "position", "rotation", "scale",
                   "components", "children", "instance"},
-                 "an object")) {
+                 "an object", key)) {
     return kNone;
   }
   size_t index = objects_.size();
   objects_.emplace_back();
   auto object = [&]() -> PlannedObject& { return objects_[index]; };
 
-  if (const JsonValue* inst = v.Find("instance")) {
+  if (const JsonValue* inst = key[kInstance]) {
     PathScope scope(*this, "instance");
     if (templateRoot) {
       Error(inst->offset, "the root of a template file cannot be an instance");
@@ -173,18 +181,19 @@ size_t SceneFileLoader::ReadObject(const JsonValue& v, bool templateRoot) {
       }
       deepest_ = std::max(deepest_, here - 1 + height);
     }
-    for (const char* key : {"components", "children"}) {
-      if (const JsonValue* x = v.Find(key)) {
-        PathScope s(*this, key);
+    for (Key k : {kComponents, kChildren}) {
+      if (const JsonValue* x = key[k]) {
+        const char* name = k == kComponents ? "components" : "children";
+        PathScope s(*this, name);
         Error(x->offset,
-              "an instance takes no " + std::string(key) + " (they come from its template)");
+              "an instance takes no " + std::string(name) + " (they come from its template)");
       }
     }
   }
-  if (const JsonValue* id = v.Find("id")) DefineId(*id, Target{index, nullptr, nullptr});
-  ReadString(v, "name", object().name);
-  ReadString(v, "tag", object().tag);
-  if (const JsonValue* x = v.Find("active")) {
+  if (const JsonValue* id = key[kId]) DefineId(*id, Target{index, nullptr, nullptr});
+  ReadString(key[kName], "name", object().name);
+  ReadString(key[kTag], "tag", object().tag);
+  if (const JsonValue* x = key[kActive]) {
     PathScope scope(*this, "active");
     if (x->kind != JsonValue::Kind::Bool) {
       Expected("true or false", *x);
@@ -192,7 +201,7 @@ size_t SceneFileLoader::ReadObject(const JsonValue& v, bool templateRoot) {
       object().active = x->boolValue;
     }
   }
-  if (const JsonValue* x = v.Find("layer")) {
+  if (const JsonValue* x = key[kLayer]) {
     PathScope scope(*this, "layer");
     const LayerSettings& layers = library_.world_.Layers();
     if (x->kind == JsonValue::Kind::String) {
@@ -206,20 +215,20 @@ size_t SceneFileLoader::ReadObject(const JsonValue& v, bool templateRoot) {
         Error(x->offset, "unknown layer " + Quoted(x->Text()) + " (the project names " +
                              NameList(names) + ")");
       }
-    } else if (x->kind == JsonValue::Kind::Integer && x->intValue >= 0 &&
-               x->intValue < LayerSettings::kCount) {
-      object().layer = static_cast<int>(x->intValue);
+    } else if (x->kind == JsonValue::Kind::Integer && x->IntValue() >= 0 &&
+               x->IntValue() < LayerSettings::kCount) {
+      object().layer = static_cast<int>(x->IntValue());
     } else {
       Expected("a layer name or a layer number from 0 to 31", *x);
     }
   }
-  ReadPlacement(v, "position", object().position);
-  if (std::optional<Vec3> euler; ReadPlacement(v, "rotation", euler)) {
+  ReadPlacement(key[kPosition], "position", object().position);
+  if (std::optional<Vec3> euler; ReadPlacement(key[kRotation], "rotation", euler)) {
     object().rotation = Quat::Euler(*euler);  // Euler angles in degrees
   }
-  ReadPlacement(v, "scale", object().scale);
+  ReadPlacement(key[kScale], "scale", object().scale);
   object().firstComponent = components_.size();
-  if (const JsonValue* list = v.Find("components")) {
+  if (const JsonValue* list = key[kComponents]) {
     PathScope scope(*this, "components");
     if (list->kind != JsonValue::Kind::Array) {
       Expected("a list of components", *list);
@@ -230,7 +239,7 @@ size_t SceneFileLoader::ReadObject(const JsonValue& v, bool templateRoot) {
       }
     }
   }
-  if (const JsonValue* list = v.Find("children")) {
+  if (const JsonValue* list = key[kChildren]) {
     PathScope scope(*this, "children");
     if (list->kind != JsonValue::Kind::Array) {
       Expected("a list of objects", *list);
@@ -249,8 +258,10 @@ size_t SceneFileLoader::ReadObject(const JsonValue& v, bool templateRoot) {
 }
 
 void SceneFileLoader::ReadComponent(const JsonValue& v, PlannedObject& object, size_t objectIndex) {
-  if (!CheckKeys(v, {"type", "id", "enabled", "fields"}, "a component")) return;
-  const JsonValue* typeName = v.Find("type");
+  enum Key { kType, kId, kEnabled, kFields, kKeyCount };  // in the order of the list below
+  const JsonValue* key[kKeyCount] = {};
+  if (!CheckKeys(v, {"type", "id", "enabled", "fields"}, "a component", key)) return;
+  const JsonValue* typeName = key[kType];
   if (!typeName) {
     Error(v.offset, "a component needs a \"type\"");
     return;
@@ -276,8 +287,8 @@ void SceneFileLoader::ReadComponent(const JsonValue& v, PlannedObject& object, s
   PlannedComponent planned;
   planned.component = type->create();
   Component& component = *planned.component;
-  if (const JsonValue* id = v.Find("id")) DefineId(*id, Target{objectIndex, &component, type});
-  if (const JsonValue* enabled = v.Find("enabled")) {
+  if (const JsonValue* id = key[kId]) DefineId(*id, Target{objectIndex, &component, type});
+  if (const JsonValue* enabled = key[kEnabled]) {
     PathScope scope(*this, "enabled");
     if (enabled->kind != JsonValue::Kind::Bool) {
       Expected("true or false", *enabled);
@@ -285,7 +296,8 @@ void SceneFileLoader::ReadComponent(const JsonValue& v, PlannedObject& object, s
       planned.enabled = enabled->boolValue;
     }
   }
-  if (const JsonValue* fields = v.Find("fields")) {
+  const JsonValue* fields = key[kFields];
+  if (fields) {
     PathScope scope(*this, "fields");
     if (fields->kind != JsonValue::Kind::Object) {
       Expected("an object of field values", *fields);
@@ -304,7 +316,6 @@ void SceneFileLoader::ReadComponent(const JsonValue& v, PlannedObject& object, s
     }
   }
   if (type->HasRules()) {
-    const JsonValue* fields = v.Find("fields");
     PathScope scope(*this, "fields");
     CheckRules(*type, &component, nullptr,
                fields && fields->kind == JsonValue::Kind::Object ? fields : nullptr,

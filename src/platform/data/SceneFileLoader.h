@@ -181,15 +181,17 @@ class SceneFileLoader {
   void Expected(const std::string& what, const JsonValue& v) {
     Error(v.offset, "expected " + what + ", found " + v.Describe());
   }
-  // Reports unknown and repeated keys; true when the value is an object.
+  // Reports unknown and repeated keys; true when the value is an object. With `found`, one
+  // slot per allowed key, each slot gets the value of its key (the first, when repeated).
   bool CheckKeys(const JsonValue& v, std::initializer_list<std::string_view> allowed,
-                 const char* what);
+                 const char* what, const JsonValue** found = nullptr);
   bool CheckNoDuplicates(const JsonValue& v);
 
   size_t ReadObject(const JsonValue& v, bool templateRoot);
-  // An optional string or [x, y, z] key of an object; ReadPlacement is true when it was read.
-  void ReadString(const JsonValue& object, std::string_view key, std::optional<std::string>& out);
-  bool ReadPlacement(const JsonValue& object, std::string_view key, std::optional<Vec3>& out);
+  // An optional string or [x, y, z] value `x` of an object's key (null when the object does
+  // not give it); ReadPlacement is true when it was read.
+  void ReadString(const JsonValue* x, std::string_view key, std::optional<std::string>& out);
+  bool ReadPlacement(const JsonValue* x, std::string_view key, std::optional<Vec3>& out);
   void ReadComponent(const JsonValue& v, PlannedObject& object, size_t objectIndex);
   void DefineId(const JsonValue& v, Target target);
   void ReadValue(const FieldType& type, void* address, const JsonValue& v);
@@ -211,8 +213,16 @@ class SceneFileLoader {
   std::optional<Vec3> ReadVec3(const JsonValue& v);
   // A list of the project's layer names, or a whole-number mask whose bits are named layers.
   std::optional<LayerMask> ReadLayerMask(const JsonValue& v);
-  // The holder of an id of this file; otherwise reports that no object or component has it.
-  const Target* FindId(std::string_view id, uint32_t offset, const std::string& fieldPath);
+  // The holder of an id of this file; otherwise reports that no object or component has it,
+  // at the field path `fieldPath()` gives (made only for the message).
+  template <class PathFn>
+  const Target* FindId(std::string_view id, uint32_t offset, PathFn&& fieldPath) {
+    auto it = ids_.find(id);
+    if (it != ids_.end()) return &it->second;
+    NoSuchId(id, offset, fieldPath());
+    return nullptr;
+  }
+  void NoSuchId(std::string_view id, uint32_t offset, const std::string& fieldPath);
   void ResolvePending();
   void ResolveBinding(const PendingBinding& p);
   Object* ObjectOf(const Target& t) const {

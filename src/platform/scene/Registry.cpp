@@ -185,9 +185,14 @@ const FieldInfo* TypeInfo::FindField(std::string_view field) const {
   return nullptr;
 }
 
-std::vector<const FieldInfo*> TypeInfo::AllFields() const {
+const std::vector<const FieldInfo*>& TypeInfo::AllFields() const {
+  if (allFieldsKnown_) return allFields_;
   std::vector<const TypeInfo*> chain;
-  for (const TypeInfo* t = this; t; t = t->Base()) chain.push_back(t);
+  bool complete = true;  // every base has registered
+  for (const TypeInfo* t = this; t; t = t->Base()) {
+    chain.push_back(t);
+    complete = complete && (t->baseName.empty() || t->Base());
+  }
   std::vector<const FieldInfo*> out;
   std::unordered_set<std::string_view> seen;
   // Walk derived-first to let derived fields hide base ones, then restore base-first order.
@@ -201,7 +206,9 @@ std::vector<const FieldInfo*> TypeInfo::AllFields() const {
   for (auto it = perLevel.rbegin(); it != perLevel.rend(); ++it) {
     out.insert(out.end(), it->begin(), it->end());
   }
-  return out;
+  allFields_ = std::move(out);
+  allFieldsKnown_ = complete;
+  return allFields_;
 }
 
 const MethodInfo* TypeInfo::FindMethod(std::string_view method, std::optional<ArgKind> arg) const {
@@ -227,6 +234,10 @@ std::vector<const MethodInfo*> TypeInfo::MethodsNamed(std::string_view method) c
 }
 
 void* TypeInfo::FieldAddress(const FieldInfo& field, Object& target) const {
+  // An object of exactly this type is an object of every registered base: no search needed.
+  if (typeid(target) == type && (field.owner == this || IsA(*field.owner))) {
+    return field.address(field.owner->fromKnownObject(&target));
+  }
   void* self = field.owner->fromObject(&target);
   if (!self)
     throw RegistryError("field " + field.name + " read on an object that is not a " +

@@ -172,6 +172,11 @@ template <class T>
 void* FromObject(Object* o) {
   return dynamic_cast<T*>(o);
 }
+// For an object known to be a T: a registered base is always a C++ base (Registrar checks it).
+template <class T>
+void* FromKnownObject(Object* o) {
+  return static_cast<T*>(o);
+}
 
 template <class T>
 TypeInfo& RegisterType(const char* name, const char* baseName, TypeKind kind) {
@@ -180,7 +185,10 @@ TypeInfo& RegisterType(const char* name, const char* baseName, TypeKind kind) {
   info->baseName = baseName;
   info->kind = kind;
   info->type = typeid(T);
-  if constexpr (std::is_base_of_v<Object, T>) info->fromObject = &FromObject<T>;
+  if constexpr (std::is_base_of_v<Object, T>) {
+    info->fromObject = &FromObject<T>;
+    info->fromKnownObject = &FromKnownObject<T>;
+  }
   if constexpr (std::is_base_of_v<Component, T> && !std::is_abstract_v<T> &&
                 std::is_default_constructible_v<T>) {
     info->create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
@@ -204,8 +212,9 @@ void* ToBase(void* p) {
   return static_cast<Base*>(static_cast<T*>(p));
 }
 
-template <class T>
+template <class T, class Base>
 struct Registrar {
+  static_assert(std::is_base_of_v<Base, T>, "a component registers with one of its C++ bases");
   Registrar(const char* name, const char* baseName, TypeKind kind) {
     RegisterType<T>(name, baseName, kind);
   }
@@ -227,7 +236,7 @@ struct RecordRegistrar {
 #define SEAM_COMPONENT(T, Base)                                                    \
   template <>                                                                      \
   void Reflect<T>::Describe(TypeBuilder<T>& type);                                 \
-  static const ::seam::detail::Registrar<T> SEAM_CONCAT(seamRegistrar_, __LINE__){ \
+  static const ::seam::detail::Registrar<T, Base> SEAM_CONCAT(seamRegistrar_, __LINE__){ \
       #T, #Base, ::seam::TypeKind::Component};                                     \
   template <>                                                                      \
   void Reflect<T>::Describe([[maybe_unused]] TypeBuilder<T>& type)

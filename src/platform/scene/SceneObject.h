@@ -115,6 +115,9 @@ class SceneObject final : public Object {
   bool isTemplate_ = false;
   bool kept_ = false;
   uint64_t sceneGeneration_ = 0;
+  // The world's sync round that queued the object (twice the round, plus one once it is taken
+  // as the top of a subtree to walk).
+  uint64_t syncMark_ = 0;
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
 };

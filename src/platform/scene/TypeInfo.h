@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/PointerMap.h"
 #include "platform/core/Quat.h"
 #include "platform/core/Rgba.h"
 #include "platform/core/Vec3.h"
@@ -64,10 +65,10 @@ struct TemplateRef {
 
 // Maps objects of a template tree to their copies; anything not in the map stays as it is.
 struct RemapContext {
-  std::unordered_map<const Object*, Object*> map;
+  PointerMap<Object*> map;
   Object* Map(Object* o) const {
-    auto it = map.find(o);
-    return it == map.end() ? o : it->second;
+    Object* const* to = map.Find(o);
+    return to ? *to : o;
   }
 };
 
@@ -207,6 +208,7 @@ struct TypeInfo {
   std::type_index type = typeid(void);
   std::function<std::unique_ptr<Component>()> create;  // empty for abstract types
   void* (*fromObject)(Object*) = nullptr;              // components and objects
+  void* (*fromKnownObject)(Object*) = nullptr;         // the same, for an object known to be one
   void* (*toBase)(void*) = nullptr;                    // records with a base record
   void (*resetRecord)(void*) = nullptr;                // records: assign a default value
   std::shared_ptr<void> (*makeRecord)() = nullptr;     // records: a new shared one (assets)
@@ -218,13 +220,15 @@ struct TypeInfo {
   bool IsA(const TypeInfo& other) const;
   // Own fields first, then the base's, then its base's: a derived field hides a base one.
   const FieldInfo* FindField(std::string_view field) const;
-  // Base fields first, in registration order; hidden base fields are left out.
-  std::vector<const FieldInfo*> AllFields() const;
+  // Base fields first, in registration order; hidden base fields are left out. Worked out on
+  // first use, when every type has registered, like the base.
+  const std::vector<const FieldInfo*>& AllFields() const;
   // The method with this name, preferring the given argument kind when overloads exist.
   const MethodInfo* FindMethod(std::string_view method, std::optional<ArgKind> arg = {}) const;
   std::vector<const MethodInfo*> MethodsNamed(std::string_view method) const;
 
   // The address of a field of this component or object (the field may belong to a base).
+  // Quickest when `target` is exactly of this type, as the loader and copies know it to be.
   void* FieldAddress(const FieldInfo& field, Object& target) const;
   // The address of a field of a record of this type.
   void* RecordFieldAddress(const FieldInfo& field, void* record) const;
@@ -233,7 +237,11 @@ struct TypeInfo {
   bool HasRules() const;
 
  private:
+  // Filled on first use, on the main thread that loads and copies.
   mutable signed char hasRules_ = -1;
+  mutable const TypeInfo* base_ = nullptr;
+  mutable bool allFieldsKnown_ = false;
+  mutable std::vector<const FieldInfo*> allFields_;
 };
 
 class TypeRegistry {

@@ -81,27 +81,31 @@ void World::EndBuild() {
   while (!pendingSync_.empty()) {
     std::vector<Ref<SceneObject>> list = std::move(pendingSync_);
     pendingSync_.clear();
-    std::unordered_set<const SceneObject*> pending;
+    // The round's objects are marked, not kept in a set: a mark is one compare to read.
+    const uint64_t pending = 2 * ++syncRounds_;
+    auto isPending = [&](const SceneObject& o) { return (o.syncMark_ | 1) == (pending | 1); };
     for (const Ref<SceneObject>& r : list) {
-      if (SceneObject* o = r.Get()) pending.insert(o);
+      if (SceneObject* o = r.Get()) o->syncMark_ = pending;
     }
     // Walk each topmost pending subtree in tree order: parents before children, whatever
     // order the objects were queued in.
     auto hasPendingAncestor = [&](const SceneObject& o) {
       for (Transform* t = o.transform_.parent_; t; t = t->parent_) {
-        if (pending.count(&t->Owner())) return true;
+        if (isPending(t->Owner())) return true;
       }
       return false;
     };
     std::vector<SceneObject*> tops;
-    std::unordered_set<const SceneObject*> seenTop;
     for (const Ref<SceneObject>& r : list) {
       SceneObject* o = r.Get();
-      if (o && !hasPendingAncestor(*o) && seenTop.insert(o).second) tops.push_back(o);
+      if (o && o->syncMark_ == pending && !hasPendingAncestor(*o)) {
+        o->syncMark_ = pending + 1;  // taken: a second entry for it adds nothing
+        tops.push_back(o);
+      }
     }
     std::vector<Ref<SceneObject>> order;
     WalkTrees(tops, [&](SceneObject& o) {
-      if (pending.count(&o)) order.push_back(Ref<SceneObject>(o));
+      if (isPending(o)) order.push_back(Ref<SceneObject>(o));
       return WalkResult::Continue;
     });
     for (const Ref<SceneObject>& r : order) {
@@ -518,6 +522,15 @@ SceneObject& World::Instantiate(const SceneObject& source, Transform* parent) {
   };
   std::vector<Pair> pairs;
   std::vector<SceneObject*> made;
+  size_t count = 0;  // objects and components, so that the map never grows
+  WalkTree(const_cast<SceneObject&>(source), [&](SceneObject& src) {
+    if (src.destroyed_) return WalkResult::SkipChildren;
+    count += 1 + src.components_.size();
+    return WalkResult::Continue;
+  });
+  remap.map.Reserve(count);
+  pairs.reserve(count);
+  made.reserve(count);
 
   // Structure first, so that fields can refer to any copy in the tree.
   SceneObject* root = nullptr;
@@ -526,7 +539,7 @@ SceneObject& World::Instantiate(const SceneObject& source, Transform* parent) {
     Transform* under = parent;
     if (&src != &source) {
       under =
-          &static_cast<SceneObject*>(remap.map.at(&src.transform_.parent_->Owner()))->transform_;
+          &static_cast<SceneObject*>(*remap.map.Find(&src.transform_.parent_->Owner()))->transform_;
     }
     SceneObject& dst = CreateObject(src.Name(), under);
     if (!root) root = &dst;
@@ -539,7 +552,7 @@ SceneObject& World::Instantiate(const SceneObject& source, Transform* parent) {
     dst.transform_.localRotation_ = src.transform_.localRotation_;
     dst.transform_.localScale_ = src.transform_.localScale_;
     dst.transform_.MarkDirty();
-    remap.map[&src] = &dst;
+    remap.map.Set(&src, &dst);
     for (const auto& c : src.components_) {
       if (c->destroyed_) continue;
       const TypeInfo* type = TypeRegistry::Global().TypeOf(*c);
@@ -554,7 +567,7 @@ SceneObject& World::Instantiate(const SceneObject& source, Transform* parent) {
       d.frameHooks_ = type->frameHooks;
       d.enabled_ = c->enabled_;
       dst.components_.push_back(std::move(copy));
-      remap.map[c.get()] = &d;
+      remap.map.Set(c.get(), &d);
       pairs.push_back({c.get(), &d, type});
     }
     return WalkResult::Continue;

@@ -254,6 +254,7 @@ class World {
   bool hasDestroyed_ = false;
   std::vector<Ref<Component>> firstRuns_;
   std::vector<Ref<SceneObject>> pendingSync_;
+  uint64_t syncRounds_ = 0;  // EndBuild's rounds, for the objects' marks
   int buildDepth_ = 0;
   std::vector<DelayedCall> delayed_;
   uint64_t delayedSequence_ = 0;

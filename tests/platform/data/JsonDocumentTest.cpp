@@ -137,12 +137,12 @@ TEST(JsonDocumentTest, KeepsValuesKindsAndOffsets) {
   const JsonValue* n = root.Find("n");
   ASSERT_NE(n, nullptr);
   EXPECT_EQ(n->kind, JsonValue::Kind::Integer);
-  EXPECT_EQ(n->intValue, -3);
+  EXPECT_EQ(n->IntValue(), -3);
   EXPECT_EQ(n->offset, 9u);
   const JsonValue* u = root.Find("u");
   EXPECT_EQ(u->kind, JsonValue::Kind::Float);
-  EXPECT_EQ(u->floatValue, 9223372036854775808.0);
-  EXPECT_EQ(root.Find("f")->floatValue, 0.1);
+  EXPECT_EQ(u->FloatValue(), 9223372036854775808.0);
+  EXPECT_EQ(root.Find("f")->FloatValue(), 0.1);
   EXPECT_EQ(root.Find("s")->Text(), "a\tb");
   EXPECT_EQ(doc.PositionOf(root.Find("s")->offset).line, 2);
   EXPECT_EQ(doc.PositionOf(root.Find("s")->offset).column, 7);
