@@ -59,6 +59,11 @@ TEST(ReadmeExamplesTest, EveryExampleOfTheContentReadmeDoesWhatItSays) {
   ASSERT_TRUE(found.errors.empty()) << "content/README.md:\n" << Joined(found.errors);
   ASSERT_FALSE(found.examples.empty())
       << "no ```json example found in content/README.md: the extractor is broken";
+  // Counted apart from the extractor: an extractor that skips blocks must not pass either.
+  size_t fences = 0;
+  std::istringstream lines(readme);
+  for (std::string line; std::getline(lines, line);) fences += line == "```json";
+  EXPECT_EQ(found.examples.size(), fences) << "the extractor missed ```json blocks";
   ScratchFolder folder;
   const std::vector<std::string> failures = CheckExamples(
       found.examples, SEAMLINE_EXE, SEAM_SHIPPED_CONTENT, folder.Path(), "content/README.md");
