@@ -17,6 +17,7 @@
 #include "platform/data/ContentFiles.h"
 #include "platform/data/ContentLibrary.h"
 #include "platform/scene/World.h"
+#include "util/DisableTimer.h"
 #include "util/PoolManager.h"
 
 // The replaced global operators below pair malloc with free; GCC cannot see that once it
@@ -250,6 +251,39 @@ void BM_PoolLendAndReturn(benchmark::State& state) {
 }
 BENCHMARK(BM_PoolLendAndReturn);
 SEAM_BENCH_RATIO("BM_PoolLendAndReturn", "BM_EmptyWorldStep", 0);
+
+// The same with a DisableTimer on the pooled copy, as the shipped collect effects carry: each
+// lend starts its wait and each early return ends it. A frame of a second steps now and then,
+// outside the timing, so the ended waits are cleared as a running game clears them.
+void BM_PoolLendAndReturnWithTimer(benchmark::State& state) {
+  World world;
+  SceneObject& holder = world.CreateObject("Holder");
+  SceneObject& spark = world.CreateTemplateRoot("Spark");
+  spark.AddComponent<DisableTimer>([](DisableTimer& t) { t.time = 0.5f; });
+  Pooling pooling;
+  pooling.POOLNAMES = PoolNames::collectableParticle;
+  pooling.templateObject.root = Ref<SceneObject>(spark);
+  pooling.parent = Ref<SceneObject>(holder);
+  pooling.totalMember = 16;
+  PoolManager& pools = world.CreateObject("Pools").AddComponent<PoolManager>(
+      [&](PoolManager& m) { m.poolings = {pooling}; });
+  world.Step(1.0f / 60);
+  long rounds = 0, allocated = 0;
+  for (auto _ : state) {
+    long before = allocations;
+    SceneObject* copy = pools.PullFromPool(PoolNames::collectableParticle, Vec3(1, 2, 3));
+    copy->SetActive(false);
+    allocated += allocations - before;
+    if (++rounds % 256 == 0) {
+      state.PauseTiming();
+      world.Step(1.0f);
+      state.ResumeTiming();
+    }
+  }
+  state.counters["allocs/round"] = static_cast<double>(allocated) / static_cast<double>(rounds);
+}
+BENCHMARK(BM_PoolLendAndReturnWithTimer);
+SEAM_BENCH_RATIO("BM_PoolLendAndReturnWithTimer", "BM_PoolLendAndReturn", 0);
 
 }  // namespace
 }  // namespace seam

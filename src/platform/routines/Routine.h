@@ -4,6 +4,7 @@
 // started; the scheduler resumes it later at the frame step its wait names.
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <utility>
@@ -13,6 +14,12 @@ namespace seam {
 class RoutineScheduler;
 
 enum class RoutineWait : uint8_t { None, EndOfFrame, NextFrame, Seconds, Done };
+
+// Routine frames: an ended routine's frame is kept, per thread and by size, for the next routine
+// of about its size, so starting a routine on every activation (a pooled copy's timer) costs no
+// allocation once the game has run a while.
+void* AllocateRoutineFrame(std::size_t size);
+void ReleaseRoutineFrame(void* frame, std::size_t size) noexcept;
 
 // The coroutine type a routine function returns: `Routine Run() { ...; co_await Seconds(1); }`.
 // It does nothing until it is handed to StartRoutine; dropping it unstarted frees its frame.
@@ -40,6 +47,11 @@ class [[nodiscard]] Routine {
       }
       void await_resume() const noexcept {}
     };
+
+    static void* operator new(std::size_t size) { return AllocateRoutineFrame(size); }
+    static void operator delete(void* frame, std::size_t size) noexcept {
+      ReleaseRoutineFrame(frame, size);
+    }
 
     Routine get_return_object() {
       return Routine(std::coroutine_handle<promise_type>::from_promise(*this));

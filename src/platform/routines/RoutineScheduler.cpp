@@ -45,7 +45,9 @@ RoutineHandle RoutineScheduler::Start(const void* owner, Routine routine) {
   slot.handle = h;
   slot.owner = owner;
   h.promise().slot = index;
-  byOwner_[owner].push_back(index);
+  auto [owned, added] = byOwner_.try_emplace(owner);
+  if (!added && owned->second.empty()) --emptyOwners_;
+  owned->second.push_back(index);
   ++liveCount_;
   RoutineHandle handle{index, slot.generation};
   Resume(h);
@@ -101,7 +103,15 @@ void RoutineScheduler::Finish(Routine::Handle h, bool parked) {
   if (it != byOwner_.end()) {
     auto& list = it->second;
     list.erase(std::remove(list.begin(), list.end(), index), list.end());
-    if (list.empty()) byOwner_.erase(it);
+    if (list.empty()) {
+      // The owner's entry stays, so its next routine costs no allocation; entries left empty
+      // by owners long gone are dropped once they are the larger part of the map.
+      ++emptyOwners_;
+      if (emptyOwners_ > kKeptEmptyOwners && emptyOwners_ * 2 > byOwner_.size()) {
+        std::erase_if(byOwner_, [](const auto& entry) { return entry.second.empty(); });
+        emptyOwners_ = 0;
+      }
+    }
   }
   slot.handle = {};
   slot.owner = nullptr;
@@ -126,9 +136,19 @@ void RoutineScheduler::Stop(RoutineHandle handle) {
 
 void RoutineScheduler::StopAll(const void* owner) {
   auto it = byOwner_.find(owner);
-  if (it == byOwner_.end()) return;
-  std::vector<uint32_t> indices = it->second;
-  for (uint32_t i : indices) Stop(RoutineHandle{i, slots_[i].generation});
+  if (it == byOwner_.end() || it->second.empty()) return;
+  // The routines running now: a stop runs locals' destructors, which may start or stop routines
+  // (a new one may take a freed slot), so the list is taken first, each with its generation.
+  // The outermost call keeps its buffer for the next one; a call from inside a stop uses its own.
+  std::vector<RoutineHandle> nested;
+  std::vector<RoutineHandle>& handles = stopping_ ? nested : stopList_;
+  const bool outermost = !stopping_;
+  stopping_ = true;
+  handles.clear();
+  for (uint32_t i : it->second) handles.push_back(RoutineHandle{i, slots_[i].generation});
+  for (const RoutineHandle& handle : handles) Stop(handle);
+  handles.clear();
+  if (outermost) stopping_ = false;
 }
 
 bool RoutineScheduler::IsRunning(RoutineHandle handle) const {

@@ -92,7 +92,12 @@ class RoutineScheduler {
 
   std::vector<Slot> slots_;
   std::vector<uint32_t> freeSlots_;
+  // Each owner's running routines. An owner whose last routine ended keeps its (empty) entry.
   std::unordered_map<const void*, std::vector<uint32_t>> byOwner_;
+  size_t emptyOwners_ = 0;
+  static constexpr size_t kKeptEmptyOwners = 1024;
+  std::vector<RoutineHandle> stopList_;  // StopAll's buffer
+  bool stopping_ = false;                // a StopAll is using stopList_
   // Frame wait lists hold the routines' own handles; a stopped routine's entry is emptied in place
   // (the promise knows its position), so its frame and slot are released at once.
   std::vector<Routine::Handle> nextFrame_, nextFrameDue_;

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <set>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/scene/Registry.h"
@@ -306,6 +311,125 @@ TEST_F(RoutineTest, DelayedCallsFireWhenDueEvenHiddenAndAreLostOnDestroy) {
   world.Step(kDt);
   world.Step(kDt);
   EXPECT_THROW(r.Invoke("NoSuchMethod", 1), RegistryError);
+}
+
+// Hands the routine's frame address out without suspending.
+struct FrameAddress {
+  void** out;
+  bool await_ready() const noexcept { return false; }
+  bool await_suspend(Routine::Handle h) const noexcept {
+    *out = h.address();
+    return false;
+  }
+  void await_resume() const noexcept {}
+};
+
+struct Tally {
+  int started = 0, ended = 0, broken = 0;
+};
+
+// Fills `Bytes` of locals with its mark and checks them after every wait: a frame handed to two
+// live routines, or a block smaller than the frame, breaks a mark.
+template <size_t Bytes>
+Routine Marked(uint8_t mark, int frames, void** frame, Tally* tally) {
+  struct Ended {
+    Tally* tally;
+    ~Ended() { ++tally->ended; }
+  } ended{tally};
+  std::array<uint8_t, Bytes> locals;
+  locals.fill(mark);
+  co_await FrameAddress{frame};
+  for (int i = 0; i < frames; ++i) {
+    co_await NextFrame();
+    for (uint8_t b : locals) {
+      if (b != mark) {
+        ++tally->broken;
+        break;
+      }
+    }
+  }
+}
+
+// Many owners run short routines of three frame sizes (the largest past what is kept for reuse),
+// some stopped early, over rounds; returns whether a later round's small routine got a frame an
+// earlier one had.
+bool RunMarkedRoutines(World& world, Tally& tally) {
+  std::vector<Runner*> owners;
+  for (int i = 0; i < 1200; ++i) owners.push_back(&world.CreateObject("r").AddComponent<Runner>());
+  std::set<void*> firstRound;
+  bool reused = false;
+  for (int round = 0; round < 3; ++round) {
+    for (size_t i = 0; i < owners.size(); ++i) {
+      const auto mark = static_cast<uint8_t>(i * 7 + round);
+      const int frames = 1 + static_cast<int>((i + round) % 4);
+      void* frame = nullptr;
+      owners[i]->StartRoutine(Marked<64>(mark, frames, &frame, &tally));
+      ++tally.started;
+      if (round == 0) firstRound.insert(frame);
+      if (round > 0 && firstRound.count(frame)) reused = true;
+      void* other = nullptr;
+      if (i % 3 == 0) {
+        owners[i]->StartRoutine(Marked<400>(mark, frames + 1, &other, &tally));
+        ++tally.started;
+      }
+      if (i % 10 == 0) {
+        owners[i]->StartRoutine(Marked<2000>(mark, frames, &other, &tally));
+        ++tally.started;
+      }
+    }
+    world.Step(0.1f);
+    for (size_t i = 0; i < owners.size(); i += 5) owners[i]->StopAllRoutines();
+    for (int f = 0; f < 6; ++f) world.Step(0.1f);
+  }
+  return reused;
+}
+
+TEST_F(RoutineTest, EndedRoutinesFramesAreReusedWithoutMixingLocals) {
+  Tally tally;
+  EXPECT_TRUE(RunMarkedRoutines(world, tally));
+  EXPECT_EQ(tally.broken, 0);
+  EXPECT_EQ(tally.ended, tally.started);
+  EXPECT_EQ(world.Routines().LiveCount(), 0u);
+
+  // On a thread of its own, whose kept frames go back to the heap when it ends.
+  Tally other;
+  std::thread([&other] {
+    World threadWorld;
+    RunMarkedRoutines(threadWorld, other);
+  }).join();
+  EXPECT_EQ(other.broken, 0);
+  EXPECT_EQ(other.ended, other.started);
+}
+
+struct RunsOnEnd {
+  std::function<void()> action;
+  ~RunsOnEnd() { action(); }
+};
+
+Routine EndsWith(std::function<void()> action) {
+  RunsOnEnd onEnd{std::move(action)};
+  for (;;) co_await NextFrame();
+}
+
+TEST_F(RoutineTest, StopAllEndsOnlyTheRoutinesRunningWhenItWasCalled) {
+  Runner& r = MakeRunner();
+  Runner& other = MakeRunner();
+  int destroyed = 0;
+  RoutineHandle second;
+  RoutineHandle started;
+  // Ending the first stops the second and starts a routine elsewhere, which takes a freed slot.
+  r.StartRoutine(EndsWith([&] {
+    r.StopRoutine(second);
+    started = other.StartRoutine(Forever(&destroyed));
+  }));
+  second = r.StartRoutine(Forever(&destroyed));
+  r.StopAllRoutines();
+  EXPECT_EQ(destroyed, 1);
+  EXPECT_TRUE(world.Routines().IsRunning(started));
+  world.Step(kDt);
+  EXPECT_EQ(world.Routines().LiveCount(), 1u);
+  other.StopAllRoutines();
+  EXPECT_EQ(destroyed, 2);
 }
 
 }  // namespace
