@@ -258,7 +258,7 @@ void Autopilot::BeforeFrame() {
     auto* canvas = button->Owner().GetComponentInParent<Canvas>();
     if (rect && canvas) {
       const Vec2 screen = world_.GetSystem<Input>().ScreenSize();
-      Down(canvas->CanvasToScreen(rect->Rect().Center(), screen));
+      Down(canvas->CanvasToScreen(rect->DrawnRect().Center(), screen));
       pressingButton_ = true;
       seenFrames_ = 0;
       ++presses_;

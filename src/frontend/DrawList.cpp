@@ -35,10 +35,9 @@ ShaderKind ShaderFor(const std::string& name) {
 
 size_t DrawList::KeyHash::operator()(const Key& k) const {
   // Mixed in 64 bits and folded, so a 32-bit size_t (the wasm build) keeps every part.
-  const uint64_t h = (static_cast<uint64_t>(k.mesh) * 0x9E3779B1u) ^
-                     (static_cast<uint64_t>(k.texture) << 20) ^
-                     (static_cast<uint64_t>(k.shader) << 40) ^
-                     (k.transparent ? (uint64_t{1} << 44) : 0);
+  const uint64_t h =
+      (static_cast<uint64_t>(k.mesh) * 0x9E3779B1u) ^ (static_cast<uint64_t>(k.texture) << 20) ^
+      (static_cast<uint64_t>(k.shader) << 40) ^ (k.transparent ? (uint64_t{1} << 44) : 0);
   return static_cast<size_t>(h ^ (h >> 32));
 }
 
@@ -307,34 +306,6 @@ void DrawList::AddWorldLabel(const TextLabel& label, Vec2 screen) {
   ui.push_back(std::move(d));
 }
 
-namespace {
-
-// An element's rectangle on its canvas as its objects' transforms move and scale it: each
-// object from the element up to the canvas shifts its part of the tree by its local position
-// (x, y) and scales it about its own pivot by its local scale, as a pulse or a swing animates.
-CanvasRect Animated(const UiRect& rect, const Canvas& canvas, float& textScale) {
-  CanvasRect r = rect.Rect();
-  float x0 = r.x, y0 = r.y, x1 = r.x + r.width, y1 = r.y + r.height;
-  textScale = 1;
-  for (const Transform* t = &rect.GetTransform(); t && &t->Owner() != &canvas.Owner();
-       t = t->Parent()) {
-    Vec3 pos = t->LocalPosition(), scale = t->LocalScale();
-    if (pos.x == 0 && pos.y == 0 && scale.x == 1 && scale.y == 1) continue;
-    const UiRect* placed = t->Owner().GetComponent<UiRect>();
-    CanvasRect own = placed ? placed->Rect() : r;
-    float px = placed ? own.x + own.width * placed->pivotX : own.x;
-    float py = placed ? own.y + own.height * placed->pivotY : own.y;
-    x0 = px + (x0 - px) * scale.x + pos.x;
-    x1 = px + (x1 - px) * scale.x + pos.x;
-    y0 = py + (y0 - py) * scale.y + pos.y;
-    y1 = py + (y1 - py) * scale.y + pos.y;
-    textScale *= std::fabs(scale.y);
-  }
-  return {std::min(x0, x1), std::min(y0, y1), std::fabs(x1 - x0), std::fabs(y1 - y0)};
-}
-
-}  // namespace
-
 void DrawList::AddCanvases(World& world, Vec2 screen) {
   std::vector<Canvas*>& canvases = canvases_;
   std::stable_sort(canvases.begin(), canvases.end(),
@@ -355,7 +326,7 @@ void DrawList::AddCanvases(World& world, Vec2 screen) {
       // A rectangle under a nested canvas belongs to that canvas.
       if (rect->Owner().GetComponentInParent<Canvas>() != canvas) continue;
       float textScale = 1;
-      CanvasRect cr = Animated(*rect, *canvas, textScale);
+      CanvasRect cr = rect->DrawnRect(&textScale);
       Vec2 lo = canvas->CanvasToScreen({cr.x, cr.y}, screen);
       UiDraw base;
       base.x = lo.x;

@@ -60,7 +60,7 @@ std::vector<UiRect*> Canvas::DrawOrder() const {
 UiRect* Canvas::ElementAt(Vec2 canvasPoint) const {
   std::vector<UiRect*> order = DrawOrder();
   for (auto it = order.rbegin(); it != order.rend(); ++it) {
-    if (TakesPointer((*it)->Owner()) && (*it)->Rect().Contains(canvasPoint)) return *it;
+    if (TakesPointer((*it)->Owner()) && (*it)->DrawnRect().Contains(canvasPoint)) return *it;
   }
   return nullptr;
 }

@@ -36,6 +36,7 @@ class Canvas : public Component {
 
   // The topmost element under the point that takes pointer input: one with a button, an input
   // field, or an image or label marked as a raycast target. Null when the point hits nothing.
+  // Elements are hit where they are drawn (UiRect::DrawnRect), as their animations move them.
   UiRect* ElementAt(Vec2 canvasPoint) const;
 
   // A press at the point: the element hit, then its ancestors up to the canvas, are asked for

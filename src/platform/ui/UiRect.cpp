@@ -1,5 +1,8 @@
 #include "platform/ui/UiRect.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/scene/Registry.h"
 #include "platform/scene/Transform.h"
 #include "platform/ui/Canvas.h"
@@ -21,6 +24,28 @@ CanvasRect UiRect::Rect() const {
   float left = parent.x + anchorX * parent.width + x - pivotX * width;
   float bottom = parent.y + anchorY * parent.height + y - pivotY * height;
   return {left, bottom, width, height};
+}
+
+CanvasRect UiRect::DrawnRect(float* textScale) const {
+  CanvasRect r = Rect();
+  float x0 = r.x, y0 = r.y, x1 = r.x + r.width, y1 = r.y + r.height;
+  float vertical = 1;
+  for (const Transform* t = &GetTransform(); t && !t->Owner().GetComponent<Canvas>();
+       t = t->Parent()) {
+    Vec3 pos = t->LocalPosition(), scale = t->LocalScale();
+    if (pos.x == 0 && pos.y == 0 && scale.x == 1 && scale.y == 1) continue;
+    const UiRect* placed = t->Owner().GetComponent<UiRect>();
+    CanvasRect own = placed ? placed->Rect() : r;
+    float px = placed ? own.x + own.width * placed->pivotX : own.x;
+    float py = placed ? own.y + own.height * placed->pivotY : own.y;
+    x0 = px + (x0 - px) * scale.x + pos.x;
+    x1 = px + (x1 - px) * scale.x + pos.x;
+    y0 = py + (y0 - py) * scale.y + pos.y;
+    y1 = py + (y1 - py) * scale.y + pos.y;
+    vertical *= std::fabs(scale.y);
+  }
+  if (textScale) *textScale = vertical;
+  return {std::min(x0, x1), std::min(y0, y1), std::fabs(x1 - x0), std::fabs(y1 - y0)};
 }
 
 SEAM_COMPONENT(UiRect, Component) {

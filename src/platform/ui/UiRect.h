@@ -1,8 +1,8 @@
 #pragma once
 // Places a user-interface element on its canvas: a rectangle in canvas pixels (origin at the
 // bottom left, y growing upwards, as screen positions are) relative to the nearest placed
-// ancestor, or to the canvas itself. The front end draws from Rect() and the canvas hit-tests with
-// it.
+// ancestor, or to the canvas itself. Its objects' transforms then move and scale it (a pulse, a
+// slide): the front end draws DrawnRect() and the canvas hit-tests the same rectangle.
 
 #include "platform/core/Vec2.h"
 #include "platform/scene/Component.h"
@@ -33,6 +33,11 @@ class UiRect : public Component {
   // The element's rectangle in canvas pixels. Outside any canvas the parent is an empty
   // rectangle at the origin.
   CanvasRect Rect() const;
+  // The rectangle as drawn: Rect() moved and scaled by the local transforms of the objects from
+  // this element up to its canvas; each shifts its part of the tree by its local position (x, y,
+  // in canvas pixels) and scales it about its own pivot by its local scale. `textScale`, when
+  // given, receives the product of the vertical scales, for the texts drawn inside.
+  CanvasRect DrawnRect(float* textScale = nullptr) const;
   // The rectangle this element is placed in: the nearest placed ancestor's, or the canvas's.
   CanvasRect ParentRect() const;
 };

@@ -128,6 +128,33 @@ TEST_F(CanvasTest, PressGoesToTheTopmostElementAndBubblesToItsButton) {
   EXPECT_EQ(below, 2);
 }
 
+// A button that slides in or pulses is pressed where it is drawn, not where its layout puts it:
+// its own transform and a moved, scaled panel above it both count.
+TEST_F(CanvasTest, AnimatedElementsArePressedWhereTheyAreDrawn) {
+  int clicks = 0;
+  SceneObject& panel = Element("panel", 100, 100, 400, 400);
+  SceneObject& button = Element("button", 0, 0, 100, 100, &panel);
+  AddButton(button, clicks);
+  auto& rect = *button.GetComponent<UiRect>();
+  panel.GetTransform().SetLocalPosition({300, 0, 0});  // sliding in from the right
+  ExpectRect(rect.DrawnRect(), 400, 100, 100, 100);
+  EXPECT_EQ(canvas->PressAt({150, 150}), nullptr);  // the layout place is empty on screen
+  EXPECT_NE(canvas->PressAt({450, 150}), nullptr);
+
+  // Halved about its own pivot (its centre once set) to 125..175 on both axes, then halved with
+  // the panel about the panel's pivot (100, 100) and slid: x 412.5..437.5, y 112.5..137.5.
+  panel.GetTransform().SetLocalScale({0.5f, 0.5f, 1});
+  rect.pivotX = rect.pivotY = 0.5f;
+  rect.x = rect.y = 50;
+  button.GetTransform().SetLocalScale({0.5f, 0.5f, 1});
+  float textScale = 0;
+  ExpectRect(rect.DrawnRect(&textScale), 400 + 12.5f, 100 + 12.5f, 25, 25);
+  EXPECT_FLOAT_EQ(textScale, 0.25f);
+  EXPECT_EQ(canvas->PressAt({405, 105}), nullptr);
+  EXPECT_NE(canvas->PressAt({420, 120}), nullptr);
+  EXPECT_EQ(clicks, 2);
+}
+
 TEST_F(CanvasTest, ImagesBlockPressesUnlessNotRaycastTargets) {
   int clicks = 0;
   AddButton(Element("button", 0, 0, 100, 100), clicks);
