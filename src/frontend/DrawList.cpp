@@ -285,18 +285,29 @@ void DrawList::AddAds(World& world, Vec2 screen) {
 void DrawList::AddWorldLabel(const TextLabel& label, Vec2 screen) {
   Vec3 p = label.GetTransform().Position();
   const Mat4 clip = frame.projection * frame.view;
-  float x = clip.at(0, 0) * p.x + clip.at(0, 1) * p.y + clip.at(0, 2) * p.z + clip.at(0, 3);
-  float y = clip.at(1, 0) * p.x + clip.at(1, 1) * p.y + clip.at(1, 2) * p.z + clip.at(1, 3);
-  float w = clip.at(3, 0) * p.x + clip.at(3, 1) * p.y + clip.at(3, 2) * p.z + clip.at(3, 3);
+  auto row = [&clip](int r, Vec3 v) {
+    return clip.at(r, 0) * v.x + clip.at(r, 1) * v.y + clip.at(r, 2) * v.z + clip.at(r, 3);
+  };
+  float x = row(0, p), y = row(1, p), w = row(3, p);
   if (w <= 1e-4f) return;  // behind the camera
+  // World units to pixels at the label's distance; the scale of the object sizes it too.
+  float height = label.fontSize * label.GetTransform().LossyScale().y;
   UiDraw d;
   d.kind = UiDraw::Kind::Text;
   d.x = (x / w + 1) * 0.5f * screen.x;
   d.y = (y / w + 1) * 0.5f * screen.y;
-  // World units to pixels at the label's distance; the scale of the object sizes it too.
-  float scale = label.GetTransform().LossyScale().y;
-  d.pixelSize = label.fontSize * scale * frame.projection.at(1, 1) * screen.y * 0.5f / w;
+  d.pixelSize = height * frame.projection.at(1, 1) * screen.y * 0.5f / w;
   if (d.pixelSize < 2) return;
+  // The text faces the screen, so it is depth-tested one text height nearer the camera than its
+  // anchor: the surface it is written on, even seen at a slant, stays behind it; whatever stands
+  // further in front hides it.
+  Vec3 toCamera = frame.cameraPosition - p;
+  float distance = toCamera.Magnitude();
+  Vec3 q = distance > 0 ? p + toCamera * (std::min(std::fabs(height), distance / 2) / distance) : p;
+  float qw = row(3, q);
+  if (qw <= 1e-4f || row(2, p) / w > 1) return;  // past the far plane
+  d.depthTested = true;
+  d.depth = std::max(-1.0f, row(2, q) / qw);
   d.height = 0;
   d.width = 0;
   d.color = label.color;

@@ -74,6 +74,10 @@ struct UiDraw {
   // A text wider than its rectangle is drawn smaller until it fits (canvas labels); a world
   // label has no rectangle and keeps its size.
   bool fit = true;
+  // A world label is hidden where the scene stands in front of it: it is depth-tested at the
+  // depth of its anchor point, `depth` in normalised device units (-1 near, 1 far).
+  bool depthTested = false;
+  float depth = 0;
 };
 
 struct FrameView {

@@ -189,13 +189,27 @@ void GlRenderer::DrawUi(const std::vector<UiDraw>& items, int width, int height)
   glUseProgram(uiProgram_);
   glUniform2f(U(uiProgram_, "u_screen"), static_cast<float>(width), static_cast<float>(height));
   glUniform1i(U(uiProgram_, "u_tex"), 0);
+  glUniform1f(U(uiProgram_, "u_depth"), 0);
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(uiVao_);
   unsigned current = whiteTexture_;
   for (const UiDraw& d : items) {
     if (d.kind == UiDraw::Kind::Text) {
       FlushUi(current, 0);
+      if (d.depthTested) {
+        // Against the scene's depth, kept from the 3D pass; the text writes none of its own.
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_FALSE);
+        glUniform1f(U(uiProgram_, "u_depth"), d.depth);
+      }
       DrawText(d);
+      if (d.depthTested) {
+        glUniform1f(U(uiProgram_, "u_depth"), 0);
+        glDisable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
+        glDepthMask(GL_TRUE);
+      }
       continue;
     }
     unsigned texture = whiteTexture_;

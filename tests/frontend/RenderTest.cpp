@@ -50,6 +50,19 @@ TEST(Render, TextLabelRectangleHoldsGlyphsInTheLabelsColour) {
   EXPECT_EQ(px.CountNear(0, 0, 540, 600, yellow, 40), 0);
 }
 
+// World labels face the screen but stand in the scene: a label behind the box is hidden by it,
+// one written just in front of the box's face shows on it, one with nothing in front shows.
+TEST(Render, WorldLabelsAreHiddenByWhatStandsInFrontOfThem) {
+  WindowScene scene("labels");
+  scene.Frames(3);
+  Pixels px = scene.Grab();
+  const int tolerance = 40;
+  EXPECT_GT(px.CountNear(0, 0, 540, 960, {0x00, 0xC0, 0xFF}, tolerance), 100);  // beside
+  // The box spans the middle of the view; the label on its face is drawn there, in yellow.
+  EXPECT_GT(px.CountNear(150, 360, 390, 600, {0xFF, 0xE0, 0x00}, tolerance), 100);
+  EXPECT_EQ(px.CountNear(0, 0, 540, 960, {0x00, 0xE0, 0x40}, tolerance), 0);  // behind
+}
+
 TEST(Render, BottomRightButtonStaysBottomRightAfterResizesAndStillTakesPresses) {
   WindowScene scene("interface");
   scene.Frames(2);
