@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/input/Input.h"
+#include "platform/render/CameraRig.h"
 #include "platform/scene/Registry.h"
 #include "platform/scene/World.h"
 
@@ -13,6 +14,20 @@ constexpr float kDegToRad = 3.14159265358979f / 180.0f;
 }
 
 Camera* Camera::Main(World& world) {
+  if (CameraBrain* brain = world.FindSystem<CameraBrain>()) return brain->MainCamera();
+  return MainInScene(world);
+}
+
+void Camera::OnEnable() {
+  // A booted world has its brain from the start; a bare one makes it with its first camera, so
+  // the brain has seen every camera that was ever enabled.
+  World& world = GetWorld();
+  CameraBrain* brain =
+      world.SystemsSealed() ? world.FindSystem<CameraBrain>() : &world.GetSystem<CameraBrain>();
+  if (brain) brain->CameraEnabled(*this);
+}
+
+Camera* Camera::MainInScene(World& world) {
   for (SceneObject* o : world.FindObjectsWithTag("MainCamera")) {
     for (Camera* c : o->GetComponents<Camera>()) {
       if (c->IsActiveAndEnabled()) return c;

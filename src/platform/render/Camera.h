@@ -19,8 +19,11 @@ class Camera : public Component {
   float orthographicSize = 5;  // half the view height in world units (orthographic)
 
   // The enabled, active camera on an object tagged "MainCamera"; failing that, the first
-  // enabled, active camera in scene order; null when there is none.
+  // enabled, active camera in scene order; null when there is none. With at most one such
+  // camera (the usual case) it is found without walking the scene.
   static Camera* Main(World& world);
+
+  void OnEnable() override;
 
   // The ray from the near plane through the screen point, in world space.
   Ray ScreenPointToRay(Vec2 pixels) const;
@@ -32,6 +35,9 @@ class Camera : public Component {
   bool IsInFront(Vec3 world) const { return DepthOf(world) > 0; }
 
  private:
+  friend class CameraBrain;
+  // Main by a walk of the scene in order; the answer whatever the number of cameras.
+  static Camera* MainInScene(World& world);
   Vec2 Screen() const;
 };
 

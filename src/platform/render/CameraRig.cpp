@@ -29,6 +29,25 @@ void CameraBrain::Activated(CameraRig& rig) {
   rigs_.emplace_back(rig);
 }
 
+void CameraBrain::CameraEnabled(Camera& camera) {
+  for (const auto& c : cameras_) {
+    if (c.Get() == &camera) return;
+  }
+  cameras_.emplace_back(camera);
+}
+
+Camera* CameraBrain::MainCamera() {
+  std::erase_if(cameras_, [](const Ref<Camera>& c) { return c.IsAbsent(); });
+  Camera* only = nullptr;
+  for (const auto& c : cameras_) {
+    if (!c->IsActiveAndEnabled()) continue;
+    // Several running: which is main depends on tags and scene order.
+    if (only) return Camera::MainInScene(world_);
+    only = c.Get();
+  }
+  return only;
+}
+
 CameraRig* CameraBrain::LiveRig() {
   std::erase_if(rigs_, [](const Ref<CameraRig>& r) { return r.IsAbsent(); });
   CameraRig* best = nullptr;
@@ -55,7 +74,7 @@ void CameraBrain::Update() {
   noisePosition_ = {};
   CameraRig* rig = LiveRig();
   if (!rig) return;
-  Camera* camera = Camera::Main(world_);
+  Camera* camera = MainCamera();
   rig->UpdatePose();
   if (!camera || &camera->Owner() == &rig->Owner()) return;
 

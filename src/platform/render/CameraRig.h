@@ -65,11 +65,18 @@ class CameraBrain : public WorldSystem {
   void Update();
   void OnRender(World&) override { Update(); }
 
+  // Camera::Main: the one camera running, if only one is, else found by a walk of the scene.
+  Camera* MainCamera();
+
  private:
   friend class CameraRig;
+  friend class Camera;
   void Activated(CameraRig& rig);
+  void CameraEnabled(Camera& camera);
   World& world_;
   std::vector<Ref<CameraRig>> rigs_;
+  // Every camera enabled so far and not destroyed, so every camera that is running.
+  std::vector<Ref<Camera>> cameras_;
   uint64_t nextActivation_ = 0;
   double noiseTime_ = 0;
   Vec3 noisePosition_;

@@ -24,6 +24,35 @@ TEST(Camera, MainIsTheTaggedEnabledCameraElseTheFirstEnabledOne) {
   EXPECT_EQ(Camera::Main(world), nullptr);
 }
 
+TEST(Camera, MainFollowsCamerasShownHiddenDestroyedAndMadeInAnyOrder) {
+  World world;
+  SceneObject& later = world.CreateObject("later");
+  later.SetActive(false);
+  Camera& hidden = later.AddComponent<Camera>();  // never enabled yet
+  SceneObject& rigObject = world.CreateObject("rig");
+  rigObject.AddComponent<CameraRig>();
+  EXPECT_EQ(Camera::Main(world), nullptr);
+  later.SetActive(true);
+  EXPECT_EQ(Camera::Main(world), &hidden);
+  SceneObject& taggedObject = world.CreateObject("main");
+  taggedObject.SetTag("MainCamera");
+  Camera& tagged = taggedObject.AddComponent<Camera>();
+  EXPECT_EQ(Camera::Main(world), &tagged);
+  world.Destroy(tagged);
+  EXPECT_EQ(Camera::Main(world), &hidden);
+  // A second camera, untagged and later in the scene: the first stays main until it goes.
+  SceneObject& parent = world.CreateObject("parent");
+  world.CreateObject("child", &parent.GetTransform()).AddComponent<Camera>();
+  EXPECT_EQ(Camera::Main(world), &hidden);
+  world.Destroy(later);
+  ASSERT_NE(Camera::Main(world), nullptr);
+  EXPECT_EQ(Camera::Main(world)->Owner().Name(), "child");
+  parent.SetActive(false);
+  EXPECT_EQ(Camera::Main(world), nullptr);
+  parent.SetActive(true);
+  EXPECT_EQ(Camera::Main(world)->Owner().Name(), "child");
+}
+
 // A camera at the origin looking along +z on a 1000x500 screen.
 struct WideScreen : ::testing::Test {
   World world;
