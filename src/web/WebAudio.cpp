@@ -6,6 +6,8 @@
 
 namespace seam::web {
 
+// The JavaScript bodies below are not C++: clang-format would break them.
+// clang-format off
 EM_JS(int, seam_audio_available, (), {
   return (typeof AudioContext !== "undefined" || typeof webkitAudioContext !== "undefined") ? 1 : 0;
 });
@@ -70,6 +72,7 @@ EM_JS(int, seam_audio_playing, (int id), {
   var A = Module.seamAudio, v = A && A.voices[id];
   return v && !v.ended ? 1 : 0;
 });
+// clang-format on
 
 bool WebAudio::Available() { return seam_audio_available() != 0; }
 

@@ -31,6 +31,8 @@ namespace {
 
 using namespace seam;
 
+// The JavaScript bodies below are not C++: clang-format would break them.
+// clang-format off
 EM_JS(void, seam_page_notice, (const char* text), {
   if (Module.seamNotice) Module.seamNotice(UTF8ToString(text));
 });
@@ -40,6 +42,7 @@ EM_JS(void, seam_page_failed, (const char* text), {
 EM_JS(void, seam_page_first_frame, (), {
   if (Module.seamFirstFrame) Module.seamFirstFrame();
 });
+// clang-format on
 
 const char* kCanvas = "#canvas";
 
