@@ -4,11 +4,14 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <variant>
 
 #include "platform/core/Log.h"
 
 namespace seam::web {
 
+// The JavaScript bodies below are not C++: clang-format would break them.
+// clang-format off
 // Each returns 1 when the browser kept the change, 0 when storage refused it.
 EM_JS(int, seam_storage_set, (const char* key, const char* value), {
   try {
@@ -47,6 +50,7 @@ EM_JS(char*, seam_storage_all, (), {
     return 0;
   }
 });
+// clang-format on
 
 namespace {
 
@@ -81,32 +85,30 @@ WebStore::WebStore(std::function<void(const std::string&)> onNotSaved)
     std::string value = p;
     p += value.size() + 1;
     std::variant<std::int32_t, std::string> v;
-    if (Decode(value, v))
-      entries_[key] = std::move(v);
-    else
+    if (!Decode(value, v))
       Log::Write("store: the stored value of a key is not one this game wrote; it reads as absent");
+    else if (const auto* number = std::get_if<std::int32_t>(&v))
+      values_.SetInt(key, *number);
+    else
+      values_.SetString(key, std::get<std::string>(v));
   }
   std::free(all);
 }
 
-bool WebStore::HasKey(std::string_view key) const { return entries_.find(key) != entries_.end(); }
+bool WebStore::HasKey(std::string_view key) const {
+  return values_.HasKey(key);
+}
 
 std::optional<std::int32_t> WebStore::FindInt(std::string_view key) const {
-  auto it = entries_.find(key);
-  if (it == entries_.end()) return std::nullopt;
-  if (auto* v = std::get_if<std::int32_t>(&it->second)) return *v;
-  return std::nullopt;
+  return values_.FindInt(key);
 }
 
 std::optional<std::string> WebStore::FindString(std::string_view key) const {
-  auto it = entries_.find(key);
-  if (it == entries_.end()) return std::nullopt;
-  if (auto* v = std::get_if<std::string>(&it->second)) return *v;
-  return std::nullopt;
+  return values_.FindString(key);
 }
 
 void WebStore::SetInt(std::string_view key, std::int32_t value) {
-  entries_.insert_or_assign(std::string(key), value);
+  values_.SetInt(key, value);
   Write(key, "i:" + std::to_string(value));
 }
 
@@ -114,14 +116,13 @@ void WebStore::SetString(std::string_view key, std::string_view value) {
   // localStorage keeps UTF-16 text; a NUL would cut the value, so the stored text stops there
   // as C text does, and memory keeps the same.
   std::string text(value.substr(0, value.find('\0')));
-  entries_.insert_or_assign(std::string(key), text);
+  values_.SetString(key, text);
   Write(key, "s:" + text);
 }
 
 void WebStore::DeleteKey(std::string_view key) {
-  auto it = entries_.find(key);
-  if (it == entries_.end()) return;
-  entries_.erase(it);
+  if (!values_.HasKey(key)) return;
+  values_.DeleteKey(key);
   if (!seam_storage_remove(std::string(key).c_str())) Refused();
 }
 

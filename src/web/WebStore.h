@@ -6,11 +6,10 @@
 // memory; the page says once that progress is not saved, and later writes try again.
 
 #include <functional>
-#include <map>
 #include <string>
-#include <variant>
 
 #include "platform/store/KeyValueStore.h"
+#include "platform/store/MemoryStore.h"
 
 namespace seam::web {
 
@@ -32,7 +31,7 @@ class WebStore final : public KeyValueStore {
   void Write(std::string_view key, const std::string& encoded);
   void Refused();
 
-  std::map<std::string, std::variant<std::int32_t, std::string>, std::less<>> entries_;
+  MemoryStore values_;  // what reads see: the stored values read at start and every write since
   std::function<void(const std::string&)> onNotSaved_;
   bool saving_ = true;
   bool told_ = false;
