@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 #include "frontend/Shaders.h"
 #include "platform/core/Log.h"
@@ -162,6 +163,26 @@ void Visible(const std::vector<Instance>& all, Vec3 centre, float radius, Vec3 s
   }
 }
 
+// Makes a vertex array over a new buffer of interleaved floats: attribute i takes sizes[i]
+// floats of each vertex, in order.
+void InterleavedFloats(unsigned& vao, unsigned& buffer, std::initializer_list<int> sizes) {
+  glGenVertexArrays(1, &vao);
+  glGenBuffers(1, &buffer);
+  glBindVertexArray(vao);
+  glBindBuffer(GL_ARRAY_BUFFER, buffer);
+  int stride = 0;
+  for (int n : sizes) stride += n;
+  GLuint index = 0;
+  size_t offset = 0;
+  for (int n : sizes) {
+    glEnableVertexAttribArray(index);
+    glVertexAttribPointer(index++, n, GL_FLOAT, GL_FALSE,
+                          stride * static_cast<GLsizei>(sizeof(float)),
+                          reinterpret_cast<void*>(offset * sizeof(float)));
+    offset += static_cast<size_t>(n);
+  }
+}
+
 }  // namespace
 
 GlRenderer::GlRenderer(std::filesystem::path contentRoot, bool es)
@@ -181,31 +202,10 @@ GlRenderer::GlRenderer(std::filesystem::path contentRoot, bool es)
   glGenBuffers(1, &instanceBuffer_);
   glGenVertexArrays(1, &emptyVao_);
 
-  glGenVertexArrays(1, &uiVao_);
-  glGenBuffers(1, &uiBuffer_);
-  glBindVertexArray(uiVao_);
-  glBindBuffer(GL_ARRAY_BUFFER, uiBuffer_);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 8 * sizeof(float), nullptr);
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 8 * sizeof(float),
-                        reinterpret_cast<void*>(2 * sizeof(float)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float),
-                        reinterpret_cast<void*>(4 * sizeof(float)));
-
-  glGenVertexArrays(1, &particleVao_);
-  glGenBuffers(1, &particleBuffer_);
-  glBindVertexArray(particleVao_);
-  glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 9 * sizeof(float), nullptr);
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 9 * sizeof(float),
-                        reinterpret_cast<void*>(3 * sizeof(float)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, 9 * sizeof(float),
-                        reinterpret_cast<void*>(5 * sizeof(float)));
+  // Interface quads: position (2), texture coordinates (2), colour (4); particles: position
+  // (3), corner (2), colour (4).
+  InterleavedFloats(uiVao_, uiBuffer_, {2, 2, 4});
+  InterleavedFloats(particleVao_, particleBuffer_, {3, 2, 4});
   glBindVertexArray(0);
 
   const uint8_t white[4] = {255, 255, 255, 255};
