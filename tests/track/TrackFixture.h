@@ -2,13 +2,9 @@
 // Small worlds for track tests: a runner volume that is moved by hand, trigger boxes, and the
 // track fixture content (tests/fixtures/track) read from disk the way the game reads content/.
 
-#include <memory>
-#include <stdexcept>
 #include <string>
 
-#include "platform/data/ContentFiles.h"
-#include "platform/data/ContentLibrary.h"
-#include "platform/data/Project.h"
+#include "fixtures/FixtureContent.h"
 #include "platform/physics/Body.h"
 #include "platform/physics/Collider.h"
 #include "platform/scene/World.h"
@@ -42,28 +38,9 @@ inline void StepAt(World& world, SceneObject& o, Vec3 at) {
 }
 
 // A world reading tests/fixtures/track with its project applied.
-class TrackContent {
+class TrackContent : public FixtureWorld {
  public:
-  TrackContent() {
-    world.GetSystem<ContentLibrary>().SetFiles(std::make_shared<DiskContentFiles>(Root()));
-    Project::Load(world, "project.json").Apply(world);
-  }
-  static std::string Root() { return std::string(SEAM_TEST_FIXTURES_DIR) + "/track"; }
-
-  void Load(const std::string& scene) { world.GetSystem<ContentLibrary>().LoadScene(scene); }
-  SceneObject& Find(const std::string& name) {
-    SceneObject* o = world.FindObject(name);
-    if (!o) throw std::runtime_error("the fixture scene has no active object " + name);
-    return *o;
-  }
-  template <class T>
-  T& Get(const std::string& objectName) {
-    T* c = Find(objectName).GetComponent<T>();
-    if (!c) throw std::runtime_error("object " + objectName + " lacks the expected component");
-    return *c;
-  }
-
-  World world;
+  TrackContent() : FixtureWorld("track") {}
 };
 
 }  // namespace seam::test
