@@ -45,6 +45,16 @@ def vec(v):
     return [num(x) for x in v]
 
 
+def place(o, pos, rot, scale):
+    """Writes an object's position, rotation and scale where they differ from the defaults."""
+    if pos is not None and any(pos):
+        o["position"] = vec(pos)
+    if rot is not None and any(rot):
+        o["rotation"] = vec(rot)
+    if scale is not None and list(scale) != [1, 1, 1]:
+        o["scale"] = vec(scale)
+
+
 def obj(name, components=None, children=None, id=None, active=True, layer=None, tag=None,
         pos=None, rot=None, scale=None):
     o = {}
@@ -57,12 +67,7 @@ def obj(name, components=None, children=None, id=None, active=True, layer=None, 
         o["tag"] = tag
     if layer:
         o["layer"] = layer
-    if pos is not None and any(pos):
-        o["position"] = vec(pos)
-    if rot is not None and any(rot):
-        o["rotation"] = vec(rot)
-    if scale is not None and list(scale) != [1, 1, 1]:
-        o["scale"] = vec(scale)
+    place(o, pos, rot, scale)
     if components:
         o["components"] = [c for c in components if c]
     if children:
@@ -79,12 +84,7 @@ def instance(path, name=None, pos=None, rot=None, scale=None, id=None, active=No
         o["name"] = name
     if active is not None:
         o["active"] = active
-    if pos is not None and any(pos):
-        o["position"] = vec(pos)
-    if rot is not None and any(rot):
-        o["rotation"] = vec(rot)
-    if scale is not None and list(scale) != [1, 1, 1]:
-        o["scale"] = vec(scale)
+    place(o, pos, rot, scale)
     return o
 
 
