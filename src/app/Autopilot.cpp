@@ -7,6 +7,7 @@
 #include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
 #include "platform/scene/Registry.h"
+#include "platform/scene/TreeWalk.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiRect.h"
@@ -93,13 +94,14 @@ void Autopilot::RescanButtons() {
   framesSinceButtonScan_ = 0;
   buttons_.clear();
   const auto& wanted = ButtonsToPress();
-  for (SceneObject* root : world_.Roots()) {
-    for (Button* b : root->GetComponentsInChildren<Button>(true)) {
-      if (std::find(wanted.begin(), wanted.end(), b->Owner().Name()) != wanted.end()) {
-        buttons_.emplace_back(b);
-      }
+  // By name first: a name compare per object instead of a type test per component, with the
+  // same buttons in the same order (scene order, then component order).
+  WalkTrees(world_.Roots(), [&](SceneObject& o) {
+    if (std::find(wanted.begin(), wanted.end(), o.Name()) != wanted.end()) {
+      for (Button* b : o.GetComponents<Button>()) buttons_.emplace_back(b);
     }
-  }
+    return WalkResult::Continue;
+  });
 }
 
 float Autopilot::ChooseLane(const Player& runner, float currentX, float minX, float maxX) {
