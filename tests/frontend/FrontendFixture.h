@@ -87,6 +87,25 @@ class Pixels {
   int width = 0, height = 0;
 };
 
+// Queues a left-button mouse event for the window as the system sends it: SDL_MOUSEBUTTONDOWN,
+// SDL_MOUSEBUTTONUP, or SDL_MOUSEMOTION with the button held. x and y are window points, y from
+// the bottom of a window `windowHeight` points tall.
+inline void PushLeftMouse(Uint32 type, float x, float y, int windowHeight = 960) {
+  SDL_Event e{};
+  e.type = type;
+  if (type == SDL_MOUSEMOTION) {
+    e.motion.x = static_cast<int>(x);
+    e.motion.y = static_cast<int>(static_cast<float>(windowHeight) - y);
+    e.motion.state = SDL_BUTTON_LMASK;
+  } else {
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.button.x = static_cast<int>(x);
+    e.button.y = static_cast<int>(static_cast<float>(windowHeight) - y);
+  }
+  SDL_PushEvent(&e);
+}
+
 class WindowScene {
  public:
   explicit WindowScene(const std::string& sceneName, int width = 540, int height = 960) {

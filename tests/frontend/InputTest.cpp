@@ -142,28 +142,13 @@ TEST(WindowInput, AMouseDragInTheWindowSteersTheRunnerAsTheSameTouchesDoHeadless
   }
 
   WindowScene windowed("runner");
-  auto push = [](Uint32 type, float x, float y) {
-    SDL_Event e{};
-    e.type = type;
-    if (type == SDL_MOUSEMOTION) {
-      e.motion.x = static_cast<int>(x);
-      e.motion.y = static_cast<int>(960 - y);
-      e.motion.state = SDL_BUTTON_LMASK;
-    } else {
-      e.button.button = SDL_BUTTON_LEFT;
-      e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-      e.button.x = static_cast<int>(x);
-      e.button.y = static_cast<int>(960 - y);
-    }
-    SDL_PushEvent(&e);
-  };
-  push(SDL_MOUSEBUTTONDOWN, start.x, start.y);
+  PushLeftMouse(SDL_MOUSEBUTTONDOWN, start.x, start.y);
   windowed.Frames(1);
   for (int i = 1; i <= steps; ++i) {
-    push(SDL_MOUSEMOTION, start.x + dx * static_cast<float>(i), start.y);
+    PushLeftMouse(SDL_MOUSEMOTION, start.x + dx * static_cast<float>(i), start.y);
     windowed.Frames(1);
   }
-  push(SDL_MOUSEBUTTONUP, start.x + dx * steps, start.y);
+  PushLeftMouse(SDL_MOUSEBUTTONUP, start.x + dx * steps, start.y);
   windowed.Frames(1);
   float windowX = windowed.Find("Body").GetTransform().LocalPosition().x;
 

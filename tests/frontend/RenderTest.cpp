@@ -90,18 +90,9 @@ TEST(Render, BottomRightButtonStaysBottomRightAfterResizesAndStillTakesPresses) 
   EXPECT_EQ(box[1], 20);
 
   // A click on the button where it now is reaches it.
-  SDL_Event down{};
-  down.type = SDL_MOUSEBUTTONDOWN;
-  down.button.button = SDL_BUTTON_LEFT;
-  down.button.state = SDL_PRESSED;
-  down.button.x = 550;
-  down.button.y = 960 - 60;
-  SDL_PushEvent(&down);
+  PushLeftMouse(SDL_MOUSEBUTTONDOWN, 550, 60);
   scene.Frames(1);
-  SDL_Event up = down;
-  up.type = SDL_MOUSEBUTTONUP;
-  up.button.state = SDL_RELEASED;
-  SDL_PushEvent(&up);
+  PushLeftMouse(SDL_MOUSEBUTTONUP, 550, 60);
   scene.Frames(2);
   EXPECT_TRUE(scene.Find("Interface").GetTransform().Find("Clicked")->Owner().ActiveSelf());
 }
@@ -110,13 +101,7 @@ TEST(Render, AHeldButtonShowsItsPressedLook) {
   WindowScene scene("interface");
   scene.Frames(2);
   Pixel before = scene.Grab().At(460, 60);
-  SDL_Event down{};
-  down.type = SDL_MOUSEBUTTONDOWN;
-  down.button.button = SDL_BUTTON_LEFT;
-  down.button.state = SDL_PRESSED;
-  down.button.x = 460;
-  down.button.y = 960 - 60;
-  SDL_PushEvent(&down);
+  PushLeftMouse(SDL_MOUSEBUTTONDOWN, 460, 60);
   scene.Frames(2);
   Pixel held = scene.Grab().At(460, 60);
   EXPECT_LT(held.Brightness(), before.Brightness() * 0.85);
