@@ -232,9 +232,14 @@ class FastSax {
   // characters, free of backslashes, fill the text up to a quote.
   bool Keep(const char* decoded, size_t size, std::string_view& kept) {
     const char* raw = text_.data() + mark_ + 1;
-    if (raw[size] == '"' && std::memchr(raw, '\\', size) == nullptr) {
-      kept = tree_.Source(Offset(), size);
-      return true;
+    if (raw[size] == '"') {
+      // Keys and names are short: a plain loop beats a call to memchr.
+      size_t i = 0;
+      while (i < size && raw[i] != '\\') ++i;
+      if (i == size) {
+        kept = tree_.Source(Offset(), size);
+        return true;
+      }
     }
     // RapidJSON decodes a lone \uDC00-\uDFFF escape to the three bytes of a surrogate, which
     // is not UTF-8; the reference reader refuses it. The text itself holds no such bytes: its

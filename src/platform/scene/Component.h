@@ -4,6 +4,7 @@
 // change of "enabled and active in the tree", OnFirstRun once before the first OnFrame, then
 // OnFrame and OnLateFrame every frame, OnTriggerEnter on new contacts, OnDestroy last.
 
+#include <memory>
 #include <cstdint>
 #include <string_view>
 #include <type_traits>
@@ -96,6 +97,8 @@ class Component : public Object {
  private:
   friend class World;
   friend class SceneObject;
+  template <class T>
+  friend std::unique_ptr<T> detail::MakeComponent();
   SceneObject* owner_ = nullptr;
   uint8_t frameHooks_ = kFrameHooksUnknown;
   bool enabled_ = true;
@@ -124,6 +127,14 @@ constexpr uint8_t FrameHooksOf() {
   static_assert(std::is_base_of_v<Component, T>);
   return static_cast<uint8_t>((InheritsOnFrame<T> ? 0 : kOnFrameHook) |
                               (InheritsOnLateFrame<T> ? 0 : kOnLateFrameHook));
+}
+
+// A new T whose frame hooks are already known, so that attaching it looks nothing up.
+template <class T>
+std::unique_ptr<T> MakeComponent() {
+  auto made = std::make_unique<T>();
+  static_cast<Component&>(*made).frameHooks_ = FrameHooksOf<T>();
+  return made;
 }
 }  // namespace detail
 

@@ -191,7 +191,7 @@ TypeInfo& RegisterType(const char* name, const char* baseName, TypeKind kind) {
   }
   if constexpr (std::is_base_of_v<Component, T> && !std::is_abstract_v<T> &&
                 std::is_default_constructible_v<T>) {
-    info->create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
+    info->create = [] { return std::unique_ptr<Component>(detail::MakeComponent<T>()); };
   }
   if constexpr (std::is_base_of_v<Component, T>) {
     info->frameHooks = detail::FrameHooksOf<T>();

@@ -23,18 +23,14 @@ void SceneObject::SetActive(bool active) {
   world_.UpdateActivation(*this);
 }
 
-void SceneObject::SetFrameHooks(Component& c, uint8_t hooks) {
-  c.frameHooks_ = hooks;
-}
-
 void SceneObject::Attach(std::unique_ptr<Component> component,
                          const std::function<void(Component&)>& configure) {
   if (destroyed_) throw std::logic_error("cannot add a component to destroyed object " + name_);
   Component& c = *component;
   c.owner_ = this;
   if (c.frameHooks_ == kFrameHooksUnknown) {
-    // Made by type name: the hooks were found when the type was registered. A class the
-    // registry does not know exactly may override anything.
+    // Made elsewhere than by type (the registry's makers know the hooks): look the type up.
+    // A class the registry does not know exactly may override anything.
     const TypeInfo* type = TypeRegistry::Global().Find(typeid(c));
     c.frameHooks_ = type ? type->frameHooks : static_cast<uint8_t>(kAllFrameHooks);
   }

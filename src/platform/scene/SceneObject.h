@@ -23,6 +23,11 @@ constexpr uint8_t FrameHooksOf();  // Component.h
 }  // namespace detail
 
 class Component;
+namespace detail {
+// A new T whose frame hooks are already known (defined in Component.h).
+template <class T>
+std::unique_ptr<T> MakeComponent();
+}  // namespace detail
 class World;
 
 class SceneObject final : public Object {
@@ -53,9 +58,8 @@ class SceneObject final : public Object {
   // the object is active in the tree (and no build scope is open).
   template <class T, class Configure>
   T& AddComponent(Configure&& configure) {
-    auto owned = std::make_unique<T>();
+    auto owned = detail::MakeComponent<T>();
     T& ref = *owned;
-    SetFrameHooks(ref, detail::FrameHooksOf<T>());
     Attach(std::move(owned), [&](Component&) { configure(ref); });
     return ref;
   }
@@ -99,7 +103,6 @@ class SceneObject final : public Object {
   friend class World;
   friend class Transform;
   static bool IsLiveComponent(const Component& c);
-  static void SetFrameHooks(Component& c, uint8_t hooks);
   void Attach(std::unique_ptr<Component> component,
               const std::function<void(Component&)>& configure);
   template <class T, class Visit>
