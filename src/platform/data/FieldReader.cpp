@@ -88,10 +88,10 @@ void SceneFileLoader::ReadRecordFields(const TypeInfo& type, void* record, const
   }
   CheckNoDuplicates(v);
   for (const JsonMember& m : v.Members()) {
-    PathScope field(*this, m.key);
-    const FieldInfo* info = type.FindField(m.key);
+    PathScope field(*this, m.Key());
+    const FieldInfo* info = type.FindField(m.Key());
     if (!info) {
-      Error(m.keyOffset, type.name + " has no field " + Quoted(m.key) +
+      Error(m.keyOffset, type.name + " has no field " + Quoted(m.Key()) +
                              " (its fields: " + FieldNames(type) + ")");
       continue;
     }

@@ -13,7 +13,7 @@ namespace seam {
 
 const JsonValue* JsonValue::Find(std::string_view key) const {
   for (const JsonMember& m : Members()) {
-    if (SameKey(m.key, key)) return &m.value;
+    if (SameKey(m.Key(), key)) return &m.value;
   }
   return nullptr;
 }
@@ -78,7 +78,8 @@ class JsonTreeBuilder {
   void AddFloat(uint32_t offset, double v) { Add(offset).SetFloat(v); }
   void AddKey(uint32_t offset, std::string_view key) {
     JsonMember& m = pending_.emplace_back();
-    m.key = key;
+    m.keyData_ = key.data();
+    m.keySize_ = static_cast<uint32_t>(key.size());
     m.keyOffset = offset;
   }
   void Open(JsonValue::Kind kind, uint32_t offset) {
@@ -109,7 +110,7 @@ class JsonTreeBuilder {
     if (o.kind == JsonValue::Kind::Object && count > 1) {
       mayRepeat = count > kPairwiseKeys;
       for (size_t i = 1; i < count && !mayRepeat; ++i) {
-        for (size_t j = 0; j < i && !mayRepeat; ++j) mayRepeat = SameKey(first[i].key, first[j].key);
+        for (size_t j = 0; j < i && !mayRepeat; ++j) mayRepeat = SameKey(first[i].Key(), first[j].Key());
       }
     }
     pending_.resize(o.firstChild);

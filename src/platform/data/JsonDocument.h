@@ -78,11 +78,16 @@ class JsonValue {
 };
 
 struct JsonMember {
-  std::string_view key;
-  uint32_t keyOffset = 0;
   JsonValue value;
+  uint32_t keyOffset = 0;
+  std::string_view Key() const { return std::string_view(keyData_, keySize_); }
+
+ private:
+  friend class JsonTreeBuilder;
+  uint32_t keySize_ = 0;
+  const char* keyData_ = nullptr;
 };
-static_assert(sizeof(JsonValue) <= 24, "a document holds many values");
+static_assert(sizeof(JsonValue) <= 24 && sizeof(JsonMember) <= 40, "a document holds many values");
 
 inline std::span<const JsonMember> JsonValue::Members() const {
   return kind == Kind::Object ? std::span(static_cast<const JsonMember*>(data_), size_)

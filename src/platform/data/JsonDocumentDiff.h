@@ -37,14 +37,14 @@ inline bool SameJsonValue(const JsonValue& a, const JsonValue& b, std::string& w
   for (size_t i = 0; i < a.Members().size(); ++i) {
     const JsonMember& x = a.Members()[i];
     const JsonMember& y = b.Members()[i];
-    if (x.key != y.key) {
+    if (x.Key() != y.Key()) {
       why = ": key differs";
     } else if (x.keyOffset != y.keyOffset) {
       why = ": key offset differs";
     } else if (SameJsonValue(x.value, y.value, why)) {
       continue;
     }
-    why = "." + std::string(x.key) + why;
+    why = "." + std::string(x.Key()) + why;
     return false;
   }
   return true;

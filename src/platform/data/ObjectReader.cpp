@@ -20,7 +20,7 @@ bool SceneFileLoader::CheckNoDuplicates(const JsonValue& v) {
   if (members.size() <= 16) {
     for (size_t i = 1; i < members.size(); ++i) {
       for (size_t j = 0; j < i; ++j) {
-        if (SameKey(members[i].key, members[j].key)) {
+        if (SameKey(members[i].Key(), members[j].Key())) {
           repeats.push_back(i);
           break;
         }
@@ -30,14 +30,14 @@ bool SceneFileLoader::CheckNoDuplicates(const JsonValue& v) {
     std::vector<size_t> order(members.size());
     for (size_t i = 0; i < order.size(); ++i) order[i] = i;
     std::stable_sort(order.begin(), order.end(),
-                     [&](size_t a, size_t b) { return members[a].key < members[b].key; });
+                     [&](size_t a, size_t b) { return members[a].Key() < members[b].Key(); });
     for (size_t k = 1; k < order.size(); ++k) {
-      if (members[order[k]].key == members[order[k - 1]].key) repeats.push_back(order[k]);
+      if (members[order[k]].Key() == members[order[k - 1]].Key()) repeats.push_back(order[k]);
     }
     std::sort(repeats.begin(), repeats.end());
   }
   for (size_t i : repeats) {
-    Error(members[i].keyOffset, "the key " + Quoted(members[i].key) + " appears twice");
+    Error(members[i].keyOffset, "the key " + Quoted(members[i].Key()) + " appears twice");
   }
   return repeats.empty();
 }
@@ -52,7 +52,7 @@ bool SceneFileLoader::CheckKeys(const JsonValue& v, std::initializer_list<std::s
   for (const JsonMember& m : v.Members()) {
     size_t k = 0;
     for (std::string_view a : allowed) {
-      if (SameKey(a, m.key)) break;
+      if (SameKey(a, m.Key())) break;
       ++k;
     }
     if (k < allowed.size()) {
@@ -60,7 +60,7 @@ bool SceneFileLoader::CheckKeys(const JsonValue& v, std::initializer_list<std::s
     } else {
       std::vector<std::string> names(allowed.begin(), allowed.end());
       Error(m.keyOffset,
-            "unknown key " + Quoted(m.key) + " (expected one of " + NameList(names) + ")");
+            "unknown key " + Quoted(m.Key()) + " (expected one of " + NameList(names) + ")");
     }
   }
   return true;
@@ -104,7 +104,7 @@ void SceneFileLoader::DefineId(const JsonValue& v, Target target) {
 }
 
 void SceneFileLoader::ReadString(const JsonValue* x, std::string_view key,
-                                 std::optional<std::string>& out) {
+                                 std::optional<std::string_view>& out) {
   if (!x) return;
   PathScope scope(*this, key);
   if (x->kind != JsonValue::Kind::String) {
@@ -304,10 +304,10 @@ void SceneFileLoader::ReadComponent(const JsonValue& v, PlannedObject& object, s
     } else {
       CheckNoDuplicates(*fields);
       for (const JsonMember& m : fields->Members()) {
-        PathScope field(*this, m.key);
-        const FieldInfo* info = type->FindField(m.key);
+        PathScope field(*this, m.Key());
+        const FieldInfo* info = type->FindField(m.Key());
         if (!info) {
-          Error(m.keyOffset, type->name + " has no field " + Quoted(m.key) +
+          Error(m.keyOffset, type->name + " has no field " + Quoted(m.Key()) +
                                  " (its fields: " + FieldNames(*type) + ")");
           continue;
         }

@@ -29,9 +29,9 @@ std::vector<Diagnostic> Project::Read(World& world, const std::string& path, Pro
     return errors;
   }
   for (const JsonMember& m : root.Members()) {
-    if (m.key != "scenes" && m.key != "layers" && m.key != "noContact") {
+    if (m.Key() != "scenes" && m.Key() != "layers" && m.Key() != "noContact") {
       fail(m.keyOffset, "",
-           "unknown key " + Quoted(m.key) + " (expected one of scenes, layers, noContact)");
+           "unknown key " + Quoted(m.Key()) + " (expected one of scenes, layers, noContact)");
     }
   }
   const JsonValue* scenes = root.Find("scenes");

@@ -14,13 +14,13 @@ SceneObject& SceneFileLoader::BuildObject(size_t index, Transform* parent, bool 
   SceneObject* o;
   if (p.instanceOf) {
     o = &world.Instantiate(*p.instanceOf, parent);
-    if (p.name) o->SetName(*p.name);
+    if (p.name) o->SetName(std::string(*p.name));
   } else if (templateRoot) {
-    o = &world.CreateTemplateRoot(p.name.value_or("Object"));
+    o = &world.CreateTemplateRoot(std::string(p.name.value_or("Object")));
   } else {
-    o = &world.CreateObject(p.name.value_or("Object"), parent);
+    o = &world.CreateObject(std::string(p.name.value_or("Object")), parent);
   }
-  if (p.tag) o->SetTag(*p.tag);
+  if (p.tag) o->SetTag(std::string(*p.tag));
   if (p.layer) o->SetLayer(*p.layer);
   Transform& t = o->GetTransform();
   if (p.position) t.SetLocalPosition(*p.position);

@@ -58,7 +58,7 @@ class SceneFileLoader {
     bool enabled = true;
   };
   struct PlannedObject {
-    std::optional<std::string> name, tag;
+    std::optional<std::string_view> name, tag;  // in the document, which outlives the loader
     std::optional<int> layer;
     std::optional<bool> active;
     std::optional<Vec3> position, scale;
@@ -190,7 +190,7 @@ class SceneFileLoader {
   size_t ReadObject(const JsonValue& v, bool templateRoot);
   // An optional string or [x, y, z] value `x` of an object's key (null when the object does
   // not give it); ReadPlacement is true when it was read.
-  void ReadString(const JsonValue* x, std::string_view key, std::optional<std::string>& out);
+  void ReadString(const JsonValue* x, std::string_view key, std::optional<std::string_view>& out);
   bool ReadPlacement(const JsonValue* x, std::string_view key, std::optional<Vec3>& out);
   void ReadComponent(const JsonValue& v, PlannedObject& object, size_t objectIndex);
   void DefineId(const JsonValue& v, Target target);
