@@ -221,10 +221,12 @@ void SceneFileLoader::ReadValue(const FieldType& type, void* address, const Json
         return;
       }
       const JsonValue* id = RefId(v);
-      std::string what = type.kind == FieldKind::TemplateRef
-                             ? "a template {\"template\": \"file\"} or {\"ref\": \"id\"} or null"
-                             : type.Describe() + " {\"ref\": \"id\"} or null";
-      if (!id) return Expected(what, v);
+      if (!id) {
+        return Expected(type.kind == FieldKind::TemplateRef
+                            ? "a template {\"template\": \"file\"} or {\"ref\": \"id\"} or null"
+                            : type.Describe() + " {\"ref\": \"id\"} or null",
+                        v);
+      }
       if (inAsset_) return Error(v.offset, "an asset cannot refer to objects by id");
       pendingRefs_.push_back({address, &type, id->Text(), id->offset, KeepPath()});
       return;

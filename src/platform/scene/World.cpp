@@ -306,9 +306,12 @@ void World::DoLoadScene(int index) {
 // ---- the frame ----
 
 void World::RunPendingFirstRuns() {
+  // The two lists trade buffers, so that a frame's first runs allocate nothing once both
+  // have grown; a first run may queue more, which run in the next round.
+  std::vector<Ref<Component>> list;
+  list.swap(firstRunsSpare_);
   while (!firstRuns_.empty()) {
-    std::vector<Ref<Component>> list = std::move(firstRuns_);
-    firstRuns_.clear();
+    list.swap(firstRuns_);
     for (const Ref<Component>& r : list) {
       Component* c = r.Get();
       if (!c) continue;
@@ -318,7 +321,9 @@ void World::RunPendingFirstRuns() {
       c->firstRunDone_ = true;
       c->OnFirstRun();
     }
+    list.clear();
   }
+  firstRunsSpare_.swap(list);
 }
 
 void World::RebuildFrameList() {

@@ -253,6 +253,7 @@ class World {
   bool frameListDirty_ = true;
   bool hasDestroyed_ = false;
   std::vector<Ref<Component>> firstRuns_;
+  std::vector<Ref<Component>> firstRunsSpare_;  // an empty buffer RunPendingFirstRuns reuses
   std::vector<Ref<SceneObject>> pendingSync_;
   uint64_t syncRounds_ = 0;  // EndBuild's rounds, for the objects' marks
   int buildDepth_ = 0;
