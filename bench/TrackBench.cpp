@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <memory>
 #include <new>
@@ -227,24 +228,37 @@ void BM_TrackCrossingFrame(benchmark::State& state) {
 BENCHMARK(BM_TrackCrossingFrame);
 SEAM_BENCH_RATIO("BM_TrackCrossingFrame", "BM_EmptyWorldStep", 0);
 
-void BM_PoolLendAndReturn(benchmark::State& state) {
+// A world with one pool of 16 copies of a "Spark" template, which `dress` fills in first.
+struct SparkPool {
+  explicit SparkPool(const std::function<void(SceneObject&)>& dress) {
+    SceneObject& holder = world.CreateObject("Holder");
+    SceneObject& spark = world.CreateTemplateRoot("Spark");
+    dress(spark);
+    Pooling pooling;
+    pooling.POOLNAMES = PoolNames::collectableParticle;
+    pooling.templateObject.root = Ref<SceneObject>(spark);
+    pooling.parent = Ref<SceneObject>(holder);
+    pooling.totalMember = 16;
+    pools = &world.CreateObject("Pools").AddComponent<PoolManager>(
+        [&](PoolManager& m) { m.poolings = {pooling}; });
+    world.Step(1.0f / 60);
+  }
+  // Lends a copy and returns it at once; the allocations that took.
+  long LendAndReturn() {
+    long before = allocations;
+    SceneObject* copy = pools->PullFromPool(PoolNames::collectableParticle, Vec3(1, 2, 3));
+    copy->SetActive(false);
+    return allocations - before;
+  }
   World world;
-  SceneObject& holder = world.CreateObject("Holder");
-  SceneObject& spark = world.CreateTemplateRoot("Spark");
-  Pooling pooling;
-  pooling.POOLNAMES = PoolNames::collectableParticle;
-  pooling.templateObject.root = Ref<SceneObject>(spark);
-  pooling.parent = Ref<SceneObject>(holder);
-  pooling.totalMember = 16;
-  PoolManager& pools = world.CreateObject("Pools").AddComponent<PoolManager>(
-      [&](PoolManager& m) { m.poolings = {pooling}; });
-  world.Step(1.0f / 60);
+  PoolManager* pools = nullptr;
+};
+
+void BM_PoolLendAndReturn(benchmark::State& state) {
+  SparkPool pool([](SceneObject&) {});
   long rounds = 0, allocated = 0;
   for (auto _ : state) {
-    long before = allocations;
-    SceneObject* copy = pools.PullFromPool(PoolNames::collectableParticle, Vec3(1, 2, 3));
-    copy->SetActive(false);
-    allocated += allocations - before;
+    allocated += pool.LendAndReturn();
     ++rounds;
   }
   state.counters["allocs/round"] = static_cast<double>(allocated) / static_cast<double>(rounds);
@@ -256,27 +270,15 @@ SEAM_BENCH_RATIO("BM_PoolLendAndReturn", "BM_EmptyWorldStep", 0);
 // lend starts its wait and each early return ends it. A frame of a second steps now and then,
 // outside the timing, so the ended waits are cleared as a running game clears them.
 void BM_PoolLendAndReturnWithTimer(benchmark::State& state) {
-  World world;
-  SceneObject& holder = world.CreateObject("Holder");
-  SceneObject& spark = world.CreateTemplateRoot("Spark");
-  spark.AddComponent<DisableTimer>([](DisableTimer& t) { t.time = 0.5f; });
-  Pooling pooling;
-  pooling.POOLNAMES = PoolNames::collectableParticle;
-  pooling.templateObject.root = Ref<SceneObject>(spark);
-  pooling.parent = Ref<SceneObject>(holder);
-  pooling.totalMember = 16;
-  PoolManager& pools = world.CreateObject("Pools").AddComponent<PoolManager>(
-      [&](PoolManager& m) { m.poolings = {pooling}; });
-  world.Step(1.0f / 60);
+  SparkPool pool([](SceneObject& spark) {
+    spark.AddComponent<DisableTimer>([](DisableTimer& t) { t.time = 0.5f; });
+  });
   long rounds = 0, allocated = 0;
   for (auto _ : state) {
-    long before = allocations;
-    SceneObject* copy = pools.PullFromPool(PoolNames::collectableParticle, Vec3(1, 2, 3));
-    copy->SetActive(false);
-    allocated += allocations - before;
+    allocated += pool.LendAndReturn();
     if (++rounds % 256 == 0) {
       state.PauseTiming();
-      world.Step(1.0f);
+      pool.world.Step(1.0f);
       state.ResumeTiming();
     }
   }

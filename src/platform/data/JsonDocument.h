@@ -20,9 +20,13 @@ namespace seam {
 struct JsonMember;
 
 // Key comparison for the loader's many short-key checks: most pairs differ in length or first
-// letter, which settles them without a call into memcmp.
+// letter, and keys are a few letters long, so a plain loop beats a call into memcmp.
 inline bool SameKey(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && (a.empty() || (a[0] == b[0] && a == b));
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (a[i] != b[i]) return false;
+  }
+  return true;
 }
 
 class JsonValue {
