@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchRatio.h"
+#include "EmptyWorld.h"
 #include "platform/ads/SimulatedAdNetwork.h"
 #include "platform/scene/World.h"
 
@@ -13,15 +14,7 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60;
 
-void BM_EmptyWorldFrameBesideAds(benchmark::State& state) {
-  World world;
-  world.Step(kFrame);
-  for (auto _ : state) {
-    world.Step(kFrame);
-    benchmark::ClobberMemory();
-  }
-}
-BENCHMARK(BM_EmptyWorldFrameBesideAds);
+BENCHMARK(EmptyWorldFrames)->Name("BM_EmptyWorldFrameBesideAds");
 
 void BM_AdNetworkNothingDueFrame(benchmark::State& state) {
   World world;

@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchRatio.h"
+#include "EmptyWorld.h"
 #include "platform/physics/Body.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsSystem.h"
@@ -38,15 +39,7 @@ SEAM_COMPONENT(BenchMover, Component) {}
 
 namespace {
 
-void BM_EmptyWorldFrame(benchmark::State& state) {
-  World world;
-  world.Step(1.0f / 60);
-  for (auto _ : state) {
-    world.Step(1.0f / 60);
-    benchmark::ClobberMemory();
-  }
-}
-BENCHMARK(BM_EmptyWorldFrame);
+BENCHMARK(EmptyWorldFrames)->Name("BM_EmptyWorldFrame");
 
 // 10,000 objects (100 groups of 100) with a hookless component each.
 void BM_HooklessWorldFrame(benchmark::State& state) {

@@ -5,13 +5,13 @@
 
 #include <cstdlib>
 #include <functional>
-#include <map>
 #include <memory>
 #include <new>
 #include <optional>
 #include <string>
 
 #include "BenchRatio.h"
+#include "EmptyWorld.h"
 #include "dress/Dress.h"
 #include "movement/Player.h"
 #include "platform/core/Log.h"
@@ -43,17 +43,6 @@ void operator delete(void* p, std::size_t) noexcept {
 
 namespace seam {
 namespace {
-
-class MemoryFiles : public ContentFiles {
- public:
-  std::map<std::string, std::string> files;
-  std::optional<std::string> Read(const std::string& path) const override {
-    auto it = files.find(path);
-    if (it == files.end()) return std::nullopt;
-    return it->second;
-  }
-  std::string DisplayName(const std::string& path) const override { return path; }
-};
 
 const char* kMaterial = R"({"name": "cloth", "color": "#FFFFFF"})";
 
@@ -171,7 +160,7 @@ std::string TrackScene() {
 
 struct TrackWorld {
   World world;
-  std::shared_ptr<MemoryFiles> files = std::make_shared<MemoryFiles>();
+  std::shared_ptr<MemoryContentFiles> files = std::make_shared<MemoryContentFiles>();
   Log::Capture quiet;  // sparkle gates write a line per worn piece
   Ref<SceneObject> runner;
 
@@ -199,15 +188,7 @@ struct TrackWorld {
   }
 };
 
-void BM_EmptyWorldStep(benchmark::State& state) {
-  World world;
-  world.Step(1.0f / 60);
-  for (auto _ : state) {
-    world.Step(1.0f / 60);
-    benchmark::ClobberMemory();
-  }
-}
-BENCHMARK(BM_EmptyWorldStep);
+BENCHMARK(EmptyWorldFrames)->Name("BM_EmptyWorldStep");
 
 void BM_TrackCrossingFrame(benchmark::State& state) {
   TrackWorld track;

@@ -3,6 +3,7 @@
 // them from disk; tests may hand the loader their own files.
 
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -33,6 +34,20 @@ class DiskContentFiles : public ContentFiles {
  private:
   std::filesystem::path Resolve(const std::string& path) const;
   std::filesystem::path root_;
+};
+
+// Files held in memory by path, for tests and benchmarks; counts its reads.
+class MemoryContentFiles : public ContentFiles {
+ public:
+  std::map<std::string, std::string> files;
+  mutable int reads = 0;
+  std::optional<std::string> Read(const std::string& path) const override {
+    ++reads;
+    auto it = files.find(path);
+    if (it == files.end()) return std::nullopt;
+    return it->second;
+  }
+  std::string DisplayName(const std::string& path) const override { return path; }
 };
 
 }  // namespace seam

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -65,19 +64,6 @@ class Probe : public Component {
 };
 
 class Marker : public Component {};
-
-class MemoryContentFiles : public ContentFiles {
- public:
-  std::map<std::string, std::string> files;
-  mutable int reads = 0;
-  std::optional<std::string> Read(const std::string& path) const override {
-    ++reads;
-    auto it = files.find(path);
-    if (it == files.end()) return std::nullopt;
-    return it->second;
-  }
-  std::string DisplayName(const std::string& path) const override { return path; }
-};
 
 class SceneDataTest : public ::testing::Test {
  protected:

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <map>
 #include <memory>
 #include <string>
 
@@ -13,17 +12,6 @@
 
 namespace seam {
 namespace {
-
-class MemoryFiles : public ContentFiles {
- public:
-  std::map<std::string, std::string> files;
-  std::optional<std::string> Read(const std::string& path) const override {
-    auto it = files.find(path);
-    if (it == files.end()) return std::nullopt;
-    return it->second;
-  }
-  std::string DisplayName(const std::string& path) const override { return path; }
-};
 
 // A camera looking down the track at a runner, a gate it runs into, and a wall on another
 // layer behind the gate.
@@ -44,7 +32,7 @@ constexpr const char* kTrack = R"json({"objects": [
 
 TEST(PhysicsSceneFileTest, VolumesFromSceneDataMakeContactsAndAnswerScreenRays) {
   World world;
-  auto files = std::make_shared<MemoryFiles>();
+  auto files = std::make_shared<MemoryContentFiles>();
   files->files["scenes/track.json"] = kTrack;
   world.GetSystem<ContentLibrary>().SetFiles(files);
   world.GetSystem<ContentLibrary>().LoadScene("scenes/track.json");
