@@ -79,14 +79,15 @@ endfunction()
 
 # seam_expect_fault(NAME <test> EXPECT <text> FILE <file>): a test that passes only when
 # `seamline check FILE` fails with exactly one fault whose line contains EXPECT.
-# seam_expect_fault(NAME <test> EXPECT <text> CONTENT <folder> STORE <file>): the same for a
-# headless run of the content folder, which must also end with exit code 1.
+# seam_expect_fault(NAME <test> EXPECT <text> CONTENT <folder>): the same for a headless run of
+# the content folder, which must also end with exit code 1. Each such test has a store of its
+# own (<test>.db in the build folder), so tests that run at once never share one.
 function(seam_expect_fault)
-  cmake_parse_arguments(ARG "" "NAME;EXPECT;FILE;CONTENT;STORE" "" ${ARGN})
+  cmake_parse_arguments(ARG "" "NAME;EXPECT;FILE;CONTENT" "" ${ARGN})
   if(ARG_FILE)
     set(input -DFILE=${ARG_FILE})
   else()
-    set(input -DCONTENT=${ARG_CONTENT} -DSTORE=${ARG_STORE})
+    set(input -DCONTENT=${ARG_CONTENT} -DSTORE=${CMAKE_CURRENT_BINARY_DIR}/${ARG_NAME}.db)
   endif()
   add_test(NAME ${ARG_NAME}
     COMMAND ${CMAKE_COMMAND} -DSEAMLINE=$<TARGET_FILE:seamline> ${input} "-DEXPECT=${ARG_EXPECT}"

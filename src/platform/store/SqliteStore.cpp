@@ -5,6 +5,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +15,7 @@
 #include <limits>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <utility>
 
 #include "platform/core/Log.h"
@@ -202,7 +204,7 @@ class Opener {
         opened.readOnlyReason = "SQLite could only open it for reading";
       }
     } else {
-      std::string mode = SingleText("PRAGMA journal_mode=WAL", "switch to WAL mode");
+      std::string mode = SwitchToWal();
       if (mode != "wal") {
         Log::Write("store: " + path_.string() + " cannot use WAL mode (journal mode is " + mode +
                    "); writes still commit one by one");
@@ -253,6 +255,26 @@ class Opener {
       }
     }
     return first;
+  }
+
+  // Moving a rollback-journal file to WAL needs the file to itself. When another connection
+  // holds a write lock at that moment (another game opening the same store, say), SQLite
+  // answers busy at once instead of waiting, as the wait could deadlock; the switch is then
+  // tried again, with nothing held between tries, until the busy wait is spent. Once the other
+  // connection has switched the file, the next try finds it in WAL mode already.
+  std::string SwitchToWal() {
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyWaitMs);
+    for (;;) {
+      Statement statement = Prepare("PRAGMA journal_mode=WAL");
+      int code = sqlite3_step(statement.get());
+      if (code == SQLITE_ROW) return KeyText(statement.get(), 0);
+      if ((code & 0xff) != SQLITE_BUSY || std::chrono::steady_clock::now() >= deadline) {
+        Fail(code, "switch to WAL mode");
+      }
+      statement.reset();
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
   }
 
   void Run(const char* sql, const char* what) {

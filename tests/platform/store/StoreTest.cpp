@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/core/Log.h"
@@ -437,6 +439,54 @@ TEST_F(SqliteStoreTest, FileLockedByAnotherWriterIsNotTreatedAsDamage) {
   ASSERT_EQ(sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
   sqlite3_close(holder);
   EXPECT_EQ(SqliteStore(StorePath()).GetInt("Coin"), 77);
+}
+
+TEST_F(SqliteStoreTest, OpensWhileAnotherConnectionWritesTheOldJournalFile) {
+  // Another game opening the same store at the same moment: it holds a write lock on a file
+  // still in rollback-journal mode, which makes SQLite refuse the switch to WAL at once rather
+  // than wait. The store tries again until the writer is done, and reads what it wrote.
+  sqlite3* holder = nullptr;
+  ASSERT_EQ(sqlite3_open(StorePath().c_str(), &holder), SQLITE_OK);
+  sqlite3_busy_timeout(holder, 5000);
+  ASSERT_EQ(
+      sqlite3_exec(holder,
+                   "CREATE TABLE entries (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
+                   "INSERT INTO entries VALUES ('Coin', 77);"
+                   "BEGIN IMMEDIATE; INSERT INTO entries VALUES ('Pins', 3);",
+                   nullptr, nullptr, nullptr),
+      SQLITE_OK);
+  int committed = SQLITE_ERROR;
+  std::thread writer([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    committed = sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr);
+  });
+  Log::Capture capture;
+  std::optional<SqliteStore> store;
+  try {
+    store.emplace(StorePath());
+  } catch (const StoreError& error) {
+    ADD_FAILURE() << error.what();
+  }
+  writer.join();
+  sqlite3_close(holder);
+  EXPECT_EQ(committed, SQLITE_OK);
+  ASSERT_TRUE(store);
+  EXPECT_EQ(store->GetInt("Coin"), 77);
+  EXPECT_EQ(store->GetInt("Pins"), 3);
+  store->SetInt("Coin", 78);
+  EXPECT_TRUE(store->AllSaved());
+  EXPECT_TRUE(capture.Lines().empty());
+  store.reset();
+
+  sqlite3* reader = nullptr;
+  ASSERT_EQ(sqlite3_open(StorePath().c_str(), &reader), SQLITE_OK);
+  sqlite3_stmt* mode = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(reader, "PRAGMA journal_mode", -1, &mode, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(mode), SQLITE_ROW);
+  EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(mode, 0)), "wal");
+  sqlite3_finalize(mode);
+  sqlite3_close(reader);
+  EXPECT_EQ(SqliteStore(StorePath()).GetInt("Coin"), 78);
 }
 
 // ---- Salvage: a store with thousands of rows and a few damaged pages ----
