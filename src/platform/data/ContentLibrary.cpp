@@ -117,11 +117,11 @@ std::shared_ptr<void> ContentLibrary::Asset(const std::string& path, const TypeI
 }
 
 SceneObject* ContentLibrary::TemplateFor(const std::string& path, std::vector<Diagnostic>& out,
-                                         std::string& why, int* height) {
+                                         std::string& why, TemplateSize* size) {
   auto it = templates_.find(path);
   if (it != templates_.end()) {
     if (SceneObject* root = it->second.root.Get()) {
-      if (height) *height = it->second.height;
+      if (size) *size = it->second.size;
       return root;
     }
     if (!it->second.errors.empty()) {
@@ -172,8 +172,8 @@ SceneObject* ContentLibrary::TemplateFor(const std::string& path, std::vector<Di
   SceneObject* root = loader.Build(nullptr, true).front();
   TemplateEntry& entry = templates_[path];
   entry.root = Ref<SceneObject>(root);
-  entry.height = loader.Deepest();
-  if (height) *height = entry.height;
+  entry.size = {loader.Deepest(), loader.Builds()};
+  if (size) *size = entry.size;
   return root;
 }
 

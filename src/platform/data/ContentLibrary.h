@@ -7,6 +7,7 @@
 //   auto& content = world.GetSystem<ContentLibrary>();
 //   content.LoadScene("scenes/demo.json");
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -30,6 +31,10 @@ class ContentLibrary : public WorldSystem {
   // Template and asset files name one another (a file read while reading another) at most this
   // deep, so that reading never holds more than this many files' levels at once.
   static constexpr size_t kMaxFileNesting = 8;
+  // A scene or template file builds at most this many objects, the copies of the templates it
+  // places with "instance" included: templates placing templates multiply, and a chain of a few
+  // files would otherwise fill the memory.
+  static constexpr uint64_t kMaxBuiltObjects = 1'000'000;
 
   explicit ContentLibrary(World& world);
   ~ContentLibrary() override;
@@ -58,11 +63,15 @@ class ContentLibrary : public WorldSystem {
  private:
   friend class SceneFileLoader;
 
+  struct TemplateSize {
+    int height = 0;        // levels of objects, the root's included
+    uint64_t objects = 0;  // objects a copy builds
+  };
   struct TemplateEntry {
     Ref<SceneObject> root;
     std::vector<Diagnostic> errors;  // a file that failed stays failed
     std::string why;
-    int height = 0;  // levels of objects, the root's included
+    TemplateSize size;
   };
   struct AssetEntry {
     std::shared_ptr<void> asset;
@@ -71,9 +80,9 @@ class ContentLibrary : public WorldSystem {
   };
 
   // Loads a template for a file being read; faults of the template are appended to `out`.
-  // `height` receives its levels of objects, placed templates included.
+  // `size` receives its levels and count of objects, placed templates included.
   SceneObject* TemplateFor(const std::string& path, std::vector<Diagnostic>& out, std::string& why,
-                           int* height = nullptr);
+                           TemplateSize* size = nullptr);
   std::shared_ptr<void> AssetFor(const std::string& path, const TypeInfo& type,
                                  std::vector<Diagnostic>& out, std::string& why);
 

@@ -135,6 +135,19 @@ class LevelScope {
 };
 }  // namespace
 
+void SceneFileLoader::CountBuilt(uint64_t objects, uint32_t offset, std::string_view placed) {
+  constexpr uint64_t kMax = ContentLibrary::kMaxBuiltObjects;
+  const bool under = builds_ <= kMax;
+  builds_ += objects;  // each term is at most kMax, so the sum cannot wrap
+  if (!under || builds_ <= kMax) return;
+  std::string message = "the file builds more than " + std::to_string(kMax) + " objects";
+  if (!placed.empty()) {
+    message = "the template " + EscapeText(placed, 120) + " builds " + std::to_string(objects) +
+              " objects; placed here, " + message;
+  }
+  Error(offset, message + " (the copies of templates placed by \"instance\" count)");
+}
+
 size_t SceneFileLoader::ReadObject(const JsonValue& v, bool templateRoot) {
   // Checked before the object is read, so that no walk goes further down.
   if (library_.objectDepth_ >= ContentLibrary::kMaxObjectDepth) {
@@ -167,19 +180,21 @@ size_t SceneFileLoader::ReadObject(const JsonValue& v, bool templateRoot) {
       Expected("the path of a template file", *inst);
     } else {
       std::string why;
-      int height = 0;
-      object().instanceOf = library_.TemplateFor(std::string(inst->Text()), errors_, why, &height);
+      ContentLibrary::TemplateSize size;
+      object().instanceOf = library_.TemplateFor(std::string(inst->Text()), errors_, why, &size);
       // The template's root takes this object's place.
       if (!object().instanceOf) {
         Error(inst->offset, why);
-      } else if (here - 1 + height > ContentLibrary::kMaxObjectDepth) {
+      } else if (here - 1 + size.height > ContentLibrary::kMaxObjectDepth) {
         Error(inst->offset, "the template " + EscapeText(inst->Text(), 120) + " holds " +
-                                std::to_string(height) +
+                                std::to_string(size.height) +
                                 " levels of objects; placed here, at level " +
                                 std::to_string(here) + ", objects nest more than " +
                                 std::to_string(ContentLibrary::kMaxObjectDepth) + " levels deep");
+      } else {
+        CountBuilt(size.objects, inst->offset, inst->Text());
       }
-      deepest_ = std::max(deepest_, here - 1 + height);
+      deepest_ = std::max(deepest_, here - 1 + size.height);
     }
     for (Key k : {kComponents, kChildren}) {
       if (const JsonValue* x = key[k]) {
@@ -190,6 +205,7 @@ size_t SceneFileLoader::ReadObject(const JsonValue& v, bool templateRoot) {
       }
     }
   }
+  if (!key[kInstance]) CountBuilt(1, v.offset, {});
   if (const JsonValue* id = key[kId]) DefineId(*id, Target{index, nullptr, nullptr});
   ReadString(key[kName], "name", object().name);
   ReadString(key[kTag], "tag", object().tag);

@@ -49,6 +49,8 @@ class SceneFileLoader {
   std::vector<Diagnostic>& Errors() { return errors_; }
   // The deepest level of objects read, templates placed by instance included.
   int Deepest() const { return deepest_; }
+  // The objects a build of the file makes, the copies of templates placed by instance included.
+  uint64_t Builds() const { return builds_; }
   std::vector<SceneObject*> Build(Transform* parent, bool asTemplate);
 
  private:
@@ -188,6 +190,9 @@ class SceneFileLoader {
   bool CheckNoDuplicates(const JsonValue& v);
 
   size_t ReadObject(const JsonValue& v, bool templateRoot);
+  // Adds an object of the file (an empty `placed`) or the copy of a placed template to the
+  // objects the file builds; the first that takes it past the limit is refused.
+  void CountBuilt(uint64_t objects, uint32_t offset, std::string_view placed);
   // An optional string or [x, y, z] value `x` of an object's key (null when the object does
   // not give it); ReadPlacement is true when it was read.
   void ReadString(const JsonValue* x, std::string_view key, std::optional<std::string_view>& out);
@@ -248,6 +253,7 @@ class SceneFileLoader {
   std::vector<ResolvedBinding> bindings_;
   bool inAsset_ = false;
   int deepest_ = 0;  // the deepest level of objects read, placed templates included
+  uint64_t builds_ = 0;  // see Builds()
 };
 
 }  // namespace seam

@@ -119,6 +119,60 @@ TEST_F(NestingTest, ATreeAtTheLimitLoadsCopiesHidesAndGoes) {
   EXPECT_EQ(world.Roots().size(), 0u);
 }
 
+// Templates placing templates multiply. Each of w0-w4 is a root holding ten copies of the next,
+// so w0 builds 111,111 objects, and a file placing it ten times would build past a million.
+TEST_F(NestingTest, AFileBuildsAtMostAMillionObjectsPlacedTemplatesIncluded) {
+  Add("w5.json", R"({"objects": [{"name": "Leaf"}]})");
+  for (int i = 4; i >= 0; --i) {
+    std::string copies;
+    for (int k = 0; k < 10; ++k) {
+      copies += (k ? ", " : "") + std::string(R"({"instance": "w)") + std::to_string(i + 1) +
+                R"(.json"})";
+    }
+    Add("w" + std::to_string(i) + ".json", R"({"objects": [{"children": [)" + copies + "]}]}");
+  }
+  auto placing = [](int copies, const std::string& rest) {
+    std::string text = R"({"objects": [)";
+    for (int k = 0; k < copies; ++k) text += std::string(k ? ", " : "") + R"({"instance": "w0.json"})";
+    return text + rest + "]}";
+  };
+  const std::string ten = placing(10, "");
+  Add("ten.json", ten);
+  std::vector<std::string> errors = LoadErrors("ten.json");
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0], "ten.json:1:" + std::to_string(ten.rfind(R"("w0.json")") + 1) +
+                           ": error: objects[9].instance: the template w0.json builds 111111 "
+                           "objects; placed here, the file builds more than 1000000 objects (the "
+                           "copies of templates placed by \"instance\" count)");
+  EXPECT_TRUE(world.Roots().empty());
+  EXPECT_EQ(Checked("ten.json"), errors);
+
+  // Nine copies and one object of the file's own are a million exactly; one more is refused.
+  Add("million.json", placing(9, R"(, {"name": "A"})"));
+  EXPECT_TRUE(content().Check("million.json").empty());
+  const std::string over = placing(9, R"(, {"name": "A"}, {"name": "B"})");
+  Add("over.json", over);
+  std::vector<Diagnostic> faults = content().Check("over.json");
+  ASSERT_EQ(faults.size(), 1u);
+  EXPECT_EQ(faults[0].Format(),
+            "over.json:1:" + std::to_string(over.find(R"({"name": "B"})") + 1) +
+                ": error: objects[10]: the file builds more than 1000000 objects (the copies of "
+                "templates placed by \"instance\" count)");
+
+  // One copy loads whole.
+  Add("one.json", placing(1, ""));
+  EXPECT_TRUE(LoadErrors("one.json").empty());
+  size_t built = 0;
+  std::vector<Transform*> open{&world.Roots().at(0)->GetTransform()};
+  while (!open.empty()) {
+    Transform* t = open.back();
+    open.pop_back();
+    ++built;
+    for (size_t c = 0; c < t->ChildCount(); ++c) open.push_back(&t->Child(c));
+  }
+  EXPECT_EQ(built, 111111u);
+}
+
 // Templates that name templates through their fields are read one inside the other.
 TEST_F(NestingTest, FilesNamingFilesNestAtMostEightDeep) {
   for (int i = 0; i < 12; ++i) {
