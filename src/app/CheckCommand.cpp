@@ -33,6 +33,15 @@ fs::path ContentRootOf(const fs::path& file, const fs::path& fallback) {
   return fallback;
 }
 
+// A fault's file as one would type it here: relative to the working folder when it lies inside,
+// as given otherwise.
+std::string AsTyped(const std::string& shown, const fs::path& workingFolder) {
+  fs::path file(shown);
+  if (!file.is_absolute() || workingFolder.empty()) return shown;
+  fs::path relative = file.lexically_relative(workingFolder);
+  return !relative.empty() && *relative.begin() != ".." ? relative.string() : shown;
+}
+
 // The ad network's settings file is not scene data: the network's own reader checks it.
 std::vector<Diagnostic> CheckAdsFile(const std::string& file) {
   std::ifstream in(file, std::ios::binary);
@@ -50,6 +59,8 @@ std::vector<Diagnostic> CheckAdsFile(const std::string& file) {
 // Checks each file against the registry, as a load would, printing every fault.
 int Check(const std::vector<std::string>& files, const std::string& contentOption) {
   int faults = 0;
+  std::error_code noFolder;
+  const fs::path workingFolder = fs::current_path(noFolder);
   for (const std::string& file : files) {
     fs::path root = contentOption.empty() ? ContentRootOf(file, DiskContentFiles::DefaultRoot())
                                           : fs::path(contentOption);
@@ -92,7 +103,10 @@ int Check(const std::vector<std::string>& files, const std::string& contentOptio
       bool templateFile = doc && doc->Root().Find("objects") && inTemplates && !listed;
       diagnostics = content.Check(path, templateFile);
     }
-    for (const Diagnostic& d : diagnostics) std::fprintf(stderr, "%s\n", d.Format().c_str());
+    for (Diagnostic& d : diagnostics) {
+      d.file = AsTyped(d.file, workingFolder);
+      std::fprintf(stderr, "%s\n", d.Format().c_str());
+    }
     faults += static_cast<int>(diagnostics.size());
   }
   if (faults == 0) std::printf("%zu file(s) checked, no faults\n", files.size());

@@ -252,7 +252,7 @@ class SceneFileLoader {
   std::vector<PendingHolds> pendingHolds_;
   std::vector<ResolvedBinding> bindings_;
   bool inAsset_ = false;
-  int deepest_ = 0;  // the deepest level of objects read, placed templates included
+  int deepest_ = 0;      // the deepest level of objects read, placed templates included
   uint64_t builds_ = 0;  // see Builds()
 };
 

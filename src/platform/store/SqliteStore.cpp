@@ -263,8 +263,7 @@ class Opener {
   // tried again, with nothing held between tries, until the busy wait is spent. Once the other
   // connection has switched the file, the next try finds it in WAL mode already.
   std::string SwitchToWal() {
-    const auto deadline =
-        std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyWaitMs);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyWaitMs);
     for (;;) {
       Statement statement = Prepare("PRAGMA journal_mode=WAL");
       int code = sqlite3_step(statement.get());

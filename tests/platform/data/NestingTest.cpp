@@ -133,7 +133,9 @@ TEST_F(NestingTest, AFileBuildsAtMostAMillionObjectsPlacedTemplatesIncluded) {
   }
   auto placing = [](int copies, const std::string& rest) {
     std::string text = R"({"objects": [)";
-    for (int k = 0; k < copies; ++k) text += std::string(k ? ", " : "") + R"({"instance": "w0.json"})";
+    for (int k = 0; k < copies; ++k) {
+      text += std::string(k ? ", " : "") + R"({"instance": "w0.json"})";
+    }
     return text + rest + "]}";
   };
   const std::string ten = placing(10, "");
