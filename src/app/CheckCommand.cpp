@@ -33,13 +33,11 @@ fs::path ContentRootOf(const fs::path& file, const fs::path& fallback) {
   return fallback;
 }
 
-// A fault's file as one would type it here: relative to the working folder when it lies inside,
-// as given otherwise.
-std::string AsTyped(const std::string& shown, const fs::path& workingFolder) {
-  fs::path file(shown);
-  if (!file.is_absolute() || workingFolder.empty()) return shown;
-  fs::path relative = file.lexically_relative(workingFolder);
-  return !relative.empty() && *relative.begin() != ".." ? relative.string() : shown;
+// `file` named relative to `folder` when it lies inside it, as given otherwise (also when one
+// of the two is absolute and the other not).
+std::string NamedFrom(const fs::path& file, const fs::path& folder) {
+  fs::path relative = file.lexically_relative(folder);
+  return !relative.empty() && *relative.begin() != ".." ? relative.string() : file.string();
 }
 
 // The ad network's settings file is not scene data: the network's own reader checks it.
@@ -85,9 +83,7 @@ int Check(const std::vector<std::string>& files, const std::string& contentOptio
       }
     }
     // Paths inside the content folder are named relative to it, as scene data names them.
-    fs::path relative = absFile.lexically_relative(absRoot);
-    std::string path =
-        !relative.empty() && *relative.begin() != ".." ? relative.string() : absFile.string();
+    std::string path = NamedFrom(absFile, absRoot);
     std::vector<Diagnostic> diagnostics;
     if (fs::path(file).filename() == "ads.json") {
       diagnostics = CheckAdsFile(file);
@@ -104,7 +100,7 @@ int Check(const std::vector<std::string>& files, const std::string& contentOptio
       diagnostics = content.Check(path, templateFile);
     }
     for (Diagnostic& d : diagnostics) {
-      d.file = AsTyped(d.file, workingFolder);
+      d.file = NamedFrom(d.file, workingFolder);  // as one would type it here
       std::fprintf(stderr, "%s\n", d.Format().c_str());
     }
     faults += static_cast<int>(diagnostics.size());

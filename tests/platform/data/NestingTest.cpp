@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "SceneDataFixture.h"
+#include "platform/scene/TreeWalk.h"
 
 namespace seam {
 namespace {
@@ -165,13 +166,10 @@ TEST_F(NestingTest, AFileBuildsAtMostAMillionObjectsPlacedTemplatesIncluded) {
   Add("one.json", placing(1, ""));
   EXPECT_TRUE(LoadErrors("one.json").empty());
   size_t built = 0;
-  std::vector<Transform*> open{&world.Roots().at(0)->GetTransform()};
-  while (!open.empty()) {
-    Transform* t = open.back();
-    open.pop_back();
+  WalkTree(*world.Roots().at(0), [&](SceneObject&) {
     ++built;
-    for (size_t c = 0; c < t->ChildCount(); ++c) open.push_back(&t->Child(c));
-  }
+    return WalkResult::Continue;
+  });
   EXPECT_EQ(built, 111111u);
 }
 
