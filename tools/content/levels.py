@@ -1,16 +1,12 @@
-"""The track pieces, the five level templates, the finish area and the level scene."""
+"""The track pieces, the five level templates and the finish area."""
 
 import math
 import random
 
-from generate import (CATEGORIES, COLORS, GATE_COLORS, PALETTES, collectable_names, figure, group,
+from builders import (CATEGORIES, COLORS, GATE_COLORS, HAVE, PALETTES, collectable_names, figure, group,
                       model_outfit, part, walk_clip)
 from scene import (box_trigger, button, call, comp, image, instance, label, mesh, num, obj, rect,
                    ref, renderer, sphere_trigger, template, text_box, ui, vec, write)
-
-# Types that have landed in the engine and game; pieces of the others are left out until they do.
-HAVE = {"gates", "pools", "transfer", "pins", "coins", "leaderboard", "settings", "collectables",
-        "obstacles", "finish", "reward", "ads"}
 
 TRACK_WIDTH = 5.0
 LANE = 1.25  # half a lane's width: two-lane gates stand at -LANE and +LANE
@@ -364,8 +360,8 @@ def level_progress(dots):
 
 
 def write_all():
+    """Writes the jump effect and the level templates; returns the level paths in play order."""
     jump_template()
     for name, category, length, difficulty, dots in LEVELS:
         level_template(name, category, length, difficulty, dots)
-    import main_scene
-    main_scene.write_scene([f"templates/levels/{l[0]}.json" for l in LEVELS])
+    return [f"templates/levels/{l[0]}.json" for l in LEVELS]

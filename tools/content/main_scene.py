@@ -1,7 +1,6 @@
 """The level scene: managers, the runner, cameras, sound and the whole interface."""
 
-from generate import CATEGORIES, COLORS, figure, figure_clips, group, part
-from levels import HAVE
+from builders import CATEGORIES, COLORS, HAVE, figure, figure_clips, group, part
 from scene import (box_trigger, button, call, comp, image, label, obj, rect, ref, sphere_trigger,
                    template, text_box, ui, write)
 
