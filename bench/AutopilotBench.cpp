@@ -27,7 +27,7 @@ using namespace seam;
 size_t ShippedLevels() {
   GameSession session(DiskContentFiles::DefaultRoot(), std::make_shared<MemoryStore>(), 1,
                       std::make_shared<ScriptedInput>());
-  return LevelManager::Instance()->levels.size();
+  return LevelManager::Instance(session.GetWorld())->levels.size();
 }
 
 // Plays `levels` levels with the autopilot; the record gets the run's input.

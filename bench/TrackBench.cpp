@@ -181,7 +181,7 @@ struct TrackWorld {
     for (SceneObject* r : std::vector<SceneObject*>(world.Roots())) world.Destroy(*r);
     world.Step(1.0f / 60);
     world.GetSystem<ContentLibrary>().LoadScene("track.json");
-    Player::Instance()->dress = Ref<Dress>(world.FindObject("Body")->GetComponent<Dress>());
+    Player::Instance(world)->dress = Ref<Dress>(world.FindObject("Body")->GetComponent<Dress>());
     runner = Ref<SceneObject>(world.FindObject("Runner"));
     world.Step(1.0f / 60);
     quiet.Clear();

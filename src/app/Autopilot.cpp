@@ -64,7 +64,7 @@ Autopilot::Autopilot(World& world, std::shared_ptr<ScriptedInput> input)
 void Autopilot::Rescan() {
   items_.clear();
   hasTarget_ = false;
-  Player* runner = Player::Instance();
+  Player* runner = Player::Instance(world_);
   runner_ = Ref<Component>(runner);
   if (!runner) return;
   const TypeRegistry& registry = TypeRegistry::Global();

@@ -51,7 +51,7 @@ void GameSession::SamplePieces() {
 }
 
 void GameSession::Track() {
-  GameManager* game = GameManager::Instance();
+  GameManager* game = GameManager::Instance(world_);
   if (game != game_.Get()) {
     if (current_.number > 0) EndLevel();
     if (game) {
@@ -61,8 +61,8 @@ void GameSession::Track() {
   }
   auto* runner = static_cast<Player*>(runner_.Get());
   if (!runner) {
-    runner_ = Ref<Component>(Player::Instance());
-    runner = Player::Instance();
+    runner_ = Ref<Component>(Player::Instance(world_));
+    runner = Player::Instance(world_);
   }
   if (runner) {
     // A knock-back is the runner moving backwards along the track.
@@ -90,8 +90,8 @@ void GameSession::BeginLevel() {
   coinsAtStart_ = store_->GetInt(kCoinKey);
   starsAtStart_ = store_->GetInt(kStarKey);
   won_ = lost_ = stopSeen_ = goingBack_ = false;
-  runner_ = Ref<Component>(Player::Instance());
-  lastZ_ = runner_ ? Player::Instance()->Owner().GetTransform().Position().z : 0;
+  runner_ = Ref<Component>(Player::Instance(world_));
+  lastZ_ = runner_ ? Player::Instance(world_)->Owner().GetTransform().Position().z : 0;
   onWin_ = game->gameEvents.endEvents.win.AddListener([this] { won_ = true; });
   onLose_ = game->gameEvents.endEvents.lose.AddListener([this] { lost_ = true; });
 }
@@ -107,9 +107,10 @@ void GameSession::EndLevel() {
 uint64_t GameSession::StateHash() const {
   Fnv64 hash;
   store_->HashInto(hash);
-  if (UIManager* ui = UIManager::Instance()) hash.Add(int64_t{ui->coinController.currentCoint});
+  if (UIManager* ui = UIManager::Instance(world_))
+    hash.Add(int64_t{ui->coinController.currentCoint});
   hash.Add(int64_t{store_->GetInt(kLevelKey)});
-  if (Player* runner = Player::Instance()) {
+  if (Player* runner = Player::Instance(world_)) {
     const Vec3 p = runner->Owner().GetTransform().Position();
     hash.Add(p.x).Add(p.y).Add(p.z);
     if (SceneObject* body = runner->swerve.moveTransform.Get()) {

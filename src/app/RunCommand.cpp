@@ -40,7 +40,7 @@ void PrintLevel(const LevelReport& l) {
 // How far the runner is along the level: its distance to the finish line, found by type name.
 double LevelFraction(World& world) {
   const TypeInfo* line = TypeRegistry::Global().Find("FinishLine");
-  Player* runner = Player::Instance();
+  Player* runner = Player::Instance(world);
   if (!line || !runner) return 0;
   for (SceneObject* root : world.Roots()) {
     for (Component* c : root->GetComponentsInChildren<Component>()) {

@@ -36,7 +36,7 @@ void Dress::Iron() {
 }
 
 void Dress::Merge() {
-  Particles* particles = DressWearer::CurrentParticles();
+  Particles* particles = DressWearer::CurrentParticles(GetWorld());
   if (particles && particles->orbit) particles->orbit->Play();
   for (size_t i = 0; i < dressPieces.size(); ++i) {
     if (DressPiece* p = dressPieces[i].Get()) p->ResetlocalPosition();

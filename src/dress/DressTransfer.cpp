@@ -33,7 +33,7 @@ void ActiveDefaultDress::Control() const {
 }
 
 void DressTransfer::OnEnable() {
-  if (Dress* dress = DressWearer::CurrentDress()) {
+  if (Dress* dress = DressWearer::CurrentDress(GetWorld())) {
     Open(dress->getActiveDresses());
   } else {
     Log::Write("Finish model " + EscapeText(Owner().Name()) +

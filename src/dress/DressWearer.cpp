@@ -2,31 +2,22 @@
 
 namespace seam {
 
-namespace {
-DressWearer::Finder& Slot() {
-  static DressWearer::Finder finder = nullptr;
-  return finder;
-}
-DressWearer::DressFinder& DressSlot() {
-  static DressWearer::DressFinder finder = nullptr;
-  return finder;
-}
-}  // namespace
-
-void DressWearer::SetFinder(Finder finder) {
-  Slot() = finder;
+void DressWearer::SetFinder(World& world, Finder finder) {
+  world.Local<Finders>().particles = finder;
 }
 
-Particles* DressWearer::CurrentParticles() {
-  return Slot() ? Slot()() : nullptr;
+Particles* DressWearer::CurrentParticles(World& world) {
+  Finder finder = world.Local<Finders>().particles;
+  return finder ? finder(world) : nullptr;
 }
 
-void DressWearer::SetDressFinder(DressFinder finder) {
-  DressSlot() = finder;
+void DressWearer::SetDressFinder(World& world, DressFinder finder) {
+  world.Local<Finders>().dress = finder;
 }
 
-Dress* DressWearer::CurrentDress() {
-  return DressSlot() ? DressSlot()() : nullptr;
+Dress* DressWearer::CurrentDress(World& world) {
+  DressFinder finder = world.Local<Finders>().dress;
+  return finder ? finder(world) : nullptr;
 }
 
 }  // namespace seam

@@ -19,7 +19,7 @@ void Finish::OnCreate() {
 }
 
 void Finish::OnFirstRun() {
-  Ref<GameManager> game(GameManager::Instance());
+  Ref<GameManager> game(GameManager::Instance(GetWorld()));
   if (!game) {
     Log::Write("Finish " + EscapeText(Owner().Name()) +
                ": no game manager, the bar's rest wins nothing");
@@ -35,7 +35,7 @@ void Finish::OnFirstRun() {
 
 void Finish::InvokeEnterGate() {
   enterGate.Invoke();
-  if (Player* player = Player::Instance()) player->Owner().SetActive(false);
+  if (Player* player = Player::Instance(GetWorld())) player->Owner().SetActive(false);
 }
 
 }  // namespace seam

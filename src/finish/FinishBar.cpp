@@ -44,7 +44,7 @@ Routine FinishBar::Rise(float targetUp) {
     }
   }
   co_await Seconds(kRestSeconds);
-  if (Finish* finish = Finish::Instance()) {
+  if (Finish* finish = Finish::Instance(GetWorld())) {
     finish->onBarStop.Invoke();
   } else {
     Log::Write("Finish bar " + EscapeText(Owner().Name()) + ": the scene has no finish to tell");

@@ -10,7 +10,7 @@ namespace seam {
 SEAM_COMPONENT(FinishGate, Gate) {}
 
 void FinishGate::Run() {
-  if (Finish* finish = Finish::Instance()) {
+  if (Finish* finish = Finish::Instance(GetWorld())) {
     finish->InvokeEnterGate();
   } else {
     Log::Write("Finish gate " + EscapeText(Owner().Name()) + ": the scene has no finish");

@@ -21,7 +21,7 @@ SEAM_COMPONENT(FinishLine, Dedector) {
 }
 
 void FinishLine::OnFirstRun() {
-  if (Finish* finish = Finish::Instance()) {
+  if (Finish* finish = Finish::Instance(GetWorld())) {
     stopConnection = finish->enterGate.AddListener([self = Ref<FinishLine>(this)] {
       if (self) self->Stop();
     });
@@ -36,7 +36,7 @@ void FinishLine::OnTriggerEnter(Collider& other) {
                " has no finish gate: the runner runs on");
     return;
   }
-  if (Player* player = Player::Instance()) player->isStop = true;
+  if (Player* player = Player::Instance(GetWorld())) player->isStop = true;
   Run(other.Owner().GetTransform());
 }
 

@@ -26,7 +26,7 @@ SEAM_COMPONENT(FinishModel, Component) {
 }
 
 void FinishModelController::OnFirstRun() {
-  Finish* finish = Finish::Instance();
+  Finish* finish = Finish::Instance(GetWorld());
   if (!finish) {
     Log::Write("Finish models " + EscapeText(Owner().Name()) +
                ": the scene has no finish to listen to");
@@ -38,7 +38,7 @@ void FinishModelController::OnFirstRun() {
 }
 
 void FinishModelController::Run() {
-  LevelManager* levels = LevelManager::Instance();
+  LevelManager* levels = LevelManager::Instance(GetWorld());
   if (!levels) {
     Log::Write("Finish models " + EscapeText(Owner().Name()) +
                ": no level manager, no model is chosen");

@@ -63,7 +63,7 @@ void FinishScore::Run() {
 
 void FinishScore::RunFinishBar() {
   const int n = GetWorld().GetRandom().Range(7, 11);
-  if (UIManager* ui = UIManager::Instance()) {
+  if (UIManager* ui = UIManager::Instance(GetWorld())) {
     ui->rewardDiamond = 2 * n;
     ui->rewardStar = n / 4 + 1;
   } else {

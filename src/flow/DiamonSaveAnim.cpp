@@ -12,12 +12,13 @@ SEAM_COMPONENT(DiamonSaveAnim, CountingAnim) {}
 
 void DiamonSaveAnim::InvokeOnDone() {
   onDone.Invoke();
-  UIManager* ui = UIManager::Instance();
+  UIManager* ui = UIManager::Instance(GetWorld());
   // A second banking in the same scene (or a second counter of this variant) ends another
   // count before the queued reload runs; raising the index again would skip a level.
-  if (advanced_ || (ui && advancedScene_.Get() == ui)) return;
+  Ref<UIManager>& advancedScene = GetWorld().Local<AdvancedScene>().ui;
+  if (advanced_ || (ui && advancedScene.Get() == ui)) return;
   advanced_ = true;
-  if (ui) advancedScene_ = Ref<UIManager>(ui);
+  if (ui) advancedScene = Ref<UIManager>(ui);
   LevelInfo levelInfo(GetWorld().Store());
   levelInfo.activeLevelId(SaturateToInt(std::int64_t{levelInfo.activeLevelId()} + 1));
   if (ui && ui->sceneControl) ui->sceneControl->RestartGame();

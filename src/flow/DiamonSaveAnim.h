@@ -16,8 +16,11 @@ class DiamonSaveAnim : public CountingAnim {
 
  private:
   bool advanced_ = false;
-  // The interface manager of the scene whose index was last raised; it dies with its scene.
-  static inline Ref<UIManager> advancedScene_;
+  // The interface manager of the scene whose index was last raised, one per world; it dies
+  // with its scene.
+  struct AdvancedScene {
+    Ref<UIManager> ui;
+  };
 };
 
 }  // namespace seam

@@ -29,19 +29,19 @@ void GameManager::OnFirstRun() {
 void GameManager::InvokeLoadScene() {
   currentLevel = GetWorld().ActiveSceneIndex();
   gameEvents.onLoadScene.Invoke();
-  if (UIManager* ui = UIManager::Instance()) ui->events.game.onLoadScene.Invoke();
+  if (UIManager* ui = UIManager::Instance(GetWorld())) ui->events.game.onLoadScene.Invoke();
 }
 
 void GameManager::InvokeStartGame() {
   if (isStartPlay) return;
   isStartPlay = true;
   gameEvents.onStartGame.Invoke();
-  if (UIManager* ui = UIManager::Instance()) ui->events.game.onStartGame.Invoke();
+  if (UIManager* ui = UIManager::Instance(GetWorld())) ui->events.game.onStartGame.Invoke();
 }
 
 void GameManager::InvokeWin() {
   gameEvents.endEvents.InvokeWin();
-  if (UIManager* ui = UIManager::Instance()) ui->InvokeWin();
+  if (UIManager* ui = UIManager::Instance(GetWorld())) ui->InvokeWin();
 }
 
 void GameManager::InvokeWin(float time) {
@@ -50,7 +50,7 @@ void GameManager::InvokeWin(float time) {
 
 void GameManager::InvokeLose() {
   gameEvents.endEvents.InvokeLose();
-  if (UIManager* ui = UIManager::Instance()) ui->InvokeLose(1);
+  if (UIManager* ui = UIManager::Instance(GetWorld())) ui->InvokeLose(1);
 }
 
 void GameManager::InvokeLose(float time) {

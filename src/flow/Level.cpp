@@ -24,7 +24,7 @@ void Level::OnStartGame() {
 void Level::OnEnable() {
   // The game manager is created before the level manager that copies this level; a level
   // shown without one simply has nothing to listen to.
-  if (GameManager* game = GameManager::Instance()) {
+  if (GameManager* game = GameManager::Instance(GetWorld())) {
     winConnection_ = game->gameEvents.endEvents.win.AddListener([this] { InvokeOnWin(); });
     startConnection_ = game->gameEvents.onStartGame.AddListener([this] { OnStartGame(); });
   }

@@ -56,7 +56,7 @@ void LevelManager::BuildLevel() {
 void LevelManager::OnFirstRun() {
   // The runner wears the level's dress from before its first frame; every first run of the
   // scene comes before any frame, so the order among first runs does not matter here.
-  if (Player* player = Player::Instance()) player->dress = dress;
+  if (Player* player = Player::Instance(GetWorld())) player->dress = dress;
 }
 
 }  // namespace seam

@@ -23,14 +23,14 @@ void DragObject::OnCreate() {
 void DragObject::OnFirstRun() {
   // The listener stays for the life of the scene; a scene without a touch controller drags
   // nothing.
-  if (TouchController* touch = TouchController::Instance()) {
+  if (TouchController* touch = TouchController::Instance(GetWorld())) {
     holdListener_ =
         touch->touchEvents.onHoldEvent.AddListener([this](float held) { MoveTouchPosition(held); });
   }
 }
 
 void DragObject::MoveTouchPosition(float /*pressTime*/) {
-  TouchController* touch = TouchController::Instance();
+  TouchController* touch = TouchController::Instance(GetWorld());
   if (!touch) return;
   Vec2 p = touch->touch().position;
   if (CanDragged(Vec3(p.x, p.y, 0), "Plane")) dragThis->GetTransform().SetPosition(newPosition());

@@ -20,19 +20,19 @@ SEAM_COMPONENT(Player, Component) {
 
 namespace {
 // Tailoring the dress plays the runner's orbit effect, the finish model copies its dress and
-// picked-up pins fly after its pin target: the runner hands these links over when it is made,
-// rather than through a static initialiser that only runs when the linker keeps this file.
-void HandOverRunnerLinks() {
-  DressWearer::SetFinder([]() -> Particles* {
-    Player* player = Player::Instance();
+// picked-up pins fly after its pin target: the runner hands these links to its world when it is
+// made.
+void HandOverRunnerLinks(World& world) {
+  DressWearer::SetFinder(world, [](World& w) -> Particles* {
+    Player* player = Player::Instance(w);
     return player ? &player->particles : nullptr;
   });
-  DressWearer::SetDressFinder([]() -> Dress* {
-    Player* player = Player::Instance();
+  DressWearer::SetDressFinder(world, [](World& w) -> Dress* {
+    Player* player = Player::Instance(w);
     return player ? player->dress.Get() : nullptr;
   });
-  PinRunner::SetFinder([]() -> Transform* {
-    Player* player = Player::Instance();
+  PinRunner::SetFinder(world, [](World& w) -> Transform* {
+    Player* player = Player::Instance(w);
     return player && player->pinTarget ? &player->pinTarget->GetTransform() : nullptr;
   });
 }
@@ -40,7 +40,7 @@ void HandOverRunnerLinks() {
 
 void Player::OnCreate() {
   ClaimInstance(*this);
-  HandOverRunnerLinks();
+  HandOverRunnerLinks(GetWorld());
 }
 
 void Player::OnFirstRun() {

@@ -12,7 +12,7 @@ SEAM_COMPONENT(WheelDirection, Component) {
 
 void WheelDirection::OnFrame() {
   // Without a registered runner there is no steering value to follow.
-  Player* player = Player::Instance();
+  Player* player = Player::Instance(GetWorld());
   if (!player) return;
   turn = turn.SetTurnValue(player->swap);
   turn.SetFrame(GetWorld().FrameTime()).Execute();

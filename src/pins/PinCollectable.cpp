@@ -26,7 +26,7 @@ Pin& PinCollectable::SetTarget(Vec3 _pos, Quat _rot, Vec3 _scale) {
 
 void PinCollectable::OnTriggerEnter(Collider& /*other*/) {
   if (isCollect) return;
-  Transform* pinTarget = PinRunner::PinTarget();
+  Transform* pinTarget = PinRunner::PinTarget(GetWorld());
   if (!pinTarget) {
     // Left on the track, so a runner that has its pin target later can still pick it up.
     Log::Write("Pin " + EscapeText(Owner().Name()) +

@@ -2,19 +2,13 @@
 
 namespace seam {
 
-namespace {
-PinRunner::Finder& Slot() {
-  static PinRunner::Finder finder = nullptr;
-  return finder;
-}
-}  // namespace
-
-void PinRunner::SetFinder(Finder finder) {
-  Slot() = finder;
+void PinRunner::SetFinder(World& world, Finder finder) {
+  world.Local<Slot>().finder = finder;
 }
 
-Transform* PinRunner::PinTarget() {
-  return Slot() ? Slot()() : nullptr;
+Transform* PinRunner::PinTarget(World& world) {
+  Finder finder = world.Local<Slot>().finder;
+  return finder ? finder(world) : nullptr;
 }
 
 }  // namespace seam

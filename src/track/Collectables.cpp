@@ -44,7 +44,7 @@ SEAM_COMPONENT(CollectableJump, Component) {
 // ---- Collactable ----
 
 Collactable& Collactable::Open(DressPieceBehaviour& piece) {
-  Player* player = Player::Instance();
+  Player* player = Player::Instance(GetWorld());
   if (Dress* dress = player ? player->dress.Get() : nullptr) {
     dress->Open(piece);
   } else {
@@ -136,7 +136,7 @@ void CollectableTrigger::Active(DressPieceBehaviour& piece) {
 void CollectableTrigger::OnTriggerEnter(Collider& /*other*/) {
   // A contact that arrives after the collectable went back to its pool is ignored.
   if (!Owner().ActiveInTree()) return;
-  if (PoolManager* pools = PoolManager::Instance()) {
+  if (PoolManager* pools = PoolManager::Instance(GetWorld())) {
     pools->PullFromPool(PoolNames::collectableParticle, GetTransform().Position());
   }
   Collactable* owner = collactable.Get();
@@ -158,7 +158,7 @@ CollectableJump& CollectableJump::SetPosition() {
   }
   carried->isOpenRandom = false;
   carried->CloseActiveTrigger();
-  Player* player = Player::Instance();
+  Player* player = Player::Instance(GetWorld());
   if (!player) {
     Log::Write("CollectableJump " + Owner().Name() + ": no runner to land ahead of");
     return *this;

@@ -7,7 +7,7 @@
 namespace seam {
 
 Dress* GateTarget::RunnerDress(const Component& gate) {
-  Player* player = Player::Instance();
+  Player* player = Player::Instance(gate.GetWorld());
   if (!player) return nullptr;
   if (!player->dress) {
     Log::Write("Gate " + EscapeText(gate.Owner().Name()) + ": the runner wears no dress");
@@ -17,7 +17,7 @@ Dress* GateTarget::RunnerDress(const Component& gate) {
 }
 
 PinController* GateTarget::RunnerPins(const Component& gate) {
-  Player* player = Player::Instance();
+  Player* player = Player::Instance(gate.GetWorld());
   if (!player) return nullptr;
   if (!player->pinController) {
     Log::Write("Gate " + EscapeText(gate.Owner().Name()) + ": the runner has no pin controller");

@@ -20,7 +20,7 @@ SEAM_COMPONENT(ObstacleTrigger, Trigger) {
 SEAM_COMPONENT(ObstacleDropTrigger, Trigger) {}
 
 void KnockBackRunner(const Component& obstacle) {
-  Player* player = Player::Instance();
+  Player* player = Player::Instance(obstacle.GetWorld());
   if (!player) return;
   if (PlayerDamageAnim* anim = player->damageAnim.Get()) {
     anim->Rebound();
@@ -44,7 +44,7 @@ void ObstacleDropTrigger::Run() {
 }
 
 void ObstacleTrigger::Drop() {
-  Player* player = Player::Instance();
+  Player* player = Player::Instance(GetWorld());
   Dress* dress = player ? player->dress.Get() : nullptr;
   if (!dress) {
     if (player) Log::Write("Obstacle " + Owner().Name() + ": the runner wears no dress");
@@ -58,7 +58,7 @@ void ObstacleTrigger::Drop() {
   randomIndex = GetWorld().GetRandom().Range(0, static_cast<int>(candidates.size()));
   DressPieceBehaviour& piece = *candidates[static_cast<size_t>(randomIndex)];
 
-  PoolManager* pools = PoolManager::Instance();
+  PoolManager* pools = PoolManager::Instance(GetWorld());
   SceneObject* jumpObject =
       pools ? pools->PullFromPool(PoolNames::collactableJump, Vec3(0, 0, 0)) : nullptr;
   if (!jumpObject) {

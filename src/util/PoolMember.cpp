@@ -17,7 +17,7 @@ void PoolMember::OnDisable() {
   // A disable that leaves the member enabled on an object still active in the tree is no
   // deactivation: the scene is being unloaded or the object destroyed. Nothing goes back then.
   if (Enabled() && Owner().ActiveInTree()) return;
-  PoolManager* manager = PoolManager::Instance();
+  PoolManager* manager = PoolManager::Instance(GetWorld());
   if (!manager) return;
   manager->BackToPool(poolNames, Owner());
 }

@@ -14,7 +14,7 @@ SEAM_COMPONENT(TestA, Component) {
 }
 
 void TestA::OnClick() {
-  AdsController* ads = AdsController::Instance();
+  AdsController* ads = AdsController::Instance(GetWorld());
   RewardedController* rewarded = ads ? ads->rewardedController.Get() : nullptr;
   if (!rewarded) {
     Log::Write(ads ? "Ad test: the ads controller has no rewarded-ad controller; no ad requested"

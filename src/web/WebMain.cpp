@@ -159,7 +159,7 @@ void Frame() {
 extern "C" {
 // The runner's place across the track (what a drag moves), 0 when there is no runner.
 EMSCRIPTEN_KEEPALIVE double seam_runner_x() {
-  Player* runner = Player::Instance();
+  Player* runner = game ? Player::Instance(game->world) : nullptr;
   SceneObject* body = runner ? runner->swerve.moveTransform.Get() : nullptr;
   return body ? body->GetTransform().LocalPosition().x : 0.0;
 }

@@ -159,9 +159,8 @@ TEST(AdControllersTest, InterstitialShowsOnlyALoadedAd) {
 struct RewardCase : Driven {
   RewardCase() { ad = sdk.Fill(AdKind::Rewarded); }
   bool Ask() {
-    return facade.rewarded->ShowRewardedInterstitialAd("", 1, [this](bool paid) {
-      results.push_back(paid);
-    });
+    return facade.rewarded->ShowRewardedInterstitialAd(
+        "", 1, [this](bool paid) { results.push_back(paid); });
   }
   std::shared_ptr<FakeAd> ad;
   std::vector<bool> results;
@@ -225,7 +224,9 @@ TEST(RewardedControllerTest, RewardOfAnEarlierAdPaysNothingForTheLaterRequest) {
 class RefusingStore : public KeyValueStore {
  public:
   bool HasKey(std::string_view k) const override { return inner.HasKey(k); }
-  std::optional<std::int32_t> FindInt(std::string_view k) const override { return inner.FindInt(k); }
+  std::optional<std::int32_t> FindInt(std::string_view k) const override {
+    return inner.FindInt(k);
+  }
   std::optional<std::string> FindString(std::string_view k) const override {
     return inner.FindString(k);
   }
@@ -267,18 +268,20 @@ TEST(AdsControllerTest, FacadeSurvivesLoadsAndALaterOneRemovesItself) {
   struct Scenes : SceneSource {
     int SceneCount() const override { return 1; }
     std::string SceneName(int) const override { return "level"; }
-    void BuildScene(World& w, int) override { made.push_back(Ref<AdsController>(Facade::Make(w).ads)); }
+    void BuildScene(World& w, int) override {
+      made.push_back(Ref<AdsController>(Facade::Make(w).ads));
+    }
     std::vector<Ref<AdsController>> made;
   };
   auto scenes = std::make_shared<Scenes>();
   world.SetSceneSource(scenes);
   world.LoadSceneNow(0);
   for (int i = 0; i < 60; ++i) world.Step(kFrame);
-  AdsController* first = AdsController::Instance();
+  AdsController* first = AdsController::Instance(world);
   ASSERT_EQ(first, scenes->made[0].Get());
   world.LoadScene(0);
   for (int i = 0; i < 60; ++i) world.Step(kFrame);
-  EXPECT_EQ(AdsController::Instance(), first);
+  EXPECT_EQ(AdsController::Instance(world), first);
   EXPECT_FALSE(scenes->made[1]);  // the later facade went with its object and controllers
   EXPECT_EQ(world.Roots().size(), 1u);
   int banners = 0;

@@ -5,7 +5,9 @@
 
 #include "app/Autopilot.h"
 #include "app/GameSession.h"
+#include "flow/GameManager.h"
 #include "movement/Player.h"
+#include "platform/data/ContentFiles.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/store/MemoryStore.h"
 
@@ -19,7 +21,7 @@ TEST(AutopilotTest, SteersAroundTheHurdleBackToTheCoinThenIntoTheGate) {
   auto script = std::make_shared<ScriptedInput>();
   GameSession session(SEAM_TEST_FIXTURES_DIR "/app", std::make_shared<MemoryStore>(), 3, script);
   Autopilot pilot(session.GetWorld(), script);
-  Player& runner = *Player::Instance();
+  Player& runner = *Player::Instance(session.GetWorld());
   const Transform& body = runner.swerve.moveTransform->GetTransform();
   float atHurdle = NAN, atCoin = NAN, atGate = NAN;
   while (runner.Owner().GetTransform().Position().z < 32 && session.Frames() < 600) {
@@ -36,6 +38,44 @@ TEST(AutopilotTest, SteersAroundTheHurdleBackToTheCoinThenIntoTheGate) {
   EXPECT_NEAR(atCoin, 0.0f, 0.45f) << "back in the middle lane for the coin";
   EXPECT_NEAR(atGate, 1.4f, 0.8f);
   EXPECT_EQ(session.Current().bumps, 0);
+}
+
+// Two games in one process, stepped frame by frame in turn, each keep their own managers and
+// runner: both end where the same game played alone ends.
+TEST(AutopilotTest, TwoGamesSideBySideEachPlayAsOneAlone) {
+  constexpr int kFrames = 600;
+  struct Game {
+    std::shared_ptr<ScriptedInput> script = std::make_shared<ScriptedInput>();
+    GameSession session{DiskContentFiles::DefaultRoot(), std::make_shared<MemoryStore>(), 5,
+                        script};
+    Autopilot pilot{session.GetWorld(), script};
+    void Frame() {
+      pilot.BeforeFrame();
+      session.Step();
+    }
+  };
+  uint64_t alone = 0;
+  {
+    Game game;
+    for (int i = 0; i < kFrames; ++i) game.Frame();
+    alone = game.session.StateHash();
+  }
+  Game first;
+  Game second;
+  World& one = first.session.GetWorld();
+  World& two = second.session.GetWorld();
+  ASSERT_NE(GameManager::Instance(one), nullptr);
+  ASSERT_NE(GameManager::Instance(two), nullptr);
+  EXPECT_NE(GameManager::Instance(one), GameManager::Instance(two));
+  EXPECT_EQ(&Player::Instance(one)->GetWorld(), &one);
+  EXPECT_EQ(&Player::Instance(two)->GetWorld(), &two);
+  for (int i = 0; i < kFrames; ++i) {
+    first.Frame();
+    second.Frame();
+  }
+  EXPECT_GT(Player::Instance(one)->Owner().GetTransform().Position().z, 10) << "the game ran";
+  EXPECT_EQ(first.session.StateHash(), alone);
+  EXPECT_EQ(second.session.StateHash(), alone);
 }
 
 }  // namespace

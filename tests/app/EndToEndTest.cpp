@@ -37,8 +37,8 @@ int CoinCounter(World& world) {
   return coins ? std::stoi(coins->GetComponent<TextLabel>()->Text()) : -1;
 }
 
-std::string BuiltLevel() {
-  LevelManager* levels = LevelManager::Instance();
+std::string BuiltLevel(World& world) {
+  LevelManager* levels = LevelManager::Instance(world);
   return levels && levels->CurrentLevel() ? levels->CurrentLevel()->Owner().Name() : "";
 }
 
@@ -53,19 +53,20 @@ class EndToEndTest : public ::testing::Test {
     Ref<Component> game;
     Connection onWin;
     const size_t until = session.Finished().size() + levels;
+    World& world = session.GetWorld();
     while (session.Finished().size() < until) {
-      if (GameManager::Instance() != game.Get()) {
-        game = Ref<Component>(GameManager::Instance());
+      if (GameManager::Instance(world) != game.Get()) {
+        game = Ref<Component>(GameManager::Instance(world));
         shown.emplace_back();
-        World& world = session.GetWorld();
-        onWin = GameManager::Instance()->gameEvents.endEvents.win.AddListener([&shown, &world] {
-          if (shown.back().picked < 0) shown.back().picked = CoinCounter(world);
-        });
+        onWin =
+            GameManager::Instance(world)->gameEvents.endEvents.win.AddListener([&shown, &world] {
+              if (shown.back().picked < 0) shown.back().picked = CoinCounter(world);
+            });
       }
       pilot.BeforeFrame();
       session.Step();
-      UIManager* ui = UIManager::Instance();
-      if (ui && GameManager::Instance() == game.Get() && shown.back().picked >= 0) {
+      UIManager* ui = UIManager::Instance(world);
+      if (ui && GameManager::Instance(world) == game.Get() && shown.back().picked >= 0) {
         shown.back().paid = CoinCounter(session.GetWorld());
         shown.back().rewardDiamond = ui->rewardDiamond;
         shown.back().rewardStar = ui->rewardStar;
@@ -90,9 +91,9 @@ TEST_F(EndToEndTest, TheAutopilotWinsEveryShippedLevelAndProgressSurvivesAReopen
   {
     auto script = std::make_shared<ScriptedInput>();
     GameSession session(content, std::make_shared<SqliteStore>(storeFile), 11, script);
-    shipped = LevelManager::Instance()->levels.size();
+    shipped = LevelManager::Instance(session.GetWorld())->levels.size();
     ASSERT_GE(shipped, 5u);
-    EXPECT_EQ(BuiltLevel(), "Level1");
+    EXPECT_EQ(BuiltLevel(session.GetWorld()), "Level1");
     Autopilot pilot(session.GetWorld(), script);
     Play(session, pilot, firstPart, shown);
     played = session.Finished();
@@ -102,13 +103,13 @@ TEST_F(EndToEndTest, TheAutopilotWinsEveryShippedLevelAndProgressSurvivesAReopen
     // A new launch on the same store file builds the level that comes next.
     auto script = std::make_shared<ScriptedInput>();
     GameSession session(content, std::make_shared<SqliteStore>(storeFile), 12, script);
-    EXPECT_EQ(BuiltLevel(), "Level" + std::to_string(firstPart + 1));
+    EXPECT_EQ(BuiltLevel(session.GetWorld()), "Level" + std::to_string(firstPart + 1));
     Autopilot pilot(session.GetWorld(), script);
     Play(session, pilot, shipped - firstPart, shown);
     played.insert(played.end(), session.Finished().begin(), session.Finished().end());
     // After the last level the index wraps and the first level is built again.
     EXPECT_EQ(session.Store().GetInt("ActiveLevelDataxaa"), 0);
-    EXPECT_EQ(BuiltLevel(), "Level1");
+    EXPECT_EQ(BuiltLevel(session.GetWorld()), "Level1");
   }
 
   ASSERT_EQ(played.size(), shipped);

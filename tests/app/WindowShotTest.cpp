@@ -53,7 +53,8 @@ uint64_t GateFrame() {
   while (session.Frames() < 60 * 120) {
     pilot.BeforeFrame();
     session.Step();
-    if (Player* runner = Player::Instance(); runner && !runner->Owner().ActiveInTree()) {
+    if (Player* runner = Player::Instance(session.GetWorld());
+        runner && !runner->Owner().ActiveInTree()) {
       return session.Frames();
     }
   }

@@ -170,17 +170,14 @@ TEST_F(DressTest, IronAndSparkleReachWornPiecesOfPlainListAndGroupsOnly) {
 
 class MergeTest : public DressTest {
  protected:
-  static Particles* FindParticles() { return current; }
+  static Particles* FindParticles(World&) { return current; }
   void SetUp() override {
     orbit = &world.CreateObject("orbit").AddComponent<ParticleEmitter>();
     particles.orbit = Ref<ParticleEmitter>(*orbit);
     current = &particles;
-    DressWearer::SetFinder(&FindParticles);
+    DressWearer::SetFinder(world, &FindParticles);
   }
-  void TearDown() override {
-    DressWearer::SetFinder(nullptr);
-    current = nullptr;
-  }
+  void TearDown() override { current = nullptr; }
   static inline Particles* current = nullptr;
   Particles particles;
   ParticleEmitter* orbit = nullptr;

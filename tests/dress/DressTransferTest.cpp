@@ -22,7 +22,7 @@ Dress* g_runnerDress = nullptr;
 class DressTransferTest : public ::testing::Test, public DressWorld {
  protected:
   void SetUp() override {
-    DressWearer::SetDressFinder([] { return g_runnerDress; });
+    DressWearer::SetDressFinder(world, [](World&) { return g_runnerDress; });
     g_runnerDress = &dress;
     for (const char* name : {"Top", "Skirt", "Veil", "DefaultTop", "DefaultSkirt"}) {
       ModelDressPiece& p = MakePiece<ModelDressPiece>(name, &model.GetTransform(), false);
@@ -33,7 +33,6 @@ class DressTransferTest : public ::testing::Test, public DressWorld {
     transfer.defaultParts = {Rule("tops", {"DefaultTop", "Top"}),
                              Rule("skirts", {"DefaultSkirt", "Skirt"})};
   }
-  void TearDown() override { DressWearer::SetDressFinder(nullptr); }
 
   ActiveDefaultDress Rule(const std::string& label, std::vector<std::string> names) {
     ActiveDefaultDress rule{label, {}};

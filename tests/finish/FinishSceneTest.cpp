@@ -23,15 +23,15 @@ class FinishSceneTest : public FixtureProjectTest {
 };
 
 TEST_F(FinishSceneTest, TheRunIsHandedToTheModelInTheRunnersDressAndTheBarsRestWinsOnce) {
-  Player& runner = *Player::Instance();
+  Player& runner = *Player::Instance(world);
   ASSERT_TRUE(runner.dress);
   SceneObject& jacket = runner.dress->GetTransform().Find("Jacket")->Owner();
   jacket.GetComponent<DressPiece>()->SetMyColor(Rgba::Red(), 0);  // as if collected
   int gatePassages = 0;
-  Connection gateCount = Finish::Instance()->enterGate.AddListener([&] { ++gatePassages; });
+  Connection gateCount = Finish::Instance(world)->enterGate.AddListener([&] { ++gatePassages; });
   int wins = 0;
   Connection winCount =
-      GameManager::Instance()->gameEvents.endEvents.win.AddListener([&] { ++wins; });
+      GameManager::Instance(world)->gameEvents.endEvents.win.AddListener([&] { ++wins; });
 
   // The line stops the runner's own run and pulls it at 2 units per second towards the gate,
   // at the runner's own height.
@@ -79,7 +79,7 @@ TEST_F(FinishSceneTest, TheRunIsHandedToTheModelInTheRunnersDressAndTheBarsRestW
     EXPECT_EQ(ColorOf(panel), colours[k - 1]);
     EXPECT_FLOAT_EQ(panel.GetTransform().LocalPosition().y, 1 + 0.5f * static_cast<float>(k - 1));
   }
-  UIManager& ui = *UIManager::Instance();
+  UIManager& ui = *UIManager::Instance(world);
   const int n = ui.rewardDiamond / 2;
   EXPECT_EQ(ui.rewardDiamond, 2 * n);
   EXPECT_GE(n, 7);
@@ -98,7 +98,7 @@ TEST_F(FinishSceneTest, TheRunIsHandedToTheModelInTheRunnersDressAndTheBarsRestW
 
   // Running the bar again raises the stop event again, but never a second win.
   int stops = 0;
-  Connection stopCount = Finish::Instance()->onBarStop.AddListener([&] { ++stops; });
+  Connection stopCount = Finish::Instance(world)->onBarStop.AddListener([&] { ++stops; });
   score.GetComponent<FinishScore>()->RunFinishBar();
   for (int i = 0; i < 4 / kFrame; ++i) world.Step(kFrame);
   EXPECT_EQ(stops, 1);

@@ -130,7 +130,7 @@ TEST_F(FinishTest, ALineWithoutAGateLetsTheRunnerRunOn) {
 TEST_F(FinishTest, TheGateRaisesItsEventTwiceBeforeHidingTheRunnerAndASecondFinishRemovesItself) {
   Finish& finish = MakeFinish();
   Finish& second = world.CreateObject("Finish2").AddComponent<Finish>();
-  EXPECT_EQ(Finish::Instance(), &finish);
+  EXPECT_EQ(Finish::Instance(world), &finish);
   EXPECT_TRUE(second.Owner().GetComponents<Finish>().empty());
 
   Player& runner = MakeRunner({0, 0, -5});

@@ -206,15 +206,15 @@ TEST_F(GameManagerTest, ALaterManagerRemovesOnlyItselfAndEachSceneRegistersItsOw
   SceneObject& extra = world.CreateObject("extra");
   extra.AddComponent<GameManager>();
   extra.AddComponent<UIManager>();
-  EXPECT_EQ(GameManager::Instance(), first);
-  EXPECT_EQ(UIManager::Instance(), firstUi);
+  EXPECT_EQ(GameManager::Instance(world), first);
+  EXPECT_EQ(UIManager::Instance(world), firstUi);
   EXPECT_TRUE(extra.Components().empty());
   EXPECT_EQ(world.FindObject("extra"), &extra);  // the object stays
 
   world.LoadScene(0);
   world.Step(kFrame);
-  EXPECT_EQ(GameManager::Instance(), game);
-  EXPECT_EQ(UIManager::Instance(), ui);
+  EXPECT_EQ(GameManager::Instance(world), game);
+  EXPECT_EQ(UIManager::Instance(world), ui);
   EXPECT_NE(game, nullptr);
 }
 

@@ -30,7 +30,7 @@ class LevelManagerTest : public ::testing::Test {
  protected:
   void Build(int levelCount,
              std::vector<DressTemplate> dressTemplates = {{"gown", DressCategory::prencess},
-                                                  {"jeans", DressCategory::streeth}}) {
+                                                          {"jeans", DressCategory::streeth}}) {
     std::vector<TemplateRef> levels;
     for (int i = 0; i < levelCount; ++i) {
       SceneObject& root = world.CreateTemplateRoot("level" + std::to_string(i));
@@ -163,7 +163,7 @@ TEST_F(LevelManagerTest, ALaterLevelManagerRemovesItselfAndBuildsNothing) {
   const size_t objects = world.ObjectCount();
   SceneObject& extra = world.CreateObject("extra");
   extra.AddComponent<LevelManager>([&](LevelManager& m) { m.levels = manager->levels; });
-  EXPECT_EQ(LevelManager::Instance(), manager);
+  EXPECT_EQ(LevelManager::Instance(world), manager);
   EXPECT_TRUE(extra.Components().empty());
   EXPECT_EQ(world.ObjectCount(), objects + 1);  // only the extra object itself
 }

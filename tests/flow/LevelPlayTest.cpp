@@ -98,11 +98,11 @@ TEST_F(LevelPlayTest, PlaysALevelBanksTheWinAndBuildsTheNextLevelAfterTheCount) 
   Frames(1);
 
   // The first load builds level 0 and the dress of its category on the runner's body.
-  Ref<GameManager> game(GameManager::Instance());
-  Ref<UIManager> ui(UIManager::Instance());
-  Ref<LevelManager> levels(LevelManager::Instance());
-  Ref<Player> runner(Player::Instance());
-  ASSERT_TRUE(game && ui && levels && runner && TouchController::Instance());
+  Ref<GameManager> game(GameManager::Instance(world));
+  Ref<UIManager> ui(UIManager::Instance(world));
+  Ref<LevelManager> levels(LevelManager::Instance(world));
+  Ref<Player> runner(Player::Instance(world));
+  ASSERT_TRUE(game && ui && levels && runner && TouchController::Instance(world));
   ASSERT_NE(levels->CurrentLevel(), nullptr);
   SceneObject& level = levels->CurrentLevel()->Owner();
   EXPECT_EQ(level.Name(), "Level1");
@@ -190,17 +190,17 @@ TEST_F(LevelPlayTest, PlaysALevelBanksTheWinAndBuildsTheNextLevelAfterTheCount) 
   Frames(1);
   EXPECT_EQ(world.ActiveSceneIndex(), levelScene);
   EXPECT_FALSE(game || ui || levels || runner || dress);
-  ASSERT_TRUE(GameManager::Instance() && UIManager::Instance() && LevelManager::Instance() &&
-              Player::Instance());
-  EXPECT_FALSE(GameManager::Instance()->IsStartPlay());
-  LevelManager& next = *LevelManager::Instance();
+  ASSERT_TRUE(GameManager::Instance(world) && UIManager::Instance(world) &&
+              LevelManager::Instance(world) && Player::Instance(world));
+  EXPECT_FALSE(GameManager::Instance(world)->IsStartPlay());
+  LevelManager& next = *LevelManager::Instance(world);
   ASSERT_NE(next.CurrentLevel(), nullptr);
   SceneObject& level2 = next.CurrentLevel()->Owner();
   EXPECT_EQ(level2.Name(), "Level2");
   EXPECT_EQ(next.dressCategory, DressCategory::streeth);
   ASSERT_TRUE(next.dress);
   EXPECT_EQ(next.dress->Owner().Name(), "StreetDress");
-  EXPECT_EQ(Player::Instance()->dress, next.dress);
+  EXPECT_EQ(Player::Instance(world)->dress, next.dress);
   EXPECT_EQ(next.dress->GetTransform().Parent(), &At(Root("Runner"), "Body").GetTransform());
   EXPECT_TRUE(next.dress->getActiveDresses().empty());
   EXPECT_EQ(world.FindObject("PrincessDress"), nullptr);

@@ -179,8 +179,8 @@ TEST(DiamonSaveAnimTest, EndOfCountRaisesTheIndexAfterOnDoneAndReloads) {
   Connection c = counter->onDone.AddListener(
       [&] { indexSeenByListener = world.Store().GetInt("ActiveLevelDataxaa"); });
 
-  UIManager::Instance()->AddCoin(3);
-  UIManager::Instance()->SaveCoin();
+  UIManager::Instance(world)->AddCoin(3);
+  UIManager::Instance(world)->SaveCoin();
   for (int i = 0; i < 200 && builds == 1; ++i) world.Step(kFrame);
   EXPECT_EQ(indexSeenByListener, 0);  // listeners run before the index is raised
   EXPECT_EQ(world.Store().GetInt("ActiveLevelDataxaa"), 1);

@@ -109,7 +109,7 @@ TEST(DragObjectTest, ASecondDragObjectRemovesItselfAndOnlyTheFirstDrags) {
     d.dragThis = Ref<SceneObject>(other);
     d.layerMask = LayerMask::Of(kGround);
   });
-  EXPECT_EQ(DragObject::Instance(), w.drag);
+  EXPECT_EQ(DragObject::Instance(w.world), w.drag);
   EXPECT_EQ(other.GetComponent<DragObject>(), nullptr);
   EXPECT_TRUE(other.ActiveSelf());  // the component only
   w.script->Press(kCentre).Hold(2);

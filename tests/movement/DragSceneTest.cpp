@@ -24,7 +24,7 @@ TEST(DragSceneTest, TheMaskFromTheSceneFileDecidesWhatTheFingerCanDragOver) {
       std::make_shared<DiskContentFiles>(std::string(SEAM_TEST_FIXTURES_DIR) + "/movement"));
   Project::Load(world, "project.json").Apply(world);
   world.LoadSceneNow(0);
-  ASSERT_EQ(DragObject::Instance()->layerMask.value, (1u << 3) | (1u << 4));  // Ground, Wall
+  ASSERT_EQ(DragObject::Instance(world)->layerMask.value, (1u << 3) | (1u << 4));  // Ground, Wall
 
   const Camera& camera = *Camera::Main(world);
   auto screen = [&](Vec3 p) { return camera.WorldToScreenPoint(p); };

@@ -118,13 +118,13 @@ TEST(PlayerTest, SidewaysShiftPerFrameDoesNotDependOnTheFrameRate) {
 
 TEST(PlayerTest, ASecondRunnerRemovesOnlyItself) {
   RunnerWorld r;
-  EXPECT_EQ(Player::Instance(), r.player);
+  EXPECT_EQ(Player::Instance(r.world), r.player);
   SceneObject& other = r.world.CreateObject("Other");
   other.AddComponent<Player>();
   EXPECT_EQ(other.GetComponent<Player>(), nullptr);
-  EXPECT_EQ(Player::Instance(), r.player);
+  EXPECT_EQ(Player::Instance(r.world), r.player);
   r.world.Destroy(r.player->Owner());
-  EXPECT_EQ(Player::Instance(), nullptr);
+  EXPECT_EQ(Player::Instance(r.world), nullptr);
 }
 
 TEST(PlayerTest, TailoringTheDressPlaysTheRunnersOrbit) {

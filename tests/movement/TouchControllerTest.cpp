@@ -114,14 +114,14 @@ TEST_F(TouchControllerTest, EndTouchCanBeRaisedDirectly) {
 }
 
 TEST_F(TouchControllerTest, ASecondControllerRemovesOnlyItselfAndTheSlotDiesWithTheFirst) {
-  EXPECT_EQ(TouchController::Instance(), controller);
+  EXPECT_EQ(TouchController::Instance(world), controller);
   SceneObject& other = world.CreateObject("other");
   other.AddComponent<TouchController>();
   EXPECT_EQ(other.GetComponent<TouchController>(), nullptr);
   EXPECT_TRUE(other.IsAlive());
-  EXPECT_EQ(TouchController::Instance(), controller);
+  EXPECT_EQ(TouchController::Instance(world), controller);
   world.Destroy(controller->Owner());
-  EXPECT_EQ(TouchController::Instance(), nullptr);
+  EXPECT_EQ(TouchController::Instance(world), nullptr);
 }
 
 TEST(DeltaPositionTest, StepIsFromThePreviousPointAndReadsTurnAQuarterEachTime) {

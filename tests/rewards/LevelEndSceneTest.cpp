@@ -33,10 +33,10 @@ class LevelEndSceneTest : public FixtureProjectTest {
 TEST_F(LevelEndSceneTest, FromTheLastGateToTheNextLevel) {
   KeyValueStore& store = world.Store();
   EXPECT_TRUE(Find("Level1").ActiveSelf());
-  AdsController* facade = AdsController::Instance();
+  AdsController* facade = AdsController::Instance(world);
   ASSERT_NE(facade, nullptr);
   // A jacket collected earlier on the track, in blue.
-  SceneObject& jacket = Player::Instance()->dress->GetTransform().Find("Jacket")->Owner();
+  SceneObject& jacket = Player::Instance(world)->dress->GetTransform().Find("Jacket")->Owner();
   jacket.GetComponent<DressPieceBehaviour>()->SetMyColor(Rgba::Blue(), 0);
 
   // The last gate colours the dress, the finish hands the run to the model in that dress, and
@@ -48,7 +48,7 @@ TEST_F(LevelEndSceneTest, FromTheLastGateToTheNextLevel) {
   EXPECT_TRUE(modelJacket.ActiveSelf());
   EXPECT_EQ(modelJacket.GetComponent<Renderer>()->GetMaterial().color, Rgba::Red());
   EXPECT_FALSE(Find("Runner").ActiveSelf());
-  UIManager& ui = *UIManager::Instance();
+  UIManager& ui = *UIManager::Instance(world);
   const int diamonds = ui.rewardDiamond;
   const int stars = ui.rewardStar;
   ASSERT_GT(diamonds, 0);
@@ -89,7 +89,7 @@ TEST_F(LevelEndSceneTest, FromTheLastGateToTheNextLevel) {
   // carries over and the scene's own copy removes itself.
   StepUntil([&] { return world.FindObject("Level2") != nullptr; }, 5);
   EXPECT_EQ(store.GetInt("ActiveLevelDataxaa"), 1);
-  EXPECT_EQ(AdsController::Instance(), facade);
+  EXPECT_EQ(AdsController::Instance(world), facade);
   int facades = 0;
   for (SceneObject* r : world.Roots()) facades += r->Name() == "Ads";
   EXPECT_EQ(facades, 1);

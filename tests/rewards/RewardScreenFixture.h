@@ -52,7 +52,7 @@ class RewardScreen : public SceneSource {
   std::string SceneName(int) const override { return "reward"; }
   void BuildScene(World& w, int) override {
     ++builds;
-    if (withAds_ && !AdsController::Instance()) BuildAds(w);
+    if (withAds_ && !AdsController::Instance(w)) BuildAds(w);
     s = Scene{};
     SceneObject& uiObject = w.CreateObject("Interface");
     s.ui = &uiObject.AddComponent<UIManager>();
@@ -97,7 +97,7 @@ class RewardScreen : public SceneSource {
     for (int i = 0; i < 3600 && Network().Screen().fullScreen; ++i) world_.Step(kFrame);
   }
   SimulatedAdNetwork& Network() { return *world_.FindSystem<SimulatedAdNetwork>(); }
-  RewardedController& Rewarded() { return *AdsController::Instance()->rewardedController; }
+  RewardedController& Rewarded() { return *AdsController::Instance(world_)->rewardedController; }
   int Coins() const { return world_.Store().GetInt("Coin"); }
   int Stars() const { return world_.Store().GetInt("startCounter"); }
 

@@ -34,13 +34,15 @@ class CollectableScene : public ::testing::Test {
  protected:
   void SetUp() override {
     content.Load("scenes/collectables.json");
-    Player::Instance()->dress = Ref<Dress>(&content.Get<Dress>("Body"));
+    Player::Instance(content.world)->dress = Ref<Dress>(&content.Get<Dress>("Body"));
     runner = &content.Find("Runner");
     body = &content.Find("Body").GetTransform();
     content.world.Step(test::kStep);
   }
   SceneObject& Piece(const std::string& name) { return body->Find(name)->Owner(); }
-  const ObjectPool& Pool(size_t i) { return PoolManager::Instance()->poolings[i].Copies(); }
+  const ObjectPool& Pool(size_t i) {
+    return PoolManager::Instance(content.world)->poolings[i].Copies();
+  }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) content.world.Step(test::kStep);
   }
@@ -94,8 +96,8 @@ TEST_F(CollectableScene, AGarmentTheDressLacksStillShowsTheEffectAndHidesThePick
 }
 
 TEST_F(CollectableScene, ExhaustedEffectsAreSkippedAndTheRestStillRuns) {
-  PoolManager::Instance()->PullFromPool(PoolNames::collectableParticle);
-  PoolManager::Instance()->PullFromPool(PoolNames::collectableParticle);
+  PoolManager::Instance(content.world)->PullFromPool(PoolNames::collectableParticle);
+  PoolManager::Instance(content.world)->PullFromPool(PoolNames::collectableParticle);
   Touch({0, 0, 3});
   EXPECT_TRUE(Piece("Shoes").ActiveSelf());
   EXPECT_FALSE(content.world.FindObject("ShoePickup"));
@@ -203,18 +205,18 @@ TEST(CollectableDrop, ADropThatCannotBeCarriedLeavesThePieceWorn) {
     test::TrackContent fresh;
     fresh.Load("scenes/collectables.json");
     Transform& b = fresh.Find("Body").GetTransform();
-    Player::Instance()->dress = Ref<Dress>(b.Owner().GetComponent<Dress>());
+    Player::Instance(fresh.world)->dress = Ref<Dress>(b.Owner().GetComponent<Dress>());
     b.Find("Top")->Owner().SetActive(std::string(c.wear) == "Top");
     b.Find(c.wear)->Owner().SetActive(true);
     fresh.world.Step(test::kStep);
-    if (c.poolBusy) PoolManager::Instance()->PullFromPool(PoolNames::collactableJump);
+    if (c.poolBusy) PoolManager::Instance(fresh.world)->PullFromPool(PoolNames::collactableJump);
     Log::Capture log;
     SceneObject& r = fresh.Find("Runner");
     test::StepAt(fresh.world, r, {20, 0, 0});
     EXPECT_TRUE(log.Contains(c.line)) << (log.Lines().empty() ? "" : log.Lines()[0]);
     EXPECT_TRUE(b.Find(c.wear)->Owner().ActiveSelf());
     EXPECT_TRUE(fresh.world.FindObject("KnockedBack"));
-    const ObjectPool& jumps = PoolManager::Instance()->poolings[1].Copies();
+    const ObjectPool& jumps = PoolManager::Instance(fresh.world)->poolings[1].Copies();
     EXPECT_EQ(jumps.FreeCount(), c.poolBusy ? 0u : 1u);
   }
 }

@@ -39,7 +39,7 @@ class GateSceneTest : public ::testing::Test {
  protected:
   void SetUp() override {
     content.Load("scenes/gates.json");
-    Player::Instance()->dress = Ref<Dress>(&content.Get<Dress>("Body"));
+    Player::Instance(content.world)->dress = Ref<Dress>(&content.Get<Dress>("Body"));
     body = &content.Find("Body").GetTransform();
   }
   SceneObject& Piece(const std::string& name) { return body->Find(name)->Owner(); }
@@ -138,7 +138,7 @@ TEST_F(GateTest, WithoutARunnerAColourGateStillHidesItsParentAndReactsAgainMeanw
     p.verticalMove.moveObject = Ref<SceneObject>(&runner);
     p.dress = Ref<Dress>(&dress);
   });
-  ASSERT_EQ(Player::Instance(), &player);
+  ASSERT_EQ(Player::Instance(world), &player);
   gate.color = kRed;
   Enter({0, 0, 0});
   EXPECT_EQ(ColorOf(piece), kRed);

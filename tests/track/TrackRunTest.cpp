@@ -34,7 +34,7 @@ class TrackRun : public ::testing::Test {
     content.world.GetSystem<Input>().SetSource(finger);
     content.world.LoadSceneNow(kRunScene);
     runner = &content.Find("Runner");
-    Player::Instance()->dress = Ref<Dress>(&content.Get<Dress>("Body"));
+    Player::Instance(content.world)->dress = Ref<Dress>(&content.Get<Dress>("Body"));
     body = &content.Find("Body").GetTransform();
   }
   SceneObject& Piece(const std::string& name) { return body->Find(name)->Owner(); }
@@ -51,7 +51,9 @@ class TrackRun : public ::testing::Test {
   long Count(const Log::Capture& log, const std::string& line) {
     return std::count(log.Lines().begin(), log.Lines().end(), line);
   }
-  const ObjectPool& Pool(size_t i) { return PoolManager::Instance()->poolings[i].Copies(); }
+  const ObjectPool& Pool(size_t i) {
+    return PoolManager::Instance(content.world)->poolings[i].Copies();
+  }
   bool AllFree(size_t i) {
     const ObjectPool& p = Pool(i);
     Transform* parent = &content.Find("PoolParent").GetTransform();
@@ -132,18 +134,19 @@ TEST_F(TrackRun, APlayedTrackEndsWithTheDressPinsAndKnockBacksTheTrackGives) {
 }
 
 TEST_F(TrackRun, AnUnloadWithACopyLentOutHandsNothingBackAndTheNextLoadStartsFull) {
-  SceneObject* lent = PoolManager::Instance()->PullFromPool(PoolNames::collectableParticle);
+  SceneObject* lent =
+      PoolManager::Instance(content.world)->PullFromPool(PoolNames::collectableParticle);
   ASSERT_NE(lent, nullptr);
   Ref<SceneObject> old(lent);
   Log::Capture log;
   content.world.LoadScene(0);
   content.world.Step(kFrame);
   EXPECT_FALSE(old);
-  EXPECT_EQ(PoolManager::Instance(), nullptr);
+  EXPECT_EQ(PoolManager::Instance(content.world), nullptr);
   EXPECT_TRUE(log.Lines().empty());
   content.world.LoadScene(kRunScene);
   content.world.Step(kFrame);
-  ASSERT_NE(PoolManager::Instance(), nullptr);
+  ASSERT_NE(PoolManager::Instance(content.world), nullptr);
   EXPECT_TRUE(AllFree(0));
   EXPECT_TRUE(AllFree(1));
 }

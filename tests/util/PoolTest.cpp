@@ -48,7 +48,7 @@ struct Pools : ::testing::Test {
 TEST_F(Pools, ManagerFillsEveryPoolWhenCreatedWithTaggedInactiveCopies) {
   PoolManager& m = Manager({Pool(PoolNames::collectableParticle, 3), Pool(PoolNames::moneyUI, 0)});
   EXPECT_TRUE(m.isDone());
-  EXPECT_EQ(PoolManager::Instance(), &m);
+  EXPECT_EQ(PoolManager::Instance(world), &m);
   ASSERT_EQ(Copies(m, 0).Size(), 3u);
   EXPECT_EQ(Copies(m, 1).Size(), 0u);
   for (size_t i = 0; i < 3; ++i) {
@@ -66,7 +66,7 @@ TEST_F(Pools, ASecondManagerRemovesItselfAndFillsNothing) {
   SceneObject& other = world.CreateObject("Other");
   other.AddComponent<PoolManager>(
       [&](PoolManager& m) { m.poolings = {Pool(PoolNames::collectableParticle, 5)}; });
-  EXPECT_EQ(PoolManager::Instance(), &first);
+  EXPECT_EQ(PoolManager::Instance(world), &first);
   EXPECT_EQ(other.GetComponent<PoolManager>(), nullptr);
   EXPECT_EQ(holder.GetTransform().ChildCount(), 1u);
 }

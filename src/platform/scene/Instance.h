@@ -1,8 +1,9 @@
 #pragma once
-// Scene-wide singletons. A component claims the instance slot of its class when it is created;
-// a later one, while a live instance exists, removes itself (the component only, or its whole
-// object). The slot reads empty once the instance is destroyed, e.g. with its scene, so every
-// load registers that scene's own instance.
+// Scene-wide singletons, one per world. A component claims its world's instance slot of its
+// class when it is created; a later one, while a live instance exists in the same world,
+// removes itself (the component only, or its whole object). The slot reads empty once the
+// instance is destroyed, e.g. with its scene, so every load registers that scene's own
+// instance. Two worlds side by side each keep their own.
 
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
@@ -15,15 +16,19 @@ enum class InstanceRemoval { Component, Object };
 template <class T>
 class Singleton {
  public:
-  static T* Instance() { return slot_.Get(); }
+  static T* Instance(const World& world) {
+    const Slot* slot = world.FindLocal<Slot>();
+    return slot ? slot->instance.Get() : nullptr;
+  }
 
  protected:
   // Call from OnCreate. Returns true when `self` became the instance; otherwise `self` (or its
   // object) has been destroyed and the caller must return at once.
   static bool ClaimInstance(T& self, InstanceRemoval removal = InstanceRemoval::Component) {
-    T* current = slot_.Get();
+    Component& c = self;
+    Ref<T>& slot = c.GetWorld().template Local<Slot>().instance;
+    T* current = slot.Get();
     if (current && current != &self) {
-      Component& c = self;
       if (removal == InstanceRemoval::Object) {
         c.GetWorld().Destroy(c.Owner());
       } else {
@@ -31,12 +36,14 @@ class Singleton {
       }
       return false;
     }
-    slot_ = Ref<T>(&self);
+    slot = Ref<T>(&self);
     return true;
   }
 
  private:
-  static inline Ref<T> slot_;
+  struct Slot {
+    Ref<T> instance;
+  };
 };
 
 }  // namespace seam

@@ -1,6 +1,7 @@
 #include "platform/scene/World.h"
 
 #include <algorithm>
+#include <atomic>
 #include <stdexcept>
 #include <unordered_set>
 
@@ -8,6 +9,11 @@
 #include "platform/store/MemoryStore.h"
 
 namespace seam {
+
+size_t detail::NextWorldLocalKey() {
+  static std::atomic<size_t> next{0};
+  return next++;
+}
 
 World::World(uint64_t seed) : random_(seed) {}
 

@@ -32,6 +32,16 @@ namespace seam {
 
 class World;
 
+namespace detail {
+size_t NextWorldLocalKey();
+// A small dense number per type, for World::Local's table.
+template <class T>
+size_t WorldLocalKey() {
+  static const size_t key = NextWorldLocalKey();
+  return key;
+}
+}  // namespace detail
+
 // The steps of one frame, in order (World::Step); None between frames.
 enum class FrameStep : int {
   None = 0,
@@ -178,6 +188,23 @@ class World {
   void SealSystems() { systemsSealed_ = true; }
   bool SystemsSealed() const { return systemsSealed_; }
 
+  // This world's one value of type T, made on first use: the scene-wide singletons (Instance.h)
+  // and the finders a folder hands to the folders below it live here, so two worlds side by
+  // side share none of them.
+  template <class T>
+  T& Local() {
+    size_t key = detail::WorldLocalKey<T>();
+    if (key >= locals_.size()) locals_.resize(key + 1);
+    if (!locals_[key]) locals_[key] = std::make_shared<T>();
+    return *static_cast<T*>(locals_[key].get());
+  }
+  // The value when it was made, else null.
+  template <class T>
+  T* FindLocal() const {
+    size_t key = detail::WorldLocalKey<T>();
+    return key < locals_.size() ? static_cast<T*>(locals_[key].get()) : nullptr;
+  }
+
   // Queues work to run on the main thread at the end of step 2 of the next frame (or of this
   // one, when step 2 has not run yet), in the order it was posted. Safe to call from any
   // thread; work posted while posted work runs waits for the next frame. Work still queued
@@ -239,6 +266,8 @@ class World {
   bool HasDelayedCall(const Component& c, std::string_view method) const;
   SceneObject& NewObject(std::string name);
 
+  // Declared first, so it outlives the objects whose destroy hooks may still read it.
+  std::vector<std::shared_ptr<void>> locals_;
   std::vector<std::unique_ptr<SceneObject>> objects_;
   std::vector<SceneObject*> roots_;
   std::vector<SceneObject*> templates_;

@@ -21,11 +21,13 @@ SEAM_COMPONENT(Pointer, Component) {
 }
 
 SEAM_COMPONENT(BarScaleAds, Component) {
-  type.Field("pointer", &BarScaleAds::pointer).Present()
+  type.Field("pointer", &BarScaleAds::pointer)
+      .Present()
       .Field("defaultEarn", &BarScaleAds::defaultEarn)
       .Field("textDiamond", &BarScaleAds::textDiamond)
       .Field("textStar", &BarScaleAds::textStar)
-      .Field("noTextButton", &BarScaleAds::noTextButton).Present()
+      .Field("noTextButton", &BarScaleAds::noTextButton)
+      .Present()
       .Field("whenTakeMoney", &BarScaleAds::whenTakeMoney)
       .Method("Write", &BarScaleAds::Write)
       .Method("Claim", &BarScaleAds::Claim)
@@ -33,9 +35,12 @@ SEAM_COMPONENT(BarScaleAds, Component) {
 }
 
 SEAM_COMPONENT(RewardedUI, Component) {
-  type.Field("barScaleAds", &RewardedUI::barScaleAds).Present()
-      .Field("diamondCountingAnim", &RewardedUI::diamondCountingAnim).Present()
-      .Field("starCountingAnim", &RewardedUI::starCountingAnim).Present()
+  type.Field("barScaleAds", &RewardedUI::barScaleAds)
+      .Present()
+      .Field("diamondCountingAnim", &RewardedUI::diamondCountingAnim)
+      .Present()
+      .Field("starCountingAnim", &RewardedUI::starCountingAnim)
+      .Present()
       .Method("OpenScaleAds", &RewardedUI::OpenScaleAds);
 }
 
@@ -49,7 +54,7 @@ int Times(int amount, int multiple) {
 // for a bar whose scene is gone (another scene's banking would end that scene's level) and for a
 // top-up after the bar has paid, straight into the saved totals.
 void Bank(World& world, int diamonds, int stars, bool throughInterface) {
-  UIManager* ui = UIManager::Instance();
+  UIManager* ui = UIManager::Instance(world);
   if (ui && throughInterface) {
     ui->coinController.currentCoint =
         SaturateToInt(std::int64_t{ui->coinController.currentCoint} + diamonds);
@@ -111,7 +116,7 @@ Routine BarScaleAds::ShowPlainButton() {
 }
 
 void BarScaleAds::Claim() {
-  AdsController* ads = AdsController::Instance();
+  AdsController* ads = AdsController::Instance(GetWorld());
   RewardedController* rewarded = ads ? ads->rewardedController.Get() : nullptr;
   multiple = getMultiple();
   StopAllRoutines();
@@ -129,8 +134,8 @@ void BarScaleAds::Claim() {
   if (!shown) onResult(false);
 }
 
-void BarScaleAds::PayMultiplied(Ref<BarScaleAds> bar, World& world,
-                                std::shared_ptr<Payout> payout, int diamonds, int stars) {
+void BarScaleAds::PayMultiplied(Ref<BarScaleAds> bar, World& world, std::shared_ptr<Payout> payout,
+                                int diamonds, int stars) {
   if (payout->paid) {
     // The plain reward went first: add what the multiplier adds on top of it.
     const int moreDiamonds = SaturateToInt(std::int64_t{diamonds} - payout->diamonds);
@@ -150,7 +155,7 @@ void BarScaleAds::PayMultiplied(Ref<BarScaleAds> bar, World& world,
 
 void BarScaleAds::TakeMoney() {
   if (payout_->paid) return;
-  if (AdsController* ads = AdsController::Instance()) {
+  if (AdsController* ads = AdsController::Instance(GetWorld())) {
     if (ads->interstitalController) ads->interstitalController->Show();
   }
   *payout_ = Payout{true, earnDiamond, earnStar};
@@ -164,7 +169,7 @@ void RewardedUI::OnCreate() {
 }
 
 void RewardedUI::OnEnable() {
-  UIManager* ui = UIManager::Instance();
+  UIManager* ui = UIManager::Instance(GetWorld());
   const int diamonds = ui ? ui->rewardDiamond : 0;
   const int stars = ui ? ui->rewardStar : 0;
   if (diamondCountingAnim) diamondCountingAnim->Set(0, diamonds);
@@ -186,7 +191,7 @@ void RewardedUI::OnDisable() {
 }
 
 void RewardedUI::OpenScaleAds() {
-  UIManager* ui = UIManager::Instance();
+  UIManager* ui = UIManager::Instance(GetWorld());
   if (!barScaleAds) return;
   if (ui) {
     barScaleAds->earnDiamond = ui->rewardDiamond;

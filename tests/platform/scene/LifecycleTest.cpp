@@ -243,19 +243,39 @@ TEST_F(LifecycleTest, LaterSingletonRemovesItselfAndSlotEmptiesWithItsObject) {
   Solo& s1 = first.AddComponent<Solo>();
   SceneObject& second = world.CreateObject("second");
   second.AddComponent<Solo>();
-  EXPECT_EQ(Solo::Instance(), &s1);
+  EXPECT_EQ(Solo::Instance(world), &s1);
   EXPECT_EQ(second.GetComponent<Solo>(), nullptr);
   EXPECT_TRUE(second.IsAlive());
   world.Destroy(first);
-  EXPECT_EQ(Solo::Instance(), nullptr);
+  EXPECT_EQ(Solo::Instance(world), nullptr);
   Solo& s3 = second.AddComponent<Solo>();
-  EXPECT_EQ(Solo::Instance(), &s3);
+  EXPECT_EQ(Solo::Instance(world), &s3);
 
   world.CreateObject("a").AddComponent<SoloObject>();
   SceneObject& b = world.CreateObject("b");
   Ref<SceneObject> bRef(b);
   b.AddComponent<SoloObject>();
   EXPECT_FALSE(bRef);  // the later instance removed its whole object
+}
+
+TEST_F(LifecycleTest, EachWorldKeepsItsOwnSingleton) {
+  World other;
+  Solo& mine = world.CreateObject("mine").AddComponent<Solo>();
+  SceneObject& theirs = other.CreateObject("theirs");
+  Solo& theirSolo = theirs.AddComponent<Solo>();
+  // The second world's instance neither removes the first's nor itself.
+  EXPECT_EQ(Solo::Instance(world), &mine);
+  EXPECT_EQ(Solo::Instance(other), &theirSolo);
+  EXPECT_EQ(theirs.GetComponent<Solo>(), &theirSolo);
+  world.Step(0.02f);
+  other.Step(0.02f);
+  other.Destroy(theirs);
+  EXPECT_EQ(Solo::Instance(other), nullptr);
+  EXPECT_EQ(Solo::Instance(world), &mine);
+  // A later instance in the emptied world claims that world's slot only.
+  Solo& again = other.CreateObject("again").AddComponent<Solo>();
+  EXPECT_EQ(Solo::Instance(other), &again);
+  EXPECT_EQ(Solo::Instance(world), &mine);
 }
 
 TEST_F(LifecycleTest, ComponentLookupsWalkTreeAndMatchBaseTypes) {
