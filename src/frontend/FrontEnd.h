@@ -1,16 +1,15 @@
 #pragma once
-// The front end of one world: its window, the renderer drawing the world at the render step
-// (after the camera brain has placed the camera), the window's input as the world's input
-// source, and sound through SDL2_mixer. It keeps no game state: a windowed run and a headless
-// run of the same input reach the same world.
+// The front end of one world in a window: the SDL window and its GL context, the window's
+// input as the world's input source, its clock and sound through SDL2_mixer, around the
+// presenter that draws the world (the page drives the same presenter). It keeps no game state:
+// a windowed run and a headless run of the same input reach the same world.
 
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 
-#include "frontend/DrawList.h"
-#include "frontend/GlRenderer.h"
+#include "frontend/Presenter.h"
 #include "frontend/Window.h"
 #include "platform/scene/World.h"
 
@@ -39,42 +38,30 @@ class FrontEnd {
   bool Frame(float seconds);
   void Present() { window_->Swap(); }
 
-  // Frames in real time until the window is closed or Esc is pressed. Frame time is the real
-  // time that passed, held to at most `maxFrameSeconds` after a stall (a dragged window, a
-  // breakpoint) so the game never jumps.
-  void Run(float maxFrameSeconds = 0.1f);
+  // Frames in real time until the window is closed or Esc is pressed, timed by a FrameClock.
+  void Run(float maxFrameSeconds = FrameClock::kMaxFrameSeconds);
 
   // The last drawn frame as a PNG file.
   bool SaveShot(const std::string& file, std::string& error);
 
-  // Called after each frame is drawn, before it is shown, for extra panels (a full-screen ad);
-  // what it adds to the draw list's overlay is drawn over everything.
-  void SetOverlay(std::function<void(World&, gfx::DrawList&, Vec2 screen)> overlay) {
-    overlay_ = std::move(overlay);
-  }
-
   // Called at the start of every frame, after the window's events and before the world steps
   // (an autopilot writes its touches there).
-  void SetBeforeFrame(std::function<void()> before) { before_ = std::move(before); }
+  void SetBeforeFrame(std::function<void()> before) {
+    presenter_->SetBeforeFrame(std::move(before));
+  }
 
   Window& GetWindow() { return *window_; }
-  gfx::GlRenderer& Renderer() { return *renderer_; }
-  const gfx::DrawList& LastDrawList() const { return list_; }
+  gfx::GlRenderer& Renderer() { return presenter_->Renderer(); }
+  const gfx::DrawList& LastDrawList() const { return presenter_->LastDrawList(); }
   bool HasSound() const { return hasSound_; }
 
  private:
-  friend class DrawSystem;
   FrontEnd(World& world) : world_(world) {}
-  void DrawNow();
 
   World& world_;
   std::unique_ptr<Window> window_;
   std::unique_ptr<FontFile> font_;
-  std::unique_ptr<gfx::GlRenderer> renderer_;
-  gfx::DrawList list_;
-  class DrawSystem* system_ = nullptr;
-  std::function<void(World&, gfx::DrawList&, Vec2)> overlay_;
-  std::function<void()> before_;
+  std::unique_ptr<Presenter> presenter_;
   bool hasSound_ = false;
   Vec2 lastSize_;
 };

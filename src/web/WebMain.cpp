@@ -6,23 +6,19 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
-#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
 
 #include "app/Autopilot.h"
-#include "frontend/DrawList.h"
 #include "frontend/FingerInput.h"
-#include "frontend/GlRenderer.h"
-#include "movement/Player.h"
+#include "frontend/Presenter.h"
 #include "platform/ads/SimulatedAdNetwork.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/boot/Boot.h"
 #include "platform/core/Log.h"
 #include "platform/data/SceneDataError.h"
 #include "platform/input/ScriptedInput.h"
-#include "platform/render/CameraRig.h"
 #include "web/WebAudio.h"
 #include "web/WebFont.h"
 #include "web/WebStore.h"
@@ -46,43 +42,22 @@ EM_JS(void, seam_page_first_frame, (), {
 
 const char* kCanvas = "#canvas";
 
-struct Game;
-Game* game = nullptr;
-
-class DrawSystem : public WorldSystem {
- public:
-  explicit DrawSystem(Game& g) : game_(g) {}
-  void OnRender(World&) override;
-
- private:
-  Game& game_;
-};
-
 struct Game {
   World world;
   // Each touch of the canvas is a finger of its own, the mouse's held left button is finger 0;
   // positions are canvas pixels (CSS pixels times the pixel ratio), origin at the bottom left.
   std::shared_ptr<frontend::FingerInput> input = std::make_shared<frontend::FingerInput>();
-  std::unique_ptr<gfx::GlRenderer> renderer;
   std::unique_ptr<web::WebFont> font;
+  std::unique_ptr<frontend::Presenter> presenter;
   std::unique_ptr<Autopilot> pilot;
-  gfx::DrawList list;
+  frontend::FrameClock clock;
   Vec2 size{540, 960};
-  double last = 0;
   uint64_t frames = 0;
   double cpuMsTotal = 0;  // world step and drawing, summed over the frames
   bool firstDrawn = false;
   bool stopped = false;
-
-  void Draw() {
-    list.Build(world, size);
-    renderer->Draw(list, static_cast<int>(size.x), static_cast<int>(size.y));
-  }
 };
-
-void DrawSystem::OnRender(World&) {
-  game_.Draw();
-}
+Game* game = nullptr;
 
 Vec2 CanvasPoint(Game& g, double cssX, double cssY) {
   double cssW = 0, cssH = 0;
@@ -128,17 +103,12 @@ void Frame() {
   Game& g = *game;
   if (g.stopped) return;
   const double now = emscripten_get_now() / 1000.0;
-  // Real time, held to a tenth of a second after a stall (a background tab) so nothing jumps.
-  const float seconds =
-      g.frames == 0 ? 1.0f / 60.0f : static_cast<float>(std::clamp(now - g.last, 0.0, 0.1));
-  g.last = now;
+  const float seconds = g.clock.FrameSecondsAt(now);
   int w = 0, h = 0;
   emscripten_get_canvas_element_size(kCanvas, &w, &h);
   if (w > 0 && h > 0) g.size = Vec2{static_cast<float>(w), static_cast<float>(h)};
-  g.world.GetSystem<Input>().SetScreenSize(g.size);
   try {
-    if (g.pilot) g.pilot->BeforeFrame();
-    g.world.Step(seconds);
+    g.presenter->Frame(seconds, g.size);
   } catch (const SceneDataError& e) {
     // A level that fails to load mid-game ends the game with its faults on the page.
     g.stopped = true;
@@ -157,11 +127,14 @@ void Frame() {
 
 // Read by the page's tests and its figures.
 extern "C" {
-// The runner's place across the track (what a drag moves), 0 when there is no runner.
+// The runner's place across the track (what a drag moves): the local x of the body under the
+// object tagged "Player", 0 when there is none.
 EMSCRIPTEN_KEEPALIVE double seam_runner_x() {
-  Player* runner = game ? Player::Instance(game->world) : nullptr;
-  SceneObject* body = runner ? runner->swerve.moveTransform.Get() : nullptr;
-  return body ? body->GetTransform().LocalPosition().x : 0.0;
+  if (!game) return 0;
+  for (SceneObject* runner : game->world.FindObjectsWithTag("Player")) {
+    if (Transform* body = runner->GetTransform().Find("Body")) return body->LocalPosition().x;
+  }
+  return 0;
 }
 EMSCRIPTEN_KEEPALIVE double seam_frames() {
   return game ? static_cast<double>(game->frames) : 0;
@@ -205,24 +178,21 @@ int main(int argc, char** argv) {
     options.input = g.input;
     options.addSystems = [root](World& w) { InstallAdNetwork(w, root); };
     Boot(g.world, options);
-    g.renderer = std::make_unique<gfx::GlRenderer>(root, true);
+    g.font = std::make_unique<web::WebFont>("/fonts/game.ttf");
+    if (!g.font->Available()) Log::Write(g.font->Problem());
     std::string problem;
-    if (!g.renderer->Ready(&problem)) {
+    g.presenter = frontend::Presenter::Open(g.world, root, true, g.font.get(), problem);
+    if (!g.presenter) {
       seam_page_failed(("The game could not start drawing: " + problem).c_str());
       return 0;
     }
-    g.font = std::make_unique<web::WebFont>("/fonts/game.ttf");
-    if (!g.font->Available()) Log::Write(g.font->Problem());
-    g.renderer->SetGlyphSource(g.font.get());
-    // The camera brain places the camera in the render step; drawing must come after it.
-    g.world.GetSystem<CameraBrain>();
     if (web::WebAudio::Available())
       g.world.GetSystem<AudioSystem>().SetBackend(std::make_unique<web::WebAudio>(root));
-    g.world.AddSystem(std::make_unique<DrawSystem>(g));
     if (autopilot) {
       auto script = std::make_shared<ScriptedInput>();
       g.world.GetSystem<Input>().SetSource(script);
       g.pilot = std::make_unique<Autopilot>(g.world, script);
+      g.presenter->SetBeforeFrame([&g] { g.pilot->BeforeFrame(); });
     }
     g.world.LoadSceneNow(0);
   } catch (const SceneDataError& e) {
