@@ -5,8 +5,9 @@
 
 namespace seam {
 
-SEAM_COMPONENT(PlayerDamageAnim, Component) {
-  type.Field("shakeCamera", &PlayerDamageAnim::shakeCamera)
+void RegisterPlayerDamageAnim(TypeRegistry& types) {
+  RegisterComponent<PlayerDamageAnim, Component>(types, "PlayerDamageAnim")
+      .Field("shakeCamera", &PlayerDamageAnim::shakeCamera)
       .Present()
       .Field("moveSpeed", &PlayerDamageAnim::moveSpeed)
       .Field("shakeFrequence", &PlayerDamageAnim::shakeFrequence)
