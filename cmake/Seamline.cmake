@@ -1,7 +1,9 @@
 # Helpers that keep one library per source folder and one test executable per test folder.
 
 # seam_library(NAME <target> [SOURCES ...] [DEPS ...])
-# Builds a static library from every .cpp in the calling folder unless SOURCES is given.
+# Builds a static library from every .cpp in the calling folder unless SOURCES is given. Its DEPS
+# are also the folder graph: a folder's code includes only its own headers and those of the
+# folders whose libraries it names (tools/check-includes holds it to that; the graph has no cycle).
 function(seam_library)
   cmake_parse_arguments(ARG "" "NAME" "SOURCES;DEPS" ${ARGN})
   if(NOT ARG_SOURCES)
@@ -10,6 +12,30 @@ function(seam_library)
   add_library(${ARG_NAME} STATIC ${ARG_SOURCES})
   target_include_directories(${ARG_NAME} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${ARG_NAME} PUBLIC ${ARG_DEPS})
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR})
+  set_property(GLOBAL APPEND PROPERTY SEAM_LIBRARIES ${ARG_NAME})
+  set_property(GLOBAL PROPERTY SEAM_FOLDER_OF_${ARG_NAME} ${folder})
+  set_property(GLOBAL PROPERTY SEAM_DEPS_OF_${ARG_NAME} ${ARG_DEPS})
+endfunction()
+
+# seam_write_folder_graph(<file>): one line per library, "<folder> <folder it may use>...", from
+# the DEPS of every seam_library; tools/check-includes reads it.
+function(seam_write_folder_graph FILE)
+  get_property(libraries GLOBAL PROPERTY SEAM_LIBRARIES)
+  set(text "")
+  foreach(lib ${libraries})
+    get_property(folder GLOBAL PROPERTY SEAM_FOLDER_OF_${lib})
+    get_property(deps GLOBAL PROPERTY SEAM_DEPS_OF_${lib})
+    set(line "${folder}")
+    foreach(dep ${deps})
+      if(dep IN_LIST libraries)
+        get_property(depFolder GLOBAL PROPERTY SEAM_FOLDER_OF_${dep})
+        string(APPEND line " ${depFolder}")
+      endif()
+    endforeach()
+    string(APPEND text "${line}\n")
+  endforeach()
+  file(WRITE ${FILE} "${text}")
 endfunction()
 
 # seam_test(NAME <target> [TYPES platform|game] [DEPS ...]): one GoogleTest executable from the

@@ -9,7 +9,7 @@
 #include "pins/RegisterTypes.h"
 #include "platform/boot/Boot.h"
 #include "rewards/RegisterTypes.h"
-#include "rewards/screen/RegisterTypes.h"
+#include "rewardscreen/RegisterTypes.h"
 #include "settings/RegisterTypes.h"
 #include "track/RegisterTypes.h"
 #include "util/RegisterTypes.h"
@@ -29,7 +29,7 @@ void RegisterGameTypes(TypeRegistry& types) {
   types.Include(ads::RegisterTypes);
   types.Include(settings::RegisterTypes);
   types.Include(finish::RegisterTypes);
-  types.Include(rewards::screen::RegisterTypes);
+  types.Include(rewardscreen::RegisterTypes);
 }
 
 }  // namespace seam

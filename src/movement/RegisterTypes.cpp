@@ -9,6 +9,7 @@ void RegisterDragObject(TypeRegistry& types);
 void RegisterFollowCamera(TypeRegistry& types);
 void RegisterMovement(TypeRegistry& types);
 void RegisterPlayer(TypeRegistry& types);
+void RegisterPlayerDamageAnim(TypeRegistry& types);
 void RegisterRotate(TypeRegistry& types);
 void RegisterSwerve(TypeRegistry& types);
 void RegisterTouchController(TypeRegistry& types);
@@ -25,6 +26,7 @@ void RegisterTypes(TypeRegistry& types) {
   RegisterFollowCamera(types);
   RegisterMovement(types);
   RegisterPlayer(types);
+  RegisterPlayerDamageAnim(types);
   RegisterRotate(types);
   RegisterSwerve(types);
   RegisterTouchController(types);

@@ -4,11 +4,11 @@
 
 #include "dress/Dress.h"
 #include "movement/Player.h"
+#include "movement/PlayerDamageAnim.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Registry.h"
 #include "platform/scene/World.h"
 #include "track/Collectables.h"
-#include "track/PlayerDamageAnim.h"
 #include "util/PoolManager.h"
 
 namespace seam {

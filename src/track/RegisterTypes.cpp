@@ -16,7 +16,6 @@ void RegisterJumpRange(TypeRegistry& types);
 void RegisterObstacle(TypeRegistry& types);
 void RegisterObstacleDropTrigger(TypeRegistry& types);
 void RegisterObstacleTrigger(TypeRegistry& types);
-void RegisterPlayerDamageAnim(TypeRegistry& types);
 void RegisterSparkleGate(TypeRegistry& types);
 void RegisterTailorGate(TypeRegistry& types);
 void RegisterTriggerEvent(TypeRegistry& types);
@@ -37,7 +36,6 @@ void RegisterTypes(TypeRegistry& types) {
   RegisterObstacle(types);
   RegisterObstacleDropTrigger(types);
   RegisterObstacleTrigger(types);
-  RegisterPlayerDamageAnim(types);
   RegisterSparkleGate(types);
   RegisterTailorGate(types);
   RegisterTriggerEvent(types);

@@ -1,4 +1,4 @@
-#include "track/PlayerDamageAnim.h"
+#include "movement/PlayerDamageAnim.h"
 
 #include "platform/core/Log.h"
 #include "platform/motion/Motion.h"

@@ -1,4 +1,4 @@
-#include "rewards/screen/RegisterTypes.h"
+#include "rewardscreen/RegisterTypes.h"
 
 namespace seam {
 
@@ -7,7 +7,7 @@ void RegisterBarScaleAds(TypeRegistry& types);
 void RegisterPointer(TypeRegistry& types);
 void RegisterRewardedUI(TypeRegistry& types);
 
-namespace rewards::screen {
+namespace rewardscreen {
 
 void RegisterTypes(TypeRegistry& types) {
   RegisterBarScaleAds(types);
@@ -15,5 +15,5 @@ void RegisterTypes(TypeRegistry& types) {
   RegisterRewardedUI(types);
 }
 
-}  // namespace rewards::screen
+}  // namespace rewardscreen
 }  // namespace seam

@@ -7,9 +7,9 @@
 #include "platform/scene/Registry.h"
 #include "platform/scene/World.h"
 #include "rewards/CoinController.h"
-#include "rewards/screen/BarScaleAds.h"
-#include "rewards/screen/Pointer.h"
-#include "rewards/screen/RewardedUI.h"
+#include "rewardscreen/BarScaleAds.h"
+#include "rewardscreen/Pointer.h"
+#include "rewardscreen/RewardedUI.h"
 
 namespace seam {
 
