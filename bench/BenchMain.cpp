@@ -6,6 +6,7 @@
 #include <string>
 
 #include "BenchRatio.h"
+#include "app/GameTypes.h"
 
 namespace seam::bench {
 
@@ -57,6 +58,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
 }  // namespace seam::bench
 
 int main(int argc, char** argv) {
+  seam::TypeRegistry::Global().Include(seam::RegisterGameTypes);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   seam::bench::RatioReporter reporter;

@@ -19,7 +19,12 @@ class BenchTicker : public Component {
   void OnFrame() override { ++ticks; }
   void OnLateFrame() override { ++ticks; }
 };
-SEAM_COMPONENT(BenchTicker, Component) {}
+void RegisterBenchTicker(TypeRegistry& types) {
+  RegisterComponent<BenchTicker, Component>(types, "BenchTicker");
+}
+
+// Below, with the types it registers.
+void RegisterCoreBenchTypes(TypeRegistry& types);
 
 namespace {
 
@@ -52,6 +57,7 @@ BENCHMARK(BM_BareVirtualLoop)->Arg(1000)->Arg(10000);
 
 // A whole World::Step over 10,000 components on 100 objects of 100 children each.
 void BM_WorldStepDispatch(benchmark::State& state) {
+  TypeRegistry::Global().Include(RegisterCoreBenchTypes);
   const int kComponents = static_cast<int>(state.range(0));
   World world;
   for (int i = 0; i < kComponents / 100; ++i) {
@@ -169,13 +175,20 @@ class BenchTarget : public Component {
 
 }  // namespace
 
-SEAM_COMPONENT(BenchTarget, Component) {
-  type.Method("Hit", &BenchTarget::Hit);
+void RegisterBenchTarget(TypeRegistry& types) {
+  RegisterComponent<BenchTarget, Component>(types, "BenchTarget").Method("Hit", &BenchTarget::Hit);
+}
+
+// This file's own types, registered once by its benchmarks.
+void RegisterCoreBenchTypes(TypeRegistry& types) {
+  RegisterBenchTicker(types);
+  RegisterBenchTarget(types);
 }
 
 namespace {
 // Eight scene-data bindings to a registered method.
 void BM_SceneEventRaise8Bindings(benchmark::State& state) {
+  TypeRegistry::Global().Include(RegisterCoreBenchTypes);
   World world;
   BenchTarget& target = world.CreateObject("t").AddComponent<BenchTarget>();
   const MethodInfo* hit = TypeRegistry::Global().Find("BenchTarget")->FindMethod("Hit");

@@ -20,8 +20,10 @@ class BenchStatic : public Component {
   float weight = 1;
   int kind = 0;
 };
-SEAM_COMPONENT(BenchStatic, Component) {
-  type.Field("weight", &BenchStatic::weight).Field("kind", &BenchStatic::kind);
+void RegisterBenchStatic(TypeRegistry& types) {
+  RegisterComponent<BenchStatic, Component>(types, "BenchStatic")
+      .Field("weight", &BenchStatic::weight)
+      .Field("kind", &BenchStatic::kind);
 }
 
 // Moves its object along z every frame, wrapping at the end of the track.
@@ -35,7 +37,15 @@ class BenchMover : public Component {
     GetTransform().SetPosition(p);
   }
 };
-SEAM_COMPONENT(BenchMover, Component) {}
+void RegisterBenchMover(TypeRegistry& types) {
+  RegisterComponent<BenchMover, Component>(types, "BenchMover");
+}
+
+// This file's own types, registered once by its benchmarks.
+void RegisterFrameBenchTypes(TypeRegistry& types) {
+  RegisterBenchStatic(types);
+  RegisterBenchMover(types);
+}
 
 namespace {
 
@@ -43,6 +53,7 @@ BENCHMARK(EmptyWorldFrames)->Name("BM_EmptyWorldFrame");
 
 // 10,000 objects (100 groups of 100) with a hookless component each.
 void BM_HooklessWorldFrame(benchmark::State& state) {
+  TypeRegistry::Global().Include(RegisterFrameBenchTypes);
   const int kObjects = static_cast<int>(state.range(0));
   World world;
   for (int i = 0; i < kObjects / 100; ++i) {
@@ -65,6 +76,7 @@ constexpr float kRowSpacing = 2.0f;
 // A whole frame of 0.02 s (one fixed step) with a runner moved by its OnFrame among still
 // trigger volumes in five lanes, laid out as the physics benchmark lays them.
 void BM_TriggerTrackFrame(benchmark::State& state) {
+  TypeRegistry::Global().Include(RegisterFrameBenchTypes);
   const int kVolumes = static_cast<int>(state.range(0));
   World world;
   for (int i = 0; i < kVolumes; ++i) {

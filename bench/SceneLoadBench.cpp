@@ -23,11 +23,17 @@ class BenchPart : public Component {
   Vec3 offset;
   Ref<SceneObject> target;
 };
-SEAM_COMPONENT(BenchPart, Component) {
-  type.Field("speed", &BenchPart::speed)
+void RegisterBenchPart(TypeRegistry& types) {
+  RegisterComponent<BenchPart, Component>(types, "BenchPart")
+      .Field("speed", &BenchPart::speed)
       .Field("count", &BenchPart::count)
       .Field("offset", &BenchPart::offset)
       .Field("target", &BenchPart::target);
+}
+
+// This file's own types, registered once by its benchmarks.
+void RegisterSceneLoadBenchTypes(TypeRegistry& types) {
+  RegisterBenchPart(types);
 }
 
 namespace {
@@ -80,6 +86,7 @@ void PerObject(benchmark::State& state) {
 
 // Baseline: the same objects, placements and component fields, made by code.
 void BM_SceneBareBuild(benchmark::State& state) {
+  TypeRegistry::Global().Include(RegisterSceneLoadBenchTypes);
   for (auto _ : state) {
     auto owned = std::make_unique<World>();
     World& world = *owned;
@@ -113,6 +120,7 @@ void BM_SceneBareBuild(benchmark::State& state) {
 }
 
 void BM_SceneLoad(benchmark::State& state) {
+  TypeRegistry::Global().Include(RegisterSceneLoadBenchTypes);
   auto files = std::make_shared<DiskContentFiles>(BenchContent());
   for (auto _ : state) {
     auto owned = std::make_unique<World>();
@@ -171,6 +179,7 @@ void BM_SceneTokenizeReference(benchmark::State& state) {
 }
 
 void BM_SceneInstantiate(benchmark::State& state) {
+  TypeRegistry::Global().Include(RegisterSceneLoadBenchTypes);
   World world;
   ContentLibrary& content = world.GetSystem<ContentLibrary>();
   content.SetFiles(std::make_shared<DiskContentFiles>(BenchContent()));

@@ -1,7 +1,9 @@
 # Helpers that keep one library per source folder and one test executable per test folder.
 
 # seam_library(NAME <target> [SOURCES ...] [DEPS ...])
-# Builds a static library from every .cpp in the calling folder unless SOURCES is given.
+# Builds a static library from every .cpp in the calling folder unless SOURCES is given. Its DEPS
+# are also the folder graph: a folder's code includes only its own headers and those of the
+# folders whose libraries it names (tools/check-includes holds it to that; the graph has no cycle).
 function(seam_library)
   cmake_parse_arguments(ARG "" "NAME" "SOURCES;DEPS" ${ARGN})
   if(NOT ARG_SOURCES)
@@ -10,69 +12,47 @@ function(seam_library)
   add_library(${ARG_NAME} STATIC ${ARG_SOURCES})
   target_include_directories(${ARG_NAME} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${ARG_NAME} PUBLIC ${ARG_DEPS})
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR})
+  set_property(GLOBAL APPEND PROPERTY SEAM_LIBRARIES ${ARG_NAME})
+  set_property(GLOBAL PROPERTY SEAM_FOLDER_OF_${ARG_NAME} ${folder})
+  set_property(GLOBAL PROPERTY SEAM_DEPS_OF_${ARG_NAME} ${ARG_DEPS})
 endfunction()
 
-# Type registrations are static objects beside each type; whole-archive linking keeps them
-# in executables even when nothing else refers to their translation unit.
-function(seam_link_registered TARGET)
-  foreach(lib ${ARGN})
-    target_link_libraries(${TARGET} PRIVATE
-      -Wl,--whole-archive $<TARGET_FILE:${lib}> -Wl,--no-whole-archive ${lib})
+# seam_write_folder_graph(<file>): one line per library, "<folder> <folder it may use>...", from
+# the DEPS of every seam_library; tools/check-includes reads it.
+function(seam_write_folder_graph FILE)
+  get_property(libraries GLOBAL PROPERTY SEAM_LIBRARIES)
+  set(text "")
+  foreach(lib ${libraries})
+    get_property(folder GLOBAL PROPERTY SEAM_FOLDER_OF_${lib})
+    get_property(deps GLOBAL PROPERTY SEAM_DEPS_OF_${lib})
+    set(line "${folder}")
+    foreach(dep ${deps})
+      if(dep IN_LIST libraries)
+        get_property(depFolder GLOBAL PROPERTY SEAM_FOLDER_OF_${dep})
+        string(APPEND line " ${depFolder}")
+      endif()
+    endforeach()
+    string(APPEND text "${line}\n")
   endforeach()
+  file(WRITE ${FILE} "${text}")
 endfunction()
 
-# The libraries that register scene-data types, one per line. Every program that reads the
-# shipped scene files (seamline, its window, the game's end-to-end tests) links all of them
-# with seam_link_types; a new folder with registered types adds its library here.
-set(SEAM_TYPE_LIBRARIES
-  platform_core
-  platform_store
-  platform_scene
-  platform_events
-  platform_data
-  platform_input
-  platform_render
-  platform_ui
-  platform_audio
-  platform_physics
-  platform_easing
-  platform_motion
-  game_flow
-  game_rewards
-  game_movement
-  game_dress
-  game_track
-  game_settings
-  game_pins
-  game_leaderboard
-  game_util
-  game_knockback
-  game_finish
-  platform_ads
-  game_ads
-  game_reward_screen
-)
-
-# seam_link_types(<target>): links every library of SEAM_TYPE_LIBRARIES, keeping their types.
-function(seam_link_types TARGET)
-  seam_link_registered(${TARGET} ${SEAM_TYPE_LIBRARIES})
-endfunction()
-
-# seam_test(NAME <target> [TYPES] [DEPS ...]): one GoogleTest executable from the folder's .cpp
-# files. TYPES links every type library (seam_link_types) besides DEPS.
+# seam_test(NAME <target> [TYPES platform|game] [DEPS ...]): one GoogleTest executable from the
+# folder's .cpp files. Its main registers the engine's scene-data types (platform, the default)
+# or the whole game's (game) before the tests run, with the same call the programs make.
 function(seam_test)
-  cmake_parse_arguments(ARG "TYPES" "NAME" "DEPS;SOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "" "NAME;TYPES" "DEPS;SOURCES" ${ARGN})
   if(NOT ARG_SOURCES)
     file(GLOB ARG_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  endif()
+  if(NOT ARG_TYPES)
+    set(ARG_TYPES platform)
   endif()
   add_executable(${ARG_NAME} ${ARG_SOURCES})
   target_include_directories(${ARG_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/src)
   target_compile_definitions(${ARG_NAME} PRIVATE SEAM_TEST_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures")
-  seam_link_registered(${ARG_NAME} ${ARG_DEPS})
-  if(ARG_TYPES)
-    seam_link_types(${ARG_NAME})
-  endif()
-  target_link_libraries(${ARG_NAME} PRIVATE GTest::gtest GTest::gtest_main GTest::gmock)
+  target_link_libraries(${ARG_NAME} PRIVATE ${ARG_DEPS} test_main_${ARG_TYPES} GTest::gtest GTest::gmock)
   gtest_discover_tests(${ARG_NAME} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "SEAM_CONTENT_DIR=${PROJECT_SOURCE_DIR}/content")
 endfunction()

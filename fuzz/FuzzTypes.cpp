@@ -1,19 +1,26 @@
 #include "FuzzTypes.h"
 
+#include "platform/data/RegisterTypes.h"
+
 namespace seam {
 
-SEAM_RECORD(FuzzLeaf) {
-  type.Field("n", &FuzzLeaf::n).Field("at", &FuzzLeaf::at).Field("more", &FuzzLeaf::more);
+void RegisterFuzzLeaf(TypeRegistry& types) {
+  RegisterRecord<FuzzLeaf>(types, "FuzzLeaf")
+      .Field("n", &FuzzLeaf::n)
+      .Field("at", &FuzzLeaf::at)
+      .Field("more", &FuzzLeaf::more);
 }
 
-SEAM_RECORD(FuzzAsset) {
-  type.Field("colour", &FuzzAsset::colour)
+void RegisterFuzzAsset(TypeRegistry& types) {
+  RegisterRecord<FuzzAsset>(types, "FuzzAsset")
+      .Field("colour", &FuzzAsset::colour)
       .Field("inner", &FuzzAsset::inner)
       .Field("shape", &FuzzAsset::shape);
 }
 
-SEAM_COMPONENT(FuzzProbe, Component) {
-  type.Field("i", &FuzzProbe::i)
+void RegisterFuzzProbe(TypeRegistry& types) {
+  RegisterComponent<FuzzProbe, Component>(types, "FuzzProbe")
+      .Field("i", &FuzzProbe::i)
       .Field("f", &FuzzProbe::f)
       .Field("d", &FuzzProbe::d)
       .Field("b", &FuzzProbe::b)
@@ -38,6 +45,13 @@ SEAM_COMPONENT(FuzzProbe, Component) {
       .Method("Say", &FuzzProbe::Say)
       .Method("Point", &FuzzProbe::Point)
       .Method("Pair", &FuzzProbe::Pair);
+}
+
+void RegisterFuzzTypes(TypeRegistry& types) {
+  types.Include(data::RegisterTypes);
+  RegisterFuzzLeaf(types);
+  RegisterFuzzAsset(types);
+  RegisterFuzzProbe(types);
 }
 
 }  // namespace seam

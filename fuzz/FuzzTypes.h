@@ -57,4 +57,7 @@ class FuzzProbe : public Component {
   void Pair(FuzzProbe&) {}
 };
 
+// The loader's own types and the ones above, once; every input registers them first.
+void RegisterFuzzTypes(TypeRegistry& types);
+
 }  // namespace seam

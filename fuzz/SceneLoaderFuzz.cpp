@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "FuzzTypes.h"
 #include "platform/data/ContentLibrary.h"
 #include "platform/data/JsonDocumentDiff.h"
 #include "platform/scene/World.h"
@@ -30,6 +31,7 @@ class FuzzFiles : public seam::ContentFiles {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  seam::TypeRegistry::Global().Include(seam::RegisterFuzzTypes);
   std::string text(reinterpret_cast<const char*>(data), size);
   if (!seam::DiffJsonDocuments(seam::JsonDocument::Parse(text),
                                seam::JsonDocument::ParseReference(text))

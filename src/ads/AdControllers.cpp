@@ -10,21 +10,30 @@
 
 namespace seam {
 
-SEAM_COMPONENT(AdsController, Component) {
-  type.Field("bannerController", &AdsController::bannerController).Present()
-      .Field("interstitalController", &AdsController::interstitalController).Present()
-      .Field("rewardedController", &AdsController::rewardedController).Present()
+void RegisterAdsController(TypeRegistry& types) {
+  RegisterComponent<AdsController, Component>(types, "AdsController")
+      .Field("bannerController", &AdsController::bannerController)
+      .Present()
+      .Field("interstitalController", &AdsController::interstitalController)
+      .Present()
+      .Field("rewardedController", &AdsController::rewardedController)
+      .Present()
       .Method("ShowInterstital", &AdsController::ShowInterstital);
 }
-SEAM_COMPONENT(AdsID, Component) {}
-SEAM_COMPONENT(BannerController, Component) {
-  type.Method("Request", &BannerController::Request);
+void RegisterAdsID(TypeRegistry& types) {
+  RegisterComponent<AdsID, Component>(types, "AdsID");
 }
-SEAM_COMPONENT(InterstitalController, Component) {
-  type.Method("Show", &InterstitalController::Show);
+void RegisterBannerController(TypeRegistry& types) {
+  RegisterComponent<BannerController, Component>(types, "BannerController")
+      .Method("Request", &BannerController::Request);
 }
-SEAM_COMPONENT(RewardedController, Component) {
-  type.Field("canTakeReward", &RewardedController::canTakeReward)
+void RegisterInterstitalController(TypeRegistry& types) {
+  RegisterComponent<InterstitalController, Component>(types, "InterstitalController")
+      .Method("Show", &InterstitalController::Show);
+}
+void RegisterRewardedController(TypeRegistry& types) {
+  RegisterComponent<RewardedController, Component>(types, "RewardedController")
+      .Field("canTakeReward", &RewardedController::canTakeReward)
       .Field("dataName", &RewardedController::dataName)
       .Field("dataValue", &RewardedController::dataValue)
       .Method("Write", &RewardedController::Write);
@@ -36,7 +45,8 @@ void AdsController::OnCreate() {
 }
 
 void AdsController::ShowRewarded(std::string dataName, int value) {
-  if (rewardedController) rewardedController->ShowRewardedInterstitialAd(std::move(dataName), value);
+  if (rewardedController)
+    rewardedController->ShowRewardedInterstitialAd(std::move(dataName), value);
 }
 
 void AdsController::ShowInterstital() {
@@ -49,8 +59,9 @@ void BannerController::OnFirstRun() {
 }
 
 void BannerController::Request() {
-  bannerView = AdsSdk::Of(GetWorld())
-                   .CreateBanner(AdsID::getBannerID(), BannerSize::Standard, BannerPosition::Bottom);
+  bannerView =
+      AdsSdk::Of(GetWorld())
+          .CreateBanner(AdsID::getBannerID(), BannerSize::Standard, BannerPosition::Bottom);
   if (bannerView) bannerView->LoadAd(AdRequest{});
 }
 

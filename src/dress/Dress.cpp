@@ -5,8 +5,9 @@
 
 namespace seam {
 
-SEAM_COMPONENT(Dress, Component) {
-  type.Field("dressCategory", &Dress::dressCategory)
+void RegisterDress(TypeRegistry& types) {
+  RegisterComponent<Dress, Component>(types, "Dress")
+      .Field("dressCategory", &Dress::dressCategory)
       .Field("dressPieces", &Dress::dressPieces)
       .Field("doublePieces", &Dress::doublePieces)
       .Method("Open", &Dress::Open)

@@ -4,8 +4,9 @@
 
 namespace seam {
 
-SEAM_COMPONENT(DressPiece, DressPieceBehaviour) {
-  type.Field("whenIActiveDisableThis", &DressPiece::whenIActiveDisableThis)
+void RegisterDressPiece(TypeRegistry& types) {
+  RegisterComponent<DressPiece, DressPieceBehaviour>(types, "DressPiece")
+      .Field("whenIActiveDisableThis", &DressPiece::whenIActiveDisableThis)
       .Field("mydouble", &DressPiece::mydouble);
 }
 

@@ -8,8 +8,9 @@
 
 namespace seam {
 
-SEAM_COMPONENT(DressPieceBehaviour, Component) {
-  type.Field("isChangedColorFromGate", &DressPieceBehaviour::isChangedColorFromGate)
+void RegisterDressPieceBehaviour(TypeRegistry& types) {
+  RegisterComponent<DressPieceBehaviour, Component>(types, "DressPieceBehaviour")
+      .Field("isChangedColorFromGate", &DressPieceBehaviour::isChangedColorFromGate)
       .Field("myRenderer", &DressPieceBehaviour::myRenderer)
       .Field("colors", &DressPieceBehaviour::colors)
       .Field("canDrop", &DressPieceBehaviour::canDrop)

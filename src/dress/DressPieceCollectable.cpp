@@ -4,6 +4,8 @@
 
 namespace seam {
 
-SEAM_COMPONENT(DressPieceCollectable, DressPieceBehaviour) {}
+void RegisterDressPieceCollectable(TypeRegistry& types) {
+  RegisterComponent<DressPieceCollectable, DressPieceBehaviour>(types, "DressPieceCollectable");
+}
 
 }  // namespace seam

@@ -8,14 +8,16 @@
 
 namespace seam {
 
-SEAM_RECORD(ActiveDefaultDress) {
-  type.Field("partName", &ActiveDefaultDress::partName)
+void RegisterActiveDefaultDress(TypeRegistry& types) {
+  RegisterRecord<ActiveDefaultDress>(types, "ActiveDefaultDress")
+      .Field("partName", &ActiveDefaultDress::partName)
       .Field("piecesParts", &ActiveDefaultDress::piecesParts)
       .NonEmpty();
 }
 
-SEAM_COMPONENT(DressTransfer, Component) {
-  type.Field("dressCategory", &DressTransfer::dressCategory)
+void RegisterDressTransfer(TypeRegistry& types) {
+  RegisterComponent<DressTransfer, Component>(types, "DressTransfer")
+      .Field("dressCategory", &DressTransfer::dressCategory)
       .Field("modelDresses", &DressTransfer::modelDresses)
       .Field("defaultParts", &DressTransfer::defaultParts)
       .Method("FindActiveDresses", &DressTransfer::FindActiveDresses);

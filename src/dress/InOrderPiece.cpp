@@ -2,8 +2,9 @@
 
 namespace seam {
 
-SEAM_RECORD(InOrderPiece) {
-  type.Field("arrayName", &InOrderPiece::arrayName)
+void RegisterInOrderPiece(TypeRegistry& types) {
+  RegisterRecord<InOrderPiece>(types, "InOrderPiece")
+      .Field("arrayName", &InOrderPiece::arrayName)
       .Field("dressPieces", &InOrderPiece::dressPieces);
 }
 

@@ -28,7 +28,7 @@ class InOrderPiece : public IDress {
   Ref<DressPiece> getNextDress();
 
  private:
-  SEAM_REFLECTED(InOrderPiece);
+  friend void RegisterInOrderPiece(TypeRegistry& types);
   std::string arrayName;
   // Not scene data: every dress instance starts at 0.
   int counter = 0;

@@ -4,6 +4,8 @@
 
 namespace seam {
 
-SEAM_COMPONENT(ModelDressPiece, DressPieceBehaviour) {}
+void RegisterModelDressPiece(TypeRegistry& types) {
+  RegisterComponent<ModelDressPiece, DressPieceBehaviour>(types, "ModelDressPiece");
+}
 
 }  // namespace seam

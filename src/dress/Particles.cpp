@@ -4,8 +4,8 @@
 
 namespace seam {
 
-SEAM_RECORD(Particles) {
-  type.Field("orbit", &Particles::orbit);
+void RegisterParticles(TypeRegistry& types) {
+  RegisterRecord<Particles>(types, "Particles").Field("orbit", &Particles::orbit);
 }
 
 }  // namespace seam

@@ -8,8 +8,9 @@
 
 namespace seam {
 
-SEAM_COMPONENT(Finish, Component) {
-  type.Field("enterGate", &Finish::enterGate)
+void RegisterFinish(TypeRegistry& types) {
+  RegisterComponent<Finish, Component>(types, "Finish")
+      .Field("enterGate", &Finish::enterGate)
       .Field("onBarStop", &Finish::onBarStop)
       .Method("InvokeEnterGate", &Finish::InvokeEnterGate);
 }

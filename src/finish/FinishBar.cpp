@@ -10,8 +10,9 @@
 
 namespace seam {
 
-SEAM_COMPONENT(FinishBar, Component) {
-  type.Field("bar", &FinishBar::bar)
+void RegisterFinishBar(TypeRegistry& types) {
+  RegisterComponent<FinishBar, Component>(types, "FinishBar")
+      .Field("bar", &FinishBar::bar)
       .Present()
       .Field("speed", &FinishBar::speed)
       .Positive()

@@ -7,7 +7,9 @@
 
 namespace seam {
 
-SEAM_COMPONENT(FinishGate, Gate) {}
+void RegisterFinishGate(TypeRegistry& types) {
+  RegisterComponent<FinishGate, Gate>(types, "FinishGate");
+}
 
 void FinishGate::Run() {
   if (Finish* finish = Finish::Instance(GetWorld())) {

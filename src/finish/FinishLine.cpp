@@ -12,8 +12,9 @@
 
 namespace seam {
 
-SEAM_COMPONENT(FinishLine, Dedector) {
-  type.Field("finishGate", &FinishLine::finishGate)
+void RegisterFinishLine(TypeRegistry& types) {
+  RegisterComponent<FinishLine, Dedector>(types, "FinishLine")
+      .Field("finishGate", &FinishLine::finishGate)
       .Present()
       .Field("speed", &FinishLine::speed)
       .Positive()

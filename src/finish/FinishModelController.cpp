@@ -8,8 +8,9 @@
 
 namespace seam {
 
-SEAM_COMPONENT(FinishModelController, Component) {
-  type.Field("model", &FinishModelController::model)
+void RegisterFinishModelController(TypeRegistry& types) {
+  RegisterComponent<FinishModelController, Component>(types, "FinishModelController")
+      .Field("model", &FinishModelController::model)
       .Field("models", &FinishModelController::models)
       .Field("followCamera", &FinishModelController::followCamera)
       .Present()
@@ -19,8 +20,9 @@ SEAM_COMPONENT(FinishModelController, Component) {
       .Method("Run", &FinishModelController::Run);
 }
 
-SEAM_COMPONENT(FinishModel, Component) {
-  type.Field("finishModelController", &FinishModel::finishModelController)
+void RegisterFinishModel(TypeRegistry& types) {
+  RegisterComponent<FinishModel, Component>(types, "FinishModel")
+      .Field("finishModelController", &FinishModel::finishModelController)
       .Present()
       .Method("WalkFinish", &FinishModel::WalkFinish);
 }

@@ -9,8 +9,9 @@
 
 namespace seam {
 
-SEAM_COMPONENT(FinishScore, Component) {
-  type.Field("colors", &FinishScore::colors)
+void RegisterFinishScore(TypeRegistry& types) {
+  RegisterComponent<FinishScore, Component>(types, "FinishScore")
+      .Field("colors", &FinishScore::colors)
       .NonEmpty()
       .Field("scorePanel", &FinishScore::scorePanel)
       .Present()

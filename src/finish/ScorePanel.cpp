@@ -6,8 +6,9 @@
 
 namespace seam {
 
-SEAM_COMPONENT(ScorePanel, Component) {
-  type.Field("background", &ScorePanel::background)
+void RegisterScorePanel(TypeRegistry& types) {
+  RegisterComponent<ScorePanel, Component>(types, "ScorePanel")
+      .Field("background", &ScorePanel::background)
       .Present()
       .Field("text", &ScorePanel::text)
       .Present()

@@ -8,7 +8,9 @@
 
 namespace seam {
 
-SEAM_COMPONENT(DiamonSaveAnim, CountingAnim) {}
+void RegisterDiamonSaveAnim(TypeRegistry& types) {
+  RegisterComponent<DiamonSaveAnim, CountingAnim>(types, "DiamonSaveAnim");
+}
 
 void DiamonSaveAnim::InvokeOnDone() {
   onDone.Invoke();

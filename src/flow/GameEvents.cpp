@@ -4,20 +4,22 @@
 
 namespace seam {
 
-SEAM_RECORD(EndGameEvents) {
-  type.Field("defaultEnd", &EndGameEvents::defaultEnd)
+void RegisterEndGameEvents(TypeRegistry& types) {
+  RegisterRecord<EndGameEvents>(types, "EndGameEvents")
+      .Field("defaultEnd", &EndGameEvents::defaultEnd)
       .Field("win", &EndGameEvents::win)
       .Field("lose", &EndGameEvents::lose);
 }
 
-SEAM_RECORD(GameEvents) {
-  type.Field("onLoadScene", &GameEvents::onLoadScene)
+void RegisterGameEvents(TypeRegistry& types) {
+  RegisterRecord<GameEvents>(types, "GameEvents")
+      .Field("onLoadScene", &GameEvents::onLoadScene)
       .Field("onStartGame", &GameEvents::onStartGame)
       .Field("endEvents", &GameEvents::endEvents);
 }
 
-SEAM_RECORD(UIEvents) {
-  type.Field("game", &UIEvents::game);
+void RegisterUIEvents(TypeRegistry& types) {
+  RegisterRecord<UIEvents>(types, "UIEvents").Field("game", &UIEvents::game);
 }
 
 void EndGameEvents::InvokeWin() const {

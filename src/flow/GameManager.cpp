@@ -6,8 +6,9 @@
 
 namespace seam {
 
-SEAM_COMPONENT(GameManager, Component) {
-  type.Field("gameEvents", &GameManager::gameEvents)
+void RegisterGameManager(TypeRegistry& types) {
+  RegisterComponent<GameManager, Component>(types, "GameManager")
+      .Field("gameEvents", &GameManager::gameEvents)
       .Method("InvokeLoadScene", &GameManager::InvokeLoadScene)
       .Method("InvokeStartGame", &GameManager::InvokeStartGame)
       .Method<void()>("InvokeWin", &GameManager::InvokeWin)

@@ -5,8 +5,9 @@
 
 namespace seam {
 
-SEAM_COMPONENT(Level, Component) {
-  type.Field("dressCategory", &Level::dressCategory)
+void RegisterLevel(TypeRegistry& types) {
+  RegisterComponent<Level, Component>(types, "Level")
+      .Field("dressCategory", &Level::dressCategory)
       .Field("openProgressDot", &Level::openProgressDot)
       .Field("levelProgress", &Level::levelProgress)
       .Field("onWin", &Level::onWin)

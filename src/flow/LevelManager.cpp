@@ -8,8 +8,9 @@
 
 namespace seam {
 
-SEAM_COMPONENT(LevelManager, Component) {
-  type.Field("levels", &LevelManager::levels)
+void RegisterLevelManager(TypeRegistry& types) {
+  RegisterComponent<LevelManager, Component>(types, "LevelManager")
+      .Field("levels", &LevelManager::levels)
       .NonEmpty()
       .Present()
       .Holds<Level>()

@@ -10,12 +10,15 @@
 
 namespace seam {
 
-SEAM_COMPONENT(ProgressDot, Component) {
-  type.Field("passIcon", &ProgressDot::passIcon).Method("Open", &ProgressDot::Open);
+void RegisterProgressDot(TypeRegistry& types) {
+  RegisterComponent<ProgressDot, Component>(types, "ProgressDot")
+      .Field("passIcon", &ProgressDot::passIcon)
+      .Method("Open", &ProgressDot::Open);
 }
 
-SEAM_COMPONENT(LevelProgress, Component) {
-  type.Field("passIcons", &LevelProgress::passIcons)
+void RegisterLevelProgress(TypeRegistry& types) {
+  RegisterComponent<LevelProgress, Component>(types, "LevelProgress")
+      .Field("passIcons", &LevelProgress::passIcons)
       .Field("dotsParent", &LevelProgress::dotsParent)
       .Field("levelText", &LevelProgress::levelText)
       .Method("Set", &LevelProgress::Set)

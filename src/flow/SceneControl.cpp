@@ -9,8 +9,9 @@
 
 namespace seam {
 
-SEAM_COMPONENT(SceneControl, Component) {
-  type.Field("levelText", &SceneControl::levelText)
+void RegisterSceneControl(TypeRegistry& types) {
+  RegisterComponent<SceneControl, Component>(types, "SceneControl")
+      .Field("levelText", &SceneControl::levelText)
       .Field("firstLevel", &SceneControl::firstLevel)
       .Method("RestartGame", &SceneControl::RestartGame)
       .Method("NextLevel", &SceneControl::NextLevel)

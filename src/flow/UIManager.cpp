@@ -5,8 +5,9 @@
 
 namespace seam {
 
-SEAM_COMPONENT(UIManager, Component) {
-  type.Field("coinController", &UIManager::coinController)
+void RegisterUIManager(TypeRegistry& types) {
+  RegisterComponent<UIManager, Component>(types, "UIManager")
+      .Field("coinController", &UIManager::coinController)
       .Field("sceneControl", &UIManager::sceneControl)
       .Field("totalDiamond", &UIManager::totalDiamond)
       .Field("events", &UIManager::events)

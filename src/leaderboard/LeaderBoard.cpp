@@ -11,8 +11,11 @@
 
 namespace seam {
 
-SEAM_COMPONENT(LeaderBoard, Component) {
-  type.Field("leaderScores", &LeaderBoard::leaderScores).NonEmpty().Present()
+void RegisterLeaderBoard(TypeRegistry& types) {
+  RegisterComponent<LeaderBoard, Component>(types, "LeaderBoard")
+      .Field("leaderScores", &LeaderBoard::leaderScores)
+      .NonEmpty()
+      .Present()
       .Field("randomScoreBot", &LeaderBoard::randomScoreBot)
       .Method("NewScore", &LeaderBoard::NewScore);
 }
@@ -62,8 +65,7 @@ void LeaderBoard::ReportStoredValues() {
     note("startCounter", ("holds " + std::to_string(*stars)).c_str(), "0");
   const std::optional<int> rank = store.FindInt("arrangement");
   if (!rank && store.HasKey("arrangement"))
-    note("arrangement", "is not a number",
-         std::to_string(StarCounter::kArrangementFloor));
+    note("arrangement", "is not a number", std::to_string(StarCounter::kArrangementFloor));
   if (rank && *rank != ShownArrangement(*rank))
     note("arrangement", ("holds " + std::to_string(*rank)).c_str(),
          std::to_string(ShownArrangement(*rank)));

@@ -7,8 +7,9 @@
 
 namespace seam {
 
-SEAM_COMPONENT(LeaderScore, Component) {
-  type.Field("indexText", &LeaderScore::indexText)
+void RegisterLeaderScore(TypeRegistry& types) {
+  RegisterComponent<LeaderScore, Component>(types, "LeaderScore")
+      .Field("indexText", &LeaderScore::indexText)
       .Field("indexAndNameText", &LeaderScore::indexAndNameText)
       .Field("scoreText", &LeaderScore::scoreText);
 }

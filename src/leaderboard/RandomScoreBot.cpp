@@ -7,8 +7,9 @@
 
 namespace seam {
 
-SEAM_RECORD(RandomScoreBot) {
-  type.Field("currentScores", &RandomScoreBot::currentScores)
+void RegisterRandomScoreBot(TypeRegistry& types) {
+  RegisterRecord<RandomScoreBot>(types, "RandomScoreBot")
+      .Field("currentScores", &RandomScoreBot::currentScores)
       .Field("newScore", &RandomScoreBot::newScore)
       .Field("yourScore", &RandomScoreBot::yourScore);
 }
@@ -30,8 +31,7 @@ void RandomScoreBot::NewScoreTable(World& world) {
   NewScore(world, newScore, minValue, kRows);
 }
 
-void RandomScoreBot::NewScore(World& world, std::vector<int>& scoreList, int minValue,
-                              int lenght) {
+void RandomScoreBot::NewScore(World& world, std::vector<int>& scoreList, int minValue, int lenght) {
   Random& random = world.GetRandom();
   for (int i = 0; i < lenght; ++i) {
     long long score = yourScore;

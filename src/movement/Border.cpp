@@ -2,8 +2,8 @@
 
 namespace seam {
 
-SEAM_RECORD(Border) {
-  type.Field("max", &Border::max).Field("min", &Border::min);
+void RegisterBorder(TypeRegistry& types) {
+  RegisterRecord<Border>(types, "Border").Field("max", &Border::max).Field("min", &Border::min);
 }
 
 void Border::SetMoveObject(Ref<SceneObject> object) {

@@ -4,7 +4,9 @@
 
 namespace seam {
 
-SEAM_RECORD(DeltaPosition) {}
+void RegisterDeltaPosition(TypeRegistry& types) {
+  RegisterRecord<DeltaPosition>(types, "DeltaPosition");
+}
 
 void DeltaPosition::CalculateTouch(Vec3 pos) {
   secondTouch = pos;

@@ -9,8 +9,9 @@
 
 namespace seam {
 
-SEAM_COMPONENT(DragObject, Component) {
-  type.Field("dragThis", &DragObject::dragThis)
+void RegisterDragObject(TypeRegistry& types) {
+  RegisterComponent<DragObject, Component>(types, "DragObject")
+      .Field("dragThis", &DragObject::dragThis)
       .Present()
       .Field("layerMask", &DragObject::layerMask)
       .Field("offset", &DragObject::offset);

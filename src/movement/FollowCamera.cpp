@@ -5,8 +5,9 @@
 
 namespace seam {
 
-SEAM_COMPONENT(FollowCamera, Component) {
-  type.Field("followObject", &FollowCamera::followObject)
+void RegisterFollowCamera(TypeRegistry& types) {
+  RegisterComponent<FollowCamera, Component>(types, "FollowCamera")
+      .Field("followObject", &FollowCamera::followObject)
       .Present()
       .Field("speed", &FollowCamera::speed);
 }

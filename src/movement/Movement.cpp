@@ -4,8 +4,10 @@
 
 namespace seam {
 
-SEAM_RECORD(Movement) {
-  type.Field("moveObject", &Movement::moveObject).Field("moveSpeed", &Movement::moveSpeed);
+void RegisterMovement(TypeRegistry& types) {
+  RegisterRecord<Movement>(types, "Movement")
+      .Field("moveObject", &Movement::moveObject)
+      .Field("moveSpeed", &Movement::moveSpeed);
 }
 
 void Movement::Start() {

@@ -7,8 +7,9 @@
 
 namespace seam {
 
-SEAM_COMPONENT(Player, Component) {
-  type.Field("pinTarget", &Player::pinTarget)
+void RegisterPlayer(TypeRegistry& types) {
+  RegisterComponent<Player, Component>(types, "Player")
+      .Field("pinTarget", &Player::pinTarget)
       .Field("damageAnim", &Player::damageAnim)
       .Field("pinController", &Player::pinController)
       .Field("verticalMove", &Player::verticalMove)

@@ -7,13 +7,13 @@
 #include "dress/Dress.h"
 #include "dress/Particles.h"
 #include "movement/Movement.h"
+#include "movement/PlayerDamageAnim.h"
 #include "movement/Swerve.h"
 #include "pins/PinController.h"
 #include "platform/input/Input.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Instance.h"
 #include "platform/scene/Ref.h"
-#include "track/PlayerDamageAnim.h"
 
 namespace seam {
 

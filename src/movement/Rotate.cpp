@@ -4,7 +4,9 @@
 
 namespace seam {
 
-SEAM_RECORD(Rotate) {}
+void RegisterRotate(TypeRegistry& types) {
+  RegisterRecord<Rotate>(types, "Rotate");
+}
 
 void Rotate::RotateCharacter(Transform& transform, Vec3 direction) {
   Vec3 p = transform.Position();

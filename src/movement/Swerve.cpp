@@ -5,8 +5,9 @@
 
 namespace seam {
 
-SEAM_RECORD(Swerve) {
-  type.Field("swerveSpeed", &Swerve::swerveSpeed)
+void RegisterSwerve(TypeRegistry& types) {
+  RegisterRecord<Swerve>(types, "Swerve")
+      .Field("swerveSpeed", &Swerve::swerveSpeed)
       .Field("moveTransform", &Swerve::moveTransform)
       .Field("border", &Swerve::border);
 }

@@ -4,8 +4,9 @@
 
 namespace seam {
 
-SEAM_COMPONENT(TouchController, Component) {
-  type.Field("inputType", &TouchController::inputType)
+void RegisterTouchController(TypeRegistry& types) {
+  RegisterComponent<TouchController, Component>(types, "TouchController")
+      .Field("inputType", &TouchController::inputType)
       .Field("touchEvents", &TouchController::touchEvents)
       .Method("InvokeEndTouch", &TouchController::InvokeEndTouch);
 }

@@ -2,8 +2,9 @@
 
 namespace seam {
 
-SEAM_RECORD(TouchEvents) {
-  type.Field("onBeganTouchEvent", &TouchEvents::onBeganTouchEvent)
+void RegisterTouchEvents(TypeRegistry& types) {
+  RegisterRecord<TouchEvents>(types, "TouchEvents")
+      .Field("onBeganTouchEvent", &TouchEvents::onBeganTouchEvent)
       .Field("onHoldEvent", &TouchEvents::onHoldEvent)
       .Field("onEndTouchEvent", &TouchEvents::onEndTouchEvent);
 }

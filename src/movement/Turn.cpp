@@ -5,8 +5,9 @@
 
 namespace seam {
 
-SEAM_RECORD(Turn) {
-  type.Field("turnObject", &Turn::turnObject)
+void RegisterTurn(TypeRegistry& types) {
+  RegisterRecord<Turn>(types, "Turn")
+      .Field("turnObject", &Turn::turnObject)
       .Present()
       .Field("turnSpeed", &Turn::turnSpeed)
       .Field("maxAngle", &Turn::maxAngle)

@@ -6,8 +6,10 @@
 
 namespace seam {
 
-SEAM_COMPONENT(WheelDirection, Component) {
-  type.Field("turn", &WheelDirection::turn).Field("wheels", &WheelDirection::wheels);
+void RegisterWheelDirection(TypeRegistry& types) {
+  RegisterComponent<WheelDirection, Component>(types, "WheelDirection")
+      .Field("turn", &WheelDirection::turn)
+      .Field("wheels", &WheelDirection::wheels);
 }
 
 void WheelDirection::OnFrame() {

@@ -6,8 +6,10 @@
 
 namespace seam {
 
-SEAM_COMPONENT(Pin, Component) {
-  type.Field("targetAnim", &Pin::targetAnim).Method("DestroyAnim", &Pin::DestroyAnim);
+void RegisterPin(TypeRegistry& types) {
+  RegisterComponent<Pin, Component>(types, "Pin")
+      .Field("targetAnim", &Pin::targetAnim)
+      .Method("DestroyAnim", &Pin::DestroyAnim);
 }
 
 void Pin::ActiveAnim(bool activeArrive) {

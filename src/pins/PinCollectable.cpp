@@ -7,8 +7,9 @@
 
 namespace seam {
 
-SEAM_COMPONENT(PinCollectable, Pin) {
-  type.Field("isCollect", &PinCollectable::isCollect);
+void RegisterPinCollectable(TypeRegistry& types) {
+  RegisterComponent<PinCollectable, Pin>(types, "PinCollectable")
+      .Field("isCollect", &PinCollectable::isCollect);
 }
 
 void PinCollectable::DestroyAnim() {

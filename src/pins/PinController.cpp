@@ -4,8 +4,9 @@
 
 namespace seam {
 
-SEAM_COMPONENT(PinController, Component) {
-  type.Field("pins", &PinController::pins)
+void RegisterPinController(TypeRegistry& types) {
+  RegisterComponent<PinController, Component>(types, "PinController")
+      .Field("pins", &PinController::pins)
       .Field("frontPins", &PinController::frontPins)
       .Method("DisableAllPins", &PinController::DisableAllPins);
 }

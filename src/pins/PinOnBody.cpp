@@ -4,7 +4,9 @@
 
 namespace seam {
 
-SEAM_COMPONENT(PinOnBody, Pin) {}
+void RegisterPinOnBody(TypeRegistry& types) {
+  RegisterComponent<PinOnBody, Pin>(types, "PinOnBody");
+}
 
 void PinOnBody::DestroyAnim() {
   targetAnim.DisableAnim();

@@ -6,8 +6,8 @@
 
 namespace seam {
 
-SEAM_RECORD(TargetAnim) {
-  type.Field("speed", &TargetAnim::speed);
+void RegisterTargetAnim(TypeRegistry& types) {
+  RegisterRecord<TargetAnim>(types, "TargetAnim").Field("speed", &TargetAnim::speed);
 }
 
 Routine TargetAnim::Run(Transform& transform, std::shared_ptr<TargetValue> target,

@@ -7,8 +7,10 @@
 
 namespace seam {
 
-SEAM_COMPONENT(TargetPinPoint, Component) {
-  type.Field("pinController", &TargetPinPoint::pinController).Present();
+void RegisterTargetPinPoint(TypeRegistry& types) {
+  RegisterComponent<TargetPinPoint, Component>(types, "TargetPinPoint")
+      .Field("pinController", &TargetPinPoint::pinController)
+      .Present();
 }
 
 void TargetPinPoint::OnTriggerEnter(Collider& other) {

@@ -5,8 +5,9 @@
 
 namespace seam {
 
-SEAM_RECORD(CoinController) {
-  type.Field("totalCoinTexts", &CoinController::totalCoinTexts)
+void RegisterCoinController(TypeRegistry& types) {
+  RegisterRecord<CoinController>(types, "CoinController")
+      .Field("totalCoinTexts", &CoinController::totalCoinTexts)
       .Field("currentCoinTexts", &CoinController::currentCoinTexts)
       .Field("starEarnEditor", &CoinController::starEarnEditor);
 }

@@ -43,7 +43,7 @@ class CoinController {
   int MirroredTotal() const { return totalCoin; }
 
  private:
-  SEAM_REFLECTED(CoinController);
+  friend void RegisterCoinController(TypeRegistry& types);
   KeyValueStore& Store() const;
 
   int totalCoin = 0;

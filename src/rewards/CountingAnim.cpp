@@ -10,8 +10,9 @@
 
 namespace seam {
 
-SEAM_COMPONENT(CountingAnim, Component) {
-  type.Field("parentScaleObject", &CountingAnim::parentScaleObject)
+void RegisterCountingAnim(TypeRegistry& types) {
+  RegisterComponent<CountingAnim, Component>(types, "CountingAnim")
+      .Field("parentScaleObject", &CountingAnim::parentScaleObject)
       .Field("valueText", &CountingAnim::valueText)
       .Field("completedTime", &CountingAnim::completedTime)
       .Field("speed", &CountingAnim::speed)
@@ -20,7 +21,9 @@ SEAM_COMPONENT(CountingAnim, Component) {
       .Method("InvokeOnDone", &CountingAnim::InvokeOnDone);
 }
 
-SEAM_COMPONENT(TotalDimaondAnim, CountingAnim) {}
+void RegisterTotalDimaondAnim(TypeRegistry& types) {
+  RegisterComponent<TotalDimaondAnim, CountingAnim>(types, "TotalDimaondAnim");
+}
 
 std::string FormatWhole(double value) {
   if (std::isnan(value)) return "0";

@@ -5,8 +5,9 @@
 
 namespace seam {
 
-SEAM_COMPONENT(AudioController, Component) {
-  type.Field("musicSource", &AudioController::musicSource)
+void RegisterAudioController(TypeRegistry& types) {
+  RegisterComponent<AudioController, Component>(types, "AudioController")
+      .Field("musicSource", &AudioController::musicSource)
       .Present()
       .Field("parkourMusic", &AudioController::parkourMusic)
       .Field("relaxMusic", &AudioController::relaxMusic)

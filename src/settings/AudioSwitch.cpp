@@ -6,7 +6,8 @@
 
 namespace seam {
 
-SEAM_COMPONENT(AudioSwitch, Switch) {
+void RegisterAudioSwitch(TypeRegistry& types) {
+  auto type = RegisterComponent<AudioSwitch, Switch>(types, "AudioSwitch");
   // The mixer's name is the switch's store key: an empty one would share the key "" with the
   // rewarded ad's reward.
   type.Field("audioGroup", &AudioSwitch::audioGroup).Named();

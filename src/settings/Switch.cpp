@@ -5,8 +5,9 @@
 
 namespace seam {
 
-SEAM_COMPONENT(Switch, Component) {
-  type.Field("button", &Switch::button)
+void RegisterSwitch(TypeRegistry& types) {
+  RegisterComponent<Switch, Component>(types, "Switch")
+      .Field("button", &Switch::button)
       .Field("background", &Switch::background)
       .Present()
       .Field("on", &Switch::on)

@@ -5,7 +5,9 @@
 
 namespace seam {
 
-SEAM_COMPONENT(VibrationSwitch, Switch) {}
+void RegisterVibrationSwitch(TypeRegistry& types) {
+  RegisterComponent<VibrationSwitch, Switch>(types, "VibrationSwitch");
+}
 
 void VibrationSwitch::SetVolume(float /*volume*/) {
   Log::Write("Vibration Volume");

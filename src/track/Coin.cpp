@@ -4,8 +4,8 @@
 
 namespace seam {
 
-SEAM_COMPONENT(Coin, Component) {
-  type.Field("whenGetCoin", &Coin::whenGetCoin);
+void RegisterCoin(TypeRegistry& types) {
+  RegisterComponent<Coin, Component>(types, "Coin").Field("whenGetCoin", &Coin::whenGetCoin);
 }
 
 void Coin::OnTriggerEnter(Collider& /*other*/) {

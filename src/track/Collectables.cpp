@@ -11,24 +11,29 @@
 namespace seam {
 
 using JumpRange = CollectableJump::MaxMin<float>;
-SEAM_RECORD(JumpRange) {
-  type.Field("max", &JumpRange::max).Field("min", &JumpRange::min);
+void RegisterJumpRange(TypeRegistry& types) {
+  RegisterRecord<JumpRange>(types, "JumpRange")
+      .Field("max", &JumpRange::max)
+      .Field("min", &JumpRange::min);
 }
 
-SEAM_COMPONENT(Collactable, Component) {
-  type.Field("collectableTriggers", &Collactable::collectableTriggers)
+void RegisterCollactable(TypeRegistry& types) {
+  RegisterComponent<Collactable, Component>(types, "Collactable")
+      .Field("collectableTriggers", &Collactable::collectableTriggers)
       .NonEmpty()
       .Present()
       .Method("InVisible", &Collactable::InVisible)
       .Method("CloseActiveTrigger", &Collactable::CloseActiveTrigger);
 }
 
-SEAM_COMPONENT(CollectableTrigger, Component) {
-  type.Field("secondPiece", &CollectableTrigger::secondPiece);
+void RegisterCollectableTrigger(TypeRegistry& types) {
+  RegisterComponent<CollectableTrigger, Component>(types, "CollectableTrigger")
+      .Field("secondPiece", &CollectableTrigger::secondPiece);
 }
 
-SEAM_COMPONENT(CollectableJump, Component) {
-  type.Field("collactable", &CollectableJump::collactable)
+void RegisterCollectableJump(TypeRegistry& types) {
+  RegisterComponent<CollectableJump, Component>(types, "CollectableJump")
+      .Field("collactable", &CollectableJump::collactable)
       .Present()
       .Field("myChildJumpObject", &CollectableJump::myChildJumpObject)
       .Present()

@@ -7,8 +7,9 @@
 
 namespace seam {
 
-SEAM_COMPONENT(ColorGate, Gate) {
-  type.Field("myParent", &ColorGate::myParent)
+void RegisterColorGate(TypeRegistry& types) {
+  RegisterComponent<ColorGate, Gate>(types, "ColorGate")
+      .Field("myParent", &ColorGate::myParent)
       .Present()
       .Field("color", &ColorGate::color)
       .Field("renderers", &ColorGate::renderers)

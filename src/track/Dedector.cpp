@@ -4,8 +4,10 @@
 
 namespace seam {
 
-SEAM_COMPONENT(Dedector, Component) {
-  type.Field("onEnter", &Dedector::onEnter).Method("InvokeOnEnter", &Dedector::InvokeOnEnter);
+void RegisterDedector(TypeRegistry& types) {
+  RegisterComponent<Dedector, Component>(types, "Dedector")
+      .Field("onEnter", &Dedector::onEnter)
+      .Method("InvokeOnEnter", &Dedector::InvokeOnEnter);
 }
 
 void Dedector::InvokeOnEnter() {

@@ -4,7 +4,9 @@
 
 namespace seam {
 
-SEAM_COMPONENT(Gate, Trigger) {}
+void RegisterGate(TypeRegistry& types) {
+  RegisterComponent<Gate, Trigger>(types, "Gate");
+}
 
 void Gate::InvokeOnEnter() {
   Run();

@@ -5,7 +5,9 @@
 
 namespace seam {
 
-SEAM_COMPONENT(IronGate, Gate) {}
+void RegisterIronGate(TypeRegistry& types) {
+  RegisterComponent<IronGate, Gate>(types, "IronGate");
+}
 
 void IronGate::Run() {
   if (Dress* dress = GateTarget::RunnerDress(*this)) dress->Iron();

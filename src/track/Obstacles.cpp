@@ -4,20 +4,25 @@
 
 #include "dress/Dress.h"
 #include "movement/Player.h"
+#include "movement/PlayerDamageAnim.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Registry.h"
 #include "platform/scene/World.h"
 #include "track/Collectables.h"
-#include "track/PlayerDamageAnim.h"
 #include "util/PoolManager.h"
 
 namespace seam {
 
-SEAM_COMPONENT(Obstacle, Component) {}
-SEAM_COMPONENT(ObstacleTrigger, Trigger) {
-  type.Method("Drop", &ObstacleTrigger::Drop);
+void RegisterObstacle(TypeRegistry& types) {
+  RegisterComponent<Obstacle, Component>(types, "Obstacle");
 }
-SEAM_COMPONENT(ObstacleDropTrigger, Trigger) {}
+void RegisterObstacleTrigger(TypeRegistry& types) {
+  RegisterComponent<ObstacleTrigger, Trigger>(types, "ObstacleTrigger")
+      .Method("Drop", &ObstacleTrigger::Drop);
+}
+void RegisterObstacleDropTrigger(TypeRegistry& types) {
+  RegisterComponent<ObstacleDropTrigger, Trigger>(types, "ObstacleDropTrigger");
+}
 
 void KnockBackRunner(const Component& obstacle) {
   Player* player = Player::Instance(obstacle.GetWorld());

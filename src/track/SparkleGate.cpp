@@ -5,7 +5,9 @@
 
 namespace seam {
 
-SEAM_COMPONENT(SparkleGate, Gate) {}
+void RegisterSparkleGate(TypeRegistry& types) {
+  RegisterComponent<SparkleGate, Gate>(types, "SparkleGate");
+}
 
 void SparkleGate::Run() {
   if (Dress* dress = GateTarget::RunnerDress(*this)) dress->Sparkle();

@@ -5,7 +5,9 @@
 
 namespace seam {
 
-SEAM_COMPONENT(TailorGate, Gate) {}
+void RegisterTailorGate(TypeRegistry& types) {
+  RegisterComponent<TailorGate, Gate>(types, "TailorGate");
+}
 
 void TailorGate::Run() {
   if (Dress* dress = GateTarget::RunnerDress(*this)) dress->Merge();

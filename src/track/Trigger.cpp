@@ -4,8 +4,8 @@
 
 namespace seam {
 
-SEAM_COMPONENT(Trigger, Dedector) {
-  type.Method("Run", &Trigger::Run);
+void RegisterTrigger(TypeRegistry& types) {
+  RegisterComponent<Trigger, Dedector>(types, "Trigger").Method("Run", &Trigger::Run);
 }
 
 void Trigger::OnTriggerEnter(Collider& /*other*/) {

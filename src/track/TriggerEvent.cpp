@@ -4,8 +4,9 @@
 
 namespace seam {
 
-SEAM_RECORD(TriggerEvent) {
-  type.Field("onEnter", &TriggerEvent::onEnter)
+void RegisterTriggerEvent(TypeRegistry& types) {
+  RegisterRecord<TriggerEvent>(types, "TriggerEvent")
+      .Field("onEnter", &TriggerEvent::onEnter)
       .Field("onStay", &TriggerEvent::onStay)
       .Field("onExit", &TriggerEvent::onExit);
 }

@@ -4,8 +4,9 @@
 
 namespace seam {
 
-SEAM_COMPONENT(DisableTimer, Component) {
-  type.Field("time", &DisableTimer::time);
+void RegisterDisableTimer(TypeRegistry& types) {
+  RegisterComponent<DisableTimer, Component>(types, "DisableTimer")
+      .Field("time", &DisableTimer::time);
 }
 
 void DisableTimer::OnEnable() {

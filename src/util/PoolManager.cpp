@@ -6,8 +6,9 @@
 
 namespace seam {
 
-SEAM_COMPONENT(PoolManager, Component) {
-  type.Field("poolings", &PoolManager::poolings);
+void RegisterPoolManager(TypeRegistry& types) {
+  RegisterComponent<PoolManager, Component>(types, "PoolManager")
+      .Field("poolings", &PoolManager::poolings);
 }
 
 void PoolManager::OnCreate() {

@@ -4,8 +4,9 @@
 
 namespace seam {
 
-SEAM_COMPONENT(PoolMember, Component) {
-  type.Field("poolNames", &PoolMember::poolNames);
+void RegisterPoolMember(TypeRegistry& types) {
+  RegisterComponent<PoolMember, Component>(types, "PoolMember")
+      .Field("poolNames", &PoolMember::poolNames);
 }
 
 PoolMember& PoolMember::SetPoolNames(PoolNames _poolNames) {

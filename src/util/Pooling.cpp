@@ -6,8 +6,9 @@
 
 namespace seam {
 
-SEAM_RECORD(Pooling) {
-  type.Field("POOLNAMES", &Pooling::POOLNAMES)
+void RegisterPooling(TypeRegistry& types) {
+  RegisterRecord<Pooling>(types, "Pooling")
+      .Field("POOLNAMES", &Pooling::POOLNAMES)
       .Field("templateObject", &Pooling::templateObject)
       .Present()
       .Field("parent", &Pooling::parent)

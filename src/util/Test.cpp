@@ -7,8 +7,9 @@
 
 namespace seam {
 
-SEAM_COMPONENT(Test, Component) {
-  type.Field("player", &Test::player)
+void RegisterTest(TypeRegistry& types) {
+  RegisterComponent<Test, Component>(types, "Test")
+      .Field("player", &Test::player)
       .Field("followCamera", &Test::followCamera)
       .Field("swerveInput", &Test::swerveInput)
       .Field("cameraFollow", &Test::cameraFollow)

@@ -6,8 +6,9 @@
 
 namespace seam {
 
-SEAM_COMPONENT(TestA, Component) {
-  type.Field("text", &TestA::text)
+void RegisterTestA(TypeRegistry& types) {
+  RegisterComponent<TestA, Component>(types, "TestA")
+      .Field("text", &TestA::text)
       .Present()
       .Method("OnClick", &TestA::OnClick)
       .Method("ChangeText", &TestA::ChangeText);

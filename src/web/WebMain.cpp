@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/Autopilot.h"
+#include "app/GameTypes.h"
 #include "frontend/FingerInput.h"
 #include "frontend/Presenter.h"
 #include "platform/ads/SimulatedAdNetwork.h"
@@ -148,6 +149,7 @@ EMSCRIPTEN_KEEPALIVE int seam_stored_int(const char* key) {
 }
 
 int main(int argc, char** argv) {
+  TypeRegistry::Global().Include(RegisterGameTypes);
   bool autopilot = false;
   for (int i = 1; i < argc; ++i)
     if (std::strcmp(argv[i], "--autopilot") == 0) autopilot = true;

@@ -8,6 +8,7 @@
 #include "platform/scene/World.h"
 #include "platform/ui/TextLabel.h"
 #include "rewards/CountingAnim.h"
+#include "support/TestTypes.h"
 
 namespace seam {
 
@@ -20,7 +21,14 @@ class EndCountingAnim : public CountingAnim {
     CountingAnim::InvokeOnDone();
   }
 };
-SEAM_COMPONENT(EndCountingAnim, CountingAnim) {}
+void RegisterEndCountingAnim(TypeRegistry& types) {
+  RegisterComponent<EndCountingAnim, CountingAnim>(types, "EndCountingAnim");
+}
+
+// This file's own types, registered once by its tests.
+void RegisterCountingAnimTestTypes(TypeRegistry& types) {
+  RegisterEndCountingAnim(types);
+}
 
 namespace {
 
@@ -30,6 +38,7 @@ constexpr float kFrame = 1.0f / 60;
 template <class Anim = CountingAnim>
 class CounterFixture {
  public:
+  test::TestTypes types{RegisterCountingAnimTestTypes};
   CounterFixture() {
     SceneObject& panel = world.CreateObject("panel");
     label = &world.CreateObject("label", &panel.GetTransform()).AddComponent<TextLabel>();

@@ -5,6 +5,7 @@
 #include "platform/core/Log.h"
 #include "platform/scene/Registry.h"
 #include "platform/scene/World.h"
+#include "support/TestTypes.h"
 #include "util/DisableTimer.h"
 #include "util/PoolManager.h"
 #include "util/PoolMember.h"
@@ -17,11 +18,19 @@ class PoolProbe : public Component {
   int enabled = 0;
   void OnEnable() override { ++enabled; }
 };
-SEAM_COMPONENT(PoolProbe, Component) {}
+void RegisterPoolProbe(TypeRegistry& types) {
+  RegisterComponent<PoolProbe, Component>(types, "PoolProbe");
+}
+
+// This file's own types, registered once by its tests.
+void RegisterPoolTestTypes(TypeRegistry& types) {
+  RegisterPoolProbe(types);
+}
 
 namespace {
 
 struct Pools : ::testing::Test {
+  test::TestTypes types{RegisterPoolTestTypes};
   World world;
   SceneObject& templates = world.CreateTemplateRoot("Templates");
   SceneObject& spark = world.CreateObject("Spark", &templates.GetTransform());

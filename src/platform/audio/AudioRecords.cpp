@@ -43,18 +43,23 @@ float AudioMixer::Gain() const {
   return std::pow(10.f, std::min(db, kMaxVolumeDb) / 20.f);
 }
 
-SEAM_RECORD(AudioClip) {
-  type.Field("name", &AudioClip::name)
+void RegisterAudioClip(TypeRegistry& types) {
+  RegisterRecord<AudioClip>(types, "AudioClip")
+      .Field("name", &AudioClip::name)
       .Field("path", &AudioClip::path)
       .Field("lengthSeconds", &AudioClip::lengthSeconds);
 }
 
-SEAM_RECORD(MixerParameter) {
-  type.Field("name", &MixerParameter::name).Field("defaultValue", &MixerParameter::defaultValue);
+void RegisterMixerParameter(TypeRegistry& types) {
+  RegisterRecord<MixerParameter>(types, "MixerParameter")
+      .Field("name", &MixerParameter::name)
+      .Field("defaultValue", &MixerParameter::defaultValue);
 }
 
-SEAM_RECORD(AudioMixer) {
-  type.Field("name", &AudioMixer::name).Field("exposedParameters", &AudioMixer::exposedParameters);
+void RegisterAudioMixer(TypeRegistry& types) {
+  RegisterRecord<AudioMixer>(types, "AudioMixer")
+      .Field("name", &AudioMixer::name)
+      .Field("exposedParameters", &AudioMixer::exposedParameters);
 }
 
 }  // namespace seam

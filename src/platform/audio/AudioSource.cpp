@@ -52,8 +52,9 @@ void AudioSource::OnDisable() {
   Stop();
 }
 
-SEAM_COMPONENT(AudioSource, Component) {
-  type.Field("clip", &AudioSource::clip)
+void RegisterAudioSource(TypeRegistry& types) {
+  RegisterComponent<AudioSource, Component>(types, "AudioSource")
+      .Field("clip", &AudioSource::clip)
       .Field("loop", &AudioSource::loop)
       .Field("volume", &AudioSource::volume)
       .Field("playOnEnable", &AudioSource::playOnEnable)

@@ -3,13 +3,26 @@
 #include <stdexcept>
 
 #include "platform/audio/AudioBackend.h"
+#include "platform/audio/RegisterTypes.h"
 #include "platform/data/ContentLibrary.h"
 #include "platform/data/Project.h"
+#include "platform/data/RegisterTypes.h"
 #include "platform/input/Input.h"
 #include "platform/physics/PhysicsSystem.h"
+#include "platform/physics/RegisterTypes.h"
 #include "platform/render/CameraRig.h"
+#include "platform/render/RegisterTypes.h"
+#include "platform/ui/RegisterTypes.h"
 
 namespace seam {
+
+void RegisterPlatformTypes(TypeRegistry& types) {
+  types.Include(render::RegisterTypes);
+  types.Include(ui::RegisterTypes);
+  types.Include(audio::RegisterTypes);
+  types.Include(physics::RegisterTypes);
+  types.Include(data::RegisterTypes);
+}
 
 void AddEngineSystems(World& world) {
   world.AddSystem<ContentLibrary>();

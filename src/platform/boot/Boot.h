@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "platform/data/ContentFiles.h"
+#include "platform/scene/TypeInfo.h"
 #include "platform/scene/World.h"
 #include "platform/store/KeyValueStore.h"
 
@@ -38,6 +39,11 @@ struct BootOptions {
   // Adds further systems after the engine's, before the world is sealed.
   std::function<void(World&)> addSystems;
 };
+
+// The engine's scene-data types, folder by folder: scene (in every registry from the start),
+// render, ui, audio, physics, data. The app's list of the game's folders starts with this one:
+//   TypeRegistry::Global().Include(RegisterPlatformTypes);
+void RegisterPlatformTypes(TypeRegistry& types);
 
 // The engine's systems, once each, in the order the frame calls them: content (no frame
 // hooks), input (step 3), physics (step 4), the camera brain, then audio (both step 9, the

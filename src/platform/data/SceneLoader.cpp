@@ -24,8 +24,9 @@ void SceneLoader::ReloadScene() {
   GetWorld().LoadScene(GetWorld().ActiveSceneIndex());
 }
 
-SEAM_COMPONENT(SceneLoader, Component) {
-  type.Method("LoadScene", &SceneLoader::LoadScene)
+void RegisterSceneLoader(TypeRegistry& types) {
+  RegisterComponent<SceneLoader, Component>(types, "SceneLoader")
+      .Method("LoadScene", &SceneLoader::LoadScene)
       .Method("ReloadScene", &SceneLoader::ReloadScene);
 }
 

@@ -14,6 +14,8 @@ void Body::OnDisable() {
   if (PhysicsSystem* physics = GetWorld().FindSystem<PhysicsSystem>()) physics->BodyChanged(*this);
 }
 
-SEAM_COMPONENT(Body, Component) {}
+void RegisterBody(TypeRegistry& types) {
+  RegisterComponent<Body, Component>(types, "Body");
+}
 
 }  // namespace seam

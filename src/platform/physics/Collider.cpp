@@ -95,14 +95,17 @@ Collider::Shape SphereCollider::ScaledShape(Vec3 lossyScale) const {
   return s;
 }
 
-SEAM_COMPONENT(Collider, Component) {
-  type.Field("isTrigger", &Collider::isTrigger_).Field("center", &Collider::center_);
+void RegisterCollider(TypeRegistry& types) {
+  RegisterComponent<Collider, Component>(types, "Collider")
+      .Field("isTrigger", &Collider::isTrigger_)
+      .Field("center", &Collider::center_);
 }
-SEAM_COMPONENT(BoxCollider, Collider) {
-  type.Field("size", &BoxCollider::size_);
+void RegisterBoxCollider(TypeRegistry& types) {
+  RegisterComponent<BoxCollider, Collider>(types, "BoxCollider").Field("size", &BoxCollider::size_);
 }
-SEAM_COMPONENT(SphereCollider, Collider) {
-  type.Field("radius", &SphereCollider::radius_);
+void RegisterSphereCollider(TypeRegistry& types) {
+  RegisterComponent<SphereCollider, Collider>(types, "SphereCollider")
+      .Field("radius", &SphereCollider::radius_);
 }
 
 }  // namespace seam

@@ -60,7 +60,7 @@ class Collider : public Component {
   void ShapeChanged();
 
  private:
-  SEAM_REFLECTED(Collider);
+  friend void RegisterCollider(TypeRegistry& types);
   friend class PhysicsSystem;
 
   bool isTrigger_ = false;
@@ -78,7 +78,7 @@ class BoxCollider : public Collider {
   Shape ScaledShape(Vec3 lossyScale) const override;
 
  private:
-  SEAM_REFLECTED(BoxCollider);
+  friend void RegisterBoxCollider(TypeRegistry& types);
   Vec3 size_{1, 1, 1};
 };
 
@@ -93,7 +93,7 @@ class SphereCollider : public Collider {
   Shape ScaledShape(Vec3 lossyScale) const override;
 
  private:
-  SEAM_REFLECTED(SphereCollider);
+  friend void RegisterSphereCollider(TypeRegistry& types);
   float radius_ = 0.5f;
 };
 

@@ -202,34 +202,40 @@ void Animator::Sample(float clipTime) {
   }
 }
 
-SEAM_RECORD(Keyframe) {
-  type.Field("time", &Keyframe::time).Field("value", &Keyframe::value);
+void RegisterKeyframe(TypeRegistry& types) {
+  RegisterRecord<Keyframe>(types, "Keyframe")
+      .Field("time", &Keyframe::time)
+      .Field("value", &Keyframe::value);
 }
 
-SEAM_RECORD(AnimationTrack) {
-  type.Field("path", &AnimationTrack::path)
+void RegisterAnimationTrack(TypeRegistry& types) {
+  RegisterRecord<AnimationTrack>(types, "AnimationTrack")
+      .Field("path", &AnimationTrack::path)
       .Field("property", &AnimationTrack::property)
       .Field("keys", &AnimationTrack::keys);
 }
 
-SEAM_RECORD(AnimationEvent) {
-  type.Field("time", &AnimationEvent::time)
+void RegisterAnimationEvent(TypeRegistry& types) {
+  RegisterRecord<AnimationEvent>(types, "AnimationEvent")
+      .Field("time", &AnimationEvent::time)
       .Field("method", &AnimationEvent::method)
       .Field("floatArgument", &AnimationEvent::floatArgument)
       .Field("intArgument", &AnimationEvent::intArgument)
       .Field("stringArgument", &AnimationEvent::stringArgument);
 }
 
-SEAM_RECORD(AnimationClip) {
-  type.Field("name", &AnimationClip::name)
+void RegisterAnimationClip(TypeRegistry& types) {
+  RegisterRecord<AnimationClip>(types, "AnimationClip")
+      .Field("name", &AnimationClip::name)
       .Field("length", &AnimationClip::length)
       .Field("wrap", &AnimationClip::wrap)
       .Field("tracks", &AnimationClip::tracks)
       .Field("events", &AnimationClip::events);
 }
 
-SEAM_COMPONENT(Animator, Component) {
-  type.Field("clips", &Animator::clips)
+void RegisterAnimator(TypeRegistry& types) {
+  RegisterComponent<Animator, Component>(types, "Animator")
+      .Field("clips", &Animator::clips)
       .Field("playOnEnable", &Animator::playOnEnable)
       .Field("speed", &Animator::speed)
       .Method("Play", &Animator::Play)

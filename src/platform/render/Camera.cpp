@@ -84,8 +84,9 @@ float Camera::DepthOf(Vec3 world) const {
   return Vec3::Dot(world - t.Position(), t.Forward());
 }
 
-SEAM_COMPONENT(Camera, Component) {
-  type.Field("fieldOfView", &Camera::fieldOfView)
+void RegisterCamera(TypeRegistry& types) {
+  RegisterComponent<Camera, Component>(types, "Camera")
+      .Field("fieldOfView", &Camera::fieldOfView)
       .Field("nearClip", &Camera::nearClip)
       .Field("farClip", &Camera::farClip)
       .Field("orthographic", &Camera::orthographic)

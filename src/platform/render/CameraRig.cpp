@@ -96,16 +96,18 @@ void CameraBrain::Update() {
   if (rig->fieldOfView > 0) camera->fieldOfView = rig->fieldOfView;
 }
 
-SEAM_RECORD(CameraNoise) {
-  type.Field("amplitudeGain", &CameraNoise::amplitudeGain)
+void RegisterCameraNoise(TypeRegistry& types) {
+  RegisterRecord<CameraNoise>(types, "CameraNoise")
+      .Field("amplitudeGain", &CameraNoise::amplitudeGain)
       .Field("frequencyGain", &CameraNoise::frequencyGain)
       .Field("positionAmplitude", &CameraNoise::positionAmplitude)
       .Field("rotationAmplitude", &CameraNoise::rotationAmplitude)
       .Field("frequency", &CameraNoise::frequency);
 }
 
-SEAM_COMPONENT(CameraRig, Component) {
-  type.Field("follow", &CameraRig::follow)
+void RegisterCameraRig(TypeRegistry& types) {
+  RegisterComponent<CameraRig, Component>(types, "CameraRig")
+      .Field("follow", &CameraRig::follow)
       .Field("lookAt", &CameraRig::lookAt)
       .Field("followOffset", &CameraRig::followOffset)
       .Field("priority", &CameraRig::priority)

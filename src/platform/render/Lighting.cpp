@@ -24,15 +24,17 @@ Environment* Environment::Main(World& world) {
   return FirstEnabled<Environment>(world);
 }
 
-SEAM_COMPONENT(Light, Component) {
-  type.Field("color", &Light::color)
+void RegisterLight(TypeRegistry& types) {
+  RegisterComponent<Light, Component>(types, "Light")
+      .Field("color", &Light::color)
       .Field("intensity", &Light::intensity)
       .Field("shadows", &Light::shadows)
       .Field("shadowStrength", &Light::shadowStrength);
 }
 
-SEAM_COMPONENT(Environment, Component) {
-  type.Field("skyColor", &Environment::skyColor)
+void RegisterEnvironment(TypeRegistry& types) {
+  RegisterComponent<Environment, Component>(types, "Environment")
+      .Field("skyColor", &Environment::skyColor)
       .Field("horizonColor", &Environment::horizonColor)
       .Field("groundColor", &Environment::groundColor)
       .Field("ambientIntensity", &Environment::ambientIntensity)

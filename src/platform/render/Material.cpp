@@ -28,16 +28,21 @@ bool Material::HasSlot(std::string_view slot) const {
   return false;
 }
 
-SEAM_RECORD(Texture) {
-  type.Field("name", &Texture::name).Field("path", &Texture::path);
+void RegisterTexture(TypeRegistry& types) {
+  RegisterRecord<Texture>(types, "Texture")
+      .Field("name", &Texture::name)
+      .Field("path", &Texture::path);
 }
 
-SEAM_RECORD(TextureSlot) {
-  type.Field("name", &TextureSlot::name).Field("texture", &TextureSlot::texture);
+void RegisterTextureSlot(TypeRegistry& types) {
+  RegisterRecord<TextureSlot>(types, "TextureSlot")
+      .Field("name", &TextureSlot::name)
+      .Field("texture", &TextureSlot::texture);
 }
 
-SEAM_RECORD(Material) {
-  type.Field("name", &Material::name)
+void RegisterMaterial(TypeRegistry& types) {
+  RegisterRecord<Material>(types, "Material")
+      .Field("name", &Material::name)
       .Field("shader", &Material::shader)
       .Field("color", &Material::color)
       .Field("textures", &Material::textures);
@@ -61,8 +66,9 @@ bool Mesh::IsShapeName(std::string_view name) {
   return false;
 }
 
-SEAM_RECORD(Mesh) {
-  type.Field("name", &Mesh::name)
+void RegisterMesh(TypeRegistry& types) {
+  RegisterRecord<Mesh>(types, "Mesh")
+      .Field("name", &Mesh::name)
       .Field("path", &Mesh::path)
       .Field("shape", &Mesh::shape)
       .Field("profile", &Mesh::profile)

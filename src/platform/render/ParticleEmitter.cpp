@@ -31,8 +31,9 @@ void ParticleEmitter::OnFrame() {
   if (!loop && time_ >= duration) Stop();
 }
 
-SEAM_COMPONENT(ParticleEmitter, Component) {
-  type.Field("startColor", &ParticleEmitter::startColor)
+void RegisterParticleEmitter(TypeRegistry& types) {
+  RegisterComponent<ParticleEmitter, Component>(types, "ParticleEmitter")
+      .Field("startColor", &ParticleEmitter::startColor)
       .Field("duration", &ParticleEmitter::duration)
       .Field("loop", &ParticleEmitter::loop)
       .Field("playOnEnable", &ParticleEmitter::playOnEnable)

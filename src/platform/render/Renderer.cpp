@@ -55,8 +55,9 @@ void Renderer::SetMaterials(std::vector<std::shared_ptr<Material>> materials) {
   sharedMaterials = std::move(materials);
 }
 
-SEAM_COMPONENT(Renderer, Component) {
-  type.Field("mesh", &Renderer::mesh)
+void RegisterRenderer(TypeRegistry& types) {
+  RegisterComponent<Renderer, Component>(types, "Renderer")
+      .Field("mesh", &Renderer::mesh)
       .Field("materials", &Renderer::sharedMaterials)
       .Field("visible", &Renderer::visible);
 }

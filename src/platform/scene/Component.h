@@ -4,8 +4,8 @@
 // change of "enabled and active in the tree", OnFirstRun once before the first OnFrame, then
 // OnFrame and OnLateFrame every frame, OnTriggerEnter on new contacts, OnDestroy last.
 
-#include <memory>
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <type_traits>
 #include <vector>
@@ -20,6 +20,7 @@ namespace seam {
 
 class Collider;
 class World;
+class TypeRegistry;
 
 // The per-frame hooks a component type overrides. The world's frame lists hold only the
 // components whose type overrides the hook, so a component without them costs nothing a frame.

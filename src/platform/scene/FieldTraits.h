@@ -181,7 +181,7 @@ const TypeInfo& RequireType(std::type_index type, const char* cppName);
 bool RuleFits(FieldRule rule, const FieldType& type);
 }  // namespace detail
 
-// Any other class type is a value record and must be registered with SEAM_RECORD.
+// Any other class type is a value record and must be registered with RegisterRecord.
 template <class T>
 struct FieldTraits<T,
                    std::enable_if_t<std::is_class_v<T> && !detail::IsRef<T>::value &&

@@ -273,7 +273,24 @@ void* TypeInfo::RecordFieldAddress(const FieldInfo& field, void* record) const {
 
 TypeRegistry& TypeRegistry::Global() {
   static TypeRegistry registry;
+  static const bool engineTypes = [] {
+    TypeBuilder<SceneObject>(
+        detail::AddType<SceneObject>(registry, "SceneObject", "", TypeKind::Object))
+        .Method("SetActive", &SceneObject::SetActive);
+    TypeInfo& component =
+        detail::AddType<Component>(registry, "Component", "", TypeKind::Component);
+    component.create = nullptr;  // only concrete behaviours are made from scene data
+    TypeBuilder<Component>(component).Method("SetEnabled", &Component::SetEnabled);
+    return true;
+  }();
+  (void)engineTypes;
   return registry;
+}
+
+void TypeRegistry::Include(void (*registerTypes)(TypeRegistry&)) {
+  if (std::find(included_.begin(), included_.end(), registerTypes) != included_.end()) return;
+  included_.push_back(registerTypes);
+  registerTypes(*this);
 }
 
 TypeInfo& TypeRegistry::Add(std::unique_ptr<TypeInfo> info) {
@@ -326,6 +343,14 @@ void CopyRegisteredFields(const TypeInfo& type, Object& src, Object& dst,
 }
 
 namespace detail {
+std::string BaseName(const TypeRegistry& types, std::type_index base, const char* name) {
+  const TypeInfo* info = types.Find(base);
+  if (!info) {
+    throw RegistryError(std::string(name) + ": its base type is not registered; register it first");
+  }
+  return info->name;
+}
+
 const TypeInfo& RequireType(std::type_index type, const char* cppName) {
   const TypeInfo* t = TypeRegistry::Global().Find(type);
   if (!t) throw RegistryError(std::string("value record type ") + cppName + " is not registered");
@@ -340,30 +365,5 @@ void CopyRecord(const TypeInfo& type, const void* src, void* dst, const RemapCon
   }
 }
 }  // namespace detail
-
-}  // namespace seam
-
-// ---- the engine's own callable types ----
-
-namespace seam {
-
-template <>
-void Reflect<SceneObject>::Describe(TypeBuilder<SceneObject>& type) {
-  type.Method("SetActive", &SceneObject::SetActive);
-}
-template <>
-void Reflect<Component>::Describe(TypeBuilder<Component>& type) {
-  type.Method("SetEnabled", &Component::SetEnabled);
-}
-
-namespace {
-struct EngineTypes {
-  EngineTypes() {
-    detail::RegisterType<SceneObject>("SceneObject", "", TypeKind::Object);
-    TypeInfo& component = detail::RegisterType<Component>("Component", "", TypeKind::Component);
-    component.create = nullptr;  // only concrete behaviours are made from scene data
-  }
-} const engineTypes;
-}  // namespace
 
 }  // namespace seam

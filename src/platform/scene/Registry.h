@@ -1,16 +1,21 @@
 #pragma once
-// The type registry: every component type and value record registers once, beside its own
-// code, with its name, its base type, its fields and the methods that events and delayed calls
-// may call. Copies (Instantiate) and the scene loader work from these descriptions, so a field
-// is described in exactly one place.
+// The type registry: every component type and value record registers once, by a function beside
+// its own code, with its name, its base type, its fields and the methods that events and delayed
+// calls may call. Copies (Instantiate) and the scene loader work from these descriptions, so a
+// field is described in exactly one place.
 //
-//   SEAM_COMPONENT(Spinner, Component) {
-//     type.Field("speed", &Spinner::speed).Method("Stop", &Spinner::Stop);
+//   void RegisterSpinner(TypeRegistry& types) {
+//     RegisterComponent<Spinner, Component>(types, "Spinner")
+//         .Field("speed", &Spinner::speed)
+//         .Method("Stop", &Spinner::Stop);
 //   }
-//   SEAM_RECORD(Movement) { type.Field("speed", &Movement::speed); }
+//   void RegisterMovement(TypeRegistry& types) {
+//     RegisterRecord<Movement>(types, "Movement").Field("speed", &Movement::speed);
+//   }
 //
-// The macros are used inside namespace seam, in a .cpp file. A class whose registered fields are
-// private declares SEAM_REFLECTED(Spinner) in its body.
+// Each folder's RegisterTypes calls its types' functions, bases first; the boot's lists call the
+// folders (platform/boot/Boot.h). A class whose registered fields are private befriends its
+// function: `friend void RegisterSpinner(TypeRegistry&);`.
 
 #include <memory>
 #include <string>
@@ -162,27 +167,23 @@ class TypeBuilder {
   TypeInfo& info_;
 };
 
-template <class T>
-struct Reflect {
-  static void Describe(TypeBuilder<T>& type);
-};
-
 namespace detail {
 template <class T>
 void* FromObject(Object* o) {
   return dynamic_cast<T*>(o);
 }
-// For an object known to be a T: a registered base is always a C++ base (Registrar checks it).
+// For an object known to be a T: a registered base is always a C++ base (RegisterComponent
+// checks it).
 template <class T>
 void* FromKnownObject(Object* o) {
   return static_cast<T*>(o);
 }
 
 template <class T>
-TypeInfo& RegisterType(const char* name, const char* baseName, TypeKind kind) {
+TypeInfo& AddType(TypeRegistry& types, const char* name, std::string baseName, TypeKind kind) {
   auto info = std::make_unique<TypeInfo>();
   info->name = name;
-  info->baseName = baseName;
+  info->baseName = std::move(baseName);
   info->kind = kind;
   info->type = typeid(T);
   if constexpr (std::is_base_of_v<Object, T>) {
@@ -201,61 +202,41 @@ TypeInfo& RegisterType(const char* name, const char* baseName, TypeKind kind) {
     info->resetRecord = [](void* p) { *static_cast<T*>(p) = T{}; };
     info->makeRecord = []() -> std::shared_ptr<void> { return std::make_shared<T>(); };
   }
-  TypeInfo& added = TypeRegistry::Global().Add(std::move(info));
-  TypeBuilder<T> builder(added);
-  Reflect<T>::Describe(builder);
-  return added;
+  return types.Add(std::move(info));
 }
+
+// The registered name of a base, which is registered before the types built on it.
+std::string BaseName(const TypeRegistry& types, std::type_index base, const char* name);
 
 template <class T, class Base>
 void* ToBase(void* p) {
   return static_cast<Base*>(static_cast<T*>(p));
 }
-
-template <class T, class Base>
-struct Registrar {
-  static_assert(std::is_base_of_v<Base, T>, "a component registers with one of its C++ bases");
-  Registrar(const char* name, const char* baseName, TypeKind kind) {
-    RegisterType<T>(name, baseName, kind);
-  }
-};
-template <class T, class Base>
-struct RecordRegistrar {
-  RecordRegistrar(const char* name, const char* baseName) {
-    TypeInfo& info = RegisterType<T>(name, baseName, TypeKind::Record);
-    if constexpr (!std::is_void_v<Base>) info.toBase = &ToBase<T, Base>;
-  }
-};
 }  // namespace detail
 
-#define SEAM_CONCAT_INNER(a, b) a##b
-#define SEAM_CONCAT(a, b) SEAM_CONCAT_INNER(a, b)
+// Registers the component type T under `name`, with Base (a C++ base of T, registered before T)
+// as its registered base; its fields and methods follow on the returned builder.
+template <class T, class Base>
+TypeBuilder<T> RegisterComponent(TypeRegistry& types, const char* name) {
+  static_assert(std::is_base_of_v<Component, T>, "a component type derives from Component");
+  static_assert(std::is_base_of_v<Base, T>, "a component registers with one of its C++ bases");
+  return TypeBuilder<T>(detail::AddType<T>(types, name, detail::BaseName(types, typeid(Base), name),
+                                           TypeKind::Component));
+}
 
-#define SEAM_REFLECTED(T) friend struct ::seam::Reflect<T>
-
-#define SEAM_COMPONENT(T, Base)                                                    \
-  template <>                                                                      \
-  void Reflect<T>::Describe(TypeBuilder<T>& type);                                 \
-  static const ::seam::detail::Registrar<T, Base> SEAM_CONCAT(seamRegistrar_, __LINE__){ \
-      #T, #Base, ::seam::TypeKind::Component};                                     \
-  template <>                                                                      \
-  void Reflect<T>::Describe([[maybe_unused]] TypeBuilder<T>& type)
-
-#define SEAM_RECORD(T)                                                                             \
-  template <>                                                                                      \
-  void Reflect<T>::Describe(TypeBuilder<T>& type);                                                 \
-  static const ::seam::detail::RecordRegistrar<T, void> SEAM_CONCAT(seamRegistrar_, __LINE__){#T,  \
-                                                                                              ""}; \
-  template <>                                                                                      \
-  void Reflect<T>::Describe([[maybe_unused]] TypeBuilder<T>& type)
-
-#define SEAM_RECORD_DERIVED(T, Base)                                                           \
-  template <>                                                                                  \
-  void Reflect<T>::Describe(TypeBuilder<T>& type);                                             \
-  static const ::seam::detail::RecordRegistrar<T, Base> SEAM_CONCAT(seamRegistrar_, __LINE__){ \
-      #T, #Base};                                                                              \
-  template <>                                                                                  \
-  void Reflect<T>::Describe([[maybe_unused]] TypeBuilder<T>& type)
+// Registers the value record T under `name`; a derived record names its registered base.
+template <class T, class Base = void>
+TypeBuilder<T> RegisterRecord(TypeRegistry& types, const char* name) {
+  if constexpr (std::is_void_v<Base>) {
+    return TypeBuilder<T>(detail::AddType<T>(types, name, "", TypeKind::Record));
+  } else {
+    static_assert(std::is_base_of_v<Base, T>, "a record registers with one of its C++ bases");
+    TypeInfo& info = detail::AddType<T>(types, name, detail::BaseName(types, typeid(Base), name),
+                                        TypeKind::Record);
+    info.toBase = &detail::ToBase<T, Base>;
+    return TypeBuilder<T>(info);
+  }
+}
 
 // Declares the names of an enum's values; used in a header, inside namespace seam.
 #define SEAM_ENUM(E, ...)                                                            \

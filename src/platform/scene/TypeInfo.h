@@ -246,7 +246,13 @@ struct TypeInfo {
 
 class TypeRegistry {
  public:
+  // The registry that scene data and copies are read with. It holds the engine's own types
+  // (SceneObject, Component) from the start; every other type is registered by a call
+  // (Registry.h), in the lists of platform/boot/Boot.h and the app.
   static TypeRegistry& Global();
+  // Runs a list of registrations (a folder's RegisterTypes, or a list of folders) unless it ran
+  // on this registry before, so lists that share folders register each type once.
+  void Include(void (*registerTypes)(TypeRegistry&));
   TypeInfo& Add(std::unique_ptr<TypeInfo> info);
   const TypeInfo* Find(std::string_view name) const;
   const TypeInfo* Find(std::type_index type) const;
@@ -256,6 +262,7 @@ class TypeRegistry {
 
  private:
   std::vector<std::unique_ptr<TypeInfo>> types_;
+  std::vector<void (*)(TypeRegistry&)> included_;
   std::unordered_map<std::string, TypeInfo*> byName_;
   std::unordered_map<std::type_index, TypeInfo*> byType_;
 };

@@ -8,8 +8,9 @@ void Button::Click() {
   if (CanClick()) onClick.Invoke();
 }
 
-SEAM_COMPONENT(Button, Component) {
-  type.Field("interactable", &Button::interactable)
+void RegisterButton(TypeRegistry& types) {
+  RegisterComponent<Button, Component>(types, "Button")
+      .Field("interactable", &Button::interactable)
       .Field("onClick", &Button::onClick)
       .Method("Click", &Button::Click);
 }

@@ -81,8 +81,9 @@ Component* Canvas::PressAt(Vec2 canvasPoint) const {
   return nullptr;
 }
 
-SEAM_COMPONENT(Canvas, Component) {
-  type.Field("referenceWidth", &Canvas::referenceWidth)
+void RegisterCanvas(TypeRegistry& types) {
+  RegisterComponent<Canvas, Component>(types, "Canvas")
+      .Field("referenceWidth", &Canvas::referenceWidth)
       .Field("referenceHeight", &Canvas::referenceHeight)
       .Field("sortOrder", &Canvas::sortOrder);
 }

@@ -20,8 +20,9 @@ float Image::EffectiveFill() const {
   return ClampFill(fillAmount);
 }
 
-SEAM_COMPONENT(Image, Component) {
-  type.Field("color", &Image::color)
+void RegisterImage(TypeRegistry& types) {
+  RegisterComponent<Image, Component>(types, "Image")
+      .Field("color", &Image::color)
       .Field("sprite", &Image::sprite)
       .Field("fillAmount", &Image::fillAmount)
       .Field("raycastTarget", &Image::raycastTarget)

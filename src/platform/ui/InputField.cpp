@@ -54,8 +54,9 @@ void InputField::EndEdit() {
   onEndEdit.Invoke();
 }
 
-SEAM_COMPONENT(InputField, Component) {
-  type.Field("text", &InputField::text)
+void RegisterInputField(TypeRegistry& types) {
+  RegisterComponent<InputField, Component>(types, "InputField")
+      .Field("text", &InputField::text)
       .Field("interactable", &InputField::interactable)
       .Field("characterLimit", &InputField::characterLimit)
       .Field("onValueChanged", &InputField::onValueChanged)

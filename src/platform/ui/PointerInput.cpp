@@ -42,8 +42,9 @@ void PointerInput::Press(Vec2 screenPoint) {
   focused_.Reset();
 }
 
-SEAM_COMPONENT(PointerInput, Component) {
-  type.Field("useMouse", &PointerInput::useMouse);
+void RegisterPointerInput(TypeRegistry& types) {
+  RegisterComponent<PointerInput, Component>(types, "PointerInput")
+      .Field("useMouse", &PointerInput::useMouse);
 }
 
 }  // namespace seam

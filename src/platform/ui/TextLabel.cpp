@@ -10,8 +10,9 @@ void TextLabel::SetText(std::string value) {
   ++revision_;
 }
 
-SEAM_COMPONENT(TextLabel, Component) {
-  type.Field("text", &TextLabel::text)
+void RegisterTextLabel(TypeRegistry& types) {
+  RegisterComponent<TextLabel, Component>(types, "TextLabel")
+      .Field("text", &TextLabel::text)
       .Field("fontSize", &TextLabel::fontSize)
       .Field("color", &TextLabel::color)
       .Field("alignment", &TextLabel::alignment)

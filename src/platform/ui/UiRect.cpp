@@ -48,8 +48,9 @@ CanvasRect UiRect::DrawnRect(float* textScale) const {
   return {std::min(x0, x1), std::min(y0, y1), std::fabs(x1 - x0), std::fabs(y1 - y0)};
 }
 
-SEAM_COMPONENT(UiRect, Component) {
-  type.Field("anchorX", &UiRect::anchorX)
+void RegisterUiRect(TypeRegistry& types) {
+  RegisterComponent<UiRect, Component>(types, "UiRect")
+      .Field("anchorX", &UiRect::anchorX)
       .Field("anchorY", &UiRect::anchorY)
       .Field("pivotX", &UiRect::pivotX)
       .Field("pivotY", &UiRect::pivotY)

@@ -24,12 +24,13 @@ class Needy : public Component {
   TemplateRef kit;
 };
 
-SEAM_RECORD(Gauge) {
-  type.Field("max", &Gauge::max).Positive();
+void RegisterGauge(TypeRegistry& types) {
+  RegisterRecord<Gauge>(types, "Gauge").Field("max", &Gauge::max).Positive();
 }
 
-SEAM_COMPONENT(Needy, Component) {
-  type.Field("levels", &Needy::levels)
+void RegisterNeedy(TypeRegistry& types) {
+  RegisterComponent<Needy, Component>(types, "Needy")
+      .Field("levels", &Needy::levels)
       .NonEmpty()
       .Present()
       .Field("target", &Needy::target)
@@ -43,6 +44,12 @@ SEAM_COMPONENT(Needy, Component) {
       .Field("gauge", &Needy::gauge)
       .Field("kit", &Needy::kit)
       .Holds<Marker>();
+}
+
+// This file's own types, in the program's list (SceneDataTypes.cpp).
+void RegisterRequirementTestTypes(TypeRegistry& types) {
+  RegisterGauge(types);
+  RegisterNeedy(types);
 }
 
 namespace {

@@ -65,9 +65,15 @@ class Probe : public Component {
 
 class Marker : public Component {};
 
+// The types of this test program (SceneDataTypes.cpp).
+void RegisterSceneDataTypes(TypeRegistry& types);
+
 class SceneDataTest : public ::testing::Test {
  protected:
-  SceneDataTest() : files(std::make_shared<MemoryContentFiles>()) { content().SetFiles(files); }
+  SceneDataTest() : files(std::make_shared<MemoryContentFiles>()) {
+    TypeRegistry::Global().Include(RegisterSceneDataTypes);
+    content().SetFiles(files);
+  }
   ContentLibrary& content() { return world.GetSystem<ContentLibrary>(); }
   void Add(const std::string& path, std::string text) { files->files[path] = std::move(text); }
   // The formatted messages of a failed load; empty when the load succeeded.

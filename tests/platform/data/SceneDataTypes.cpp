@@ -2,16 +2,22 @@
 
 namespace seam {
 
-SEAM_RECORD(Tint) {
-  type.Field("color", &Tint::color).Field("strength", &Tint::strength);
+void RegisterTint(TypeRegistry& types) {
+  RegisterRecord<Tint>(types, "Tint")
+      .Field("color", &Tint::color)
+      .Field("strength", &Tint::strength);
 }
 
-SEAM_RECORD(Step) {
-  type.Field("count", &Step::count).Field("marker", &Step::marker).Field("weights", &Step::weights);
+void RegisterStep(TypeRegistry& types) {
+  RegisterRecord<Step>(types, "Step")
+      .Field("count", &Step::count)
+      .Field("marker", &Step::marker)
+      .Field("weights", &Step::weights);
 }
 
-SEAM_COMPONENT(Probe, Component) {
-  type.Field("i", &Probe::i)
+void RegisterProbe(TypeRegistry& types) {
+  RegisterComponent<Probe, Component>(types, "Probe")
+      .Field("i", &Probe::i)
       .Field("f", &Probe::f)
       .Field("d", &Probe::d)
       .Field("b", &Probe::b)
@@ -38,6 +44,22 @@ SEAM_COMPONENT(Probe, Component) {
       .Method("Point", &Probe::Point);
 }
 
-SEAM_COMPONENT(Marker, Component) {}
+void RegisterMarker(TypeRegistry& types) {
+  RegisterComponent<Marker, Component>(types, "Marker");
+}
+
+// Beside their tests.
+void RegisterRequirementTestTypes(TypeRegistry& types);
+void RegisterSceneLoadTestTypes(TypeRegistry& types);
+
+// The types of this test program, registered once by the fixture.
+void RegisterSceneDataTypes(TypeRegistry& types) {
+  RegisterTint(types);
+  RegisterStep(types);
+  RegisterProbe(types);
+  RegisterMarker(types);
+  RegisterRequirementTestTypes(types);
+  RegisterSceneLoadTestTypes(types);
+}
 
 }  // namespace seam

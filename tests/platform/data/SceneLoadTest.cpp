@@ -13,7 +13,14 @@ class HookCounter : public Component {
   static inline int created = 0;
   void OnCreate() override { ++created; }
 };
-SEAM_COMPONENT(HookCounter, Component) {}
+void RegisterHookCounter(TypeRegistry& types) {
+  RegisterComponent<HookCounter, Component>(types, "HookCounter");
+}
+
+// This file's own types, in the program's list (SceneDataTypes.cpp).
+void RegisterSceneLoadTestTypes(TypeRegistry& types) {
+  RegisterHookCounter(types);
+}
 
 namespace {
 

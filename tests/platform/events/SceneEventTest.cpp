@@ -15,8 +15,9 @@ class Listener : public Component {
   void Amount(float v) { calls.push_back("Amount " + std::to_string(static_cast<int>(v))); }
   void Named(std::string s) { calls.push_back("Named " + s); }
 };
-SEAM_COMPONENT(Listener, Component) {
-  type.Method("Hit", &Listener::Hit)
+void RegisterListener(TypeRegistry& types) {
+  RegisterComponent<Listener, Component>(types, "Listener")
+      .Method("Hit", &Listener::Hit)
       .Method("Amount", &Listener::Amount)
       .Method("Named", &Listener::Named);
 }
@@ -27,8 +28,16 @@ class Emitter : public Component {
   SceneEvent<> fired;
   std::vector<Ref<Listener>> audience;
 };
-SEAM_COMPONENT(Emitter, Component) {
-  type.Field("fired", &Emitter::fired).Field("audience", &Emitter::audience);
+void RegisterEmitter(TypeRegistry& types) {
+  RegisterComponent<Emitter, Component>(types, "Emitter")
+      .Field("fired", &Emitter::fired)
+      .Field("audience", &Emitter::audience);
+}
+
+// This file's own types, registered once by its tests.
+void RegisterSceneEventTestTypes(TypeRegistry& types) {
+  RegisterListener(types);
+  RegisterEmitter(types);
 }
 
 namespace {
@@ -40,6 +49,7 @@ EventBinding Bind(Listener& l, const char* method, Argument arg = Argument::None
 }
 
 TEST(SceneEventTest, SceneDataListenersRunBeforeRuntimeOnesInOrderAdded) {
+  TypeRegistry::Global().Include(RegisterSceneEventTestTypes);
   World world;
   Listener& l = world.CreateObject("l").AddComponent<Listener>();
   SceneEvent<float> e;
@@ -56,6 +66,7 @@ TEST(SceneEventTest, SceneDataListenersRunBeforeRuntimeOnesInOrderAdded) {
 }
 
 TEST(SceneEventTest, ListenersAddedOrRemovedDuringRaise) {
+  TypeRegistry::Global().Include(RegisterSceneEventTestTypes);
   SceneEvent<> e;
   std::vector<std::string> order;
   Connection late, second;
@@ -74,6 +85,7 @@ TEST(SceneEventTest, ListenersAddedOrRemovedDuringRaise) {
 }
 
 TEST(SceneEventTest, ConnectionRemovesOnDestructionAndGoneTargetsAreSkipped) {
+  TypeRegistry::Global().Include(RegisterSceneEventTestTypes);
   World world;
   SceneEvent<> e;
   int count = 0;
@@ -91,6 +103,7 @@ TEST(SceneEventTest, ConnectionRemovesOnDestructionAndGoneTargetsAreSkipped) {
 }
 
 TEST(SceneEventTest, CopiesShareListeners) {
+  TypeRegistry::Global().Include(RegisterSceneEventTestTypes);
   SceneEvent<> a;
   SceneEvent<> b = a;
   int count = 0;
@@ -106,6 +119,7 @@ TEST(SceneEventTest, CopiesShareListeners) {
 }
 
 TEST(SceneEventTest, EventAndListFieldsCopyWithRemappedTargets) {
+  TypeRegistry::Global().Include(RegisterSceneEventTestTypes);
   const TypeInfo* t = TypeRegistry::Global().Find("Emitter");
   ASSERT_NE(t, nullptr);
   EXPECT_EQ(t->FindField("fired")->type->kind, FieldKind::Event);

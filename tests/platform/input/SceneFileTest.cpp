@@ -24,13 +24,20 @@ class TouchRecorder : public Component {
   }
 };
 
-SEAM_COMPONENT(TouchRecorder, Component) {
-  type.Field("finger", &TouchRecorder::finger);
+void RegisterTouchRecorder(TypeRegistry& types) {
+  RegisterComponent<TouchRecorder, Component>(types, "TouchRecorder")
+      .Field("finger", &TouchRecorder::finger);
+}
+
+// This file's own types, registered once by its tests.
+void RegisterSceneFileTestTypes(TypeRegistry& types) {
+  RegisterTouchRecorder(types);
 }
 
 namespace {
 
 TEST(InputSceneFile, ScriptedTouchesReachAComponentBuiltFromData) {
+  TypeRegistry::Global().Include(RegisterSceneFileTestTypes);
   FixtureScene scene{"scenes/touch.json"};
   auto script = std::make_shared<ScriptedInput>();
   scene.world.GetSystem<Input>().SetSource(script);

@@ -6,6 +6,7 @@
 #include "platform/motion/ObjectPool.h"
 #include "platform/scene/Registry.h"
 #include "platform/scene/World.h"
+#include "support/TestTypes.h"
 
 namespace seam {
 
@@ -21,11 +22,19 @@ class Probe : public Component {
     if (returnTo) returnTo->TakeBack(Owner());
   }
 };
-SEAM_COMPONENT(Probe, Component) {}
+void RegisterProbe(TypeRegistry& types) {
+  RegisterComponent<Probe, Component>(types, "Probe");
+}
+
+// This file's own types, registered once by its tests.
+void RegisterObjectPoolTestTypes(TypeRegistry& types) {
+  RegisterProbe(types);
+}
 
 namespace {
 
 struct PoolWorld : ::testing::Test {
+  test::TestTypes types{RegisterObjectPoolTestTypes};
   ObjectPool pool;  // outlives the world, whose teardown disables the probes
   World world;
   SceneObject& source = world.CreateObject("Spark");

@@ -26,4 +26,7 @@ class ContactProbe : public Component {
   }
 };
 
+// ContactProbe's registration (ContactTest.cpp).
+void RegisterContactTestTypes(TypeRegistry& types);
+
 }  // namespace seam

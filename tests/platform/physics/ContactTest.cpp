@@ -9,11 +9,18 @@
 #include "platform/physics/ContactProbe.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/scene/World.h"
+#include "support/TestTypes.h"
 
 namespace seam {
 
-SEAM_COMPONENT(ContactProbe, Component) {
-  type.Field("label", &ContactProbe::label);
+void RegisterContactProbe(TypeRegistry& types) {
+  RegisterComponent<ContactProbe, Component>(types, "ContactProbe")
+      .Field("label", &ContactProbe::label);
+}
+
+// This file's own types, registered once by its tests.
+void RegisterContactTestTypes(TypeRegistry& types) {
+  RegisterContactProbe(types);
 }
 
 namespace {
@@ -22,6 +29,7 @@ using Journal = std::vector<std::string>;
 
 class ContactTest : public ::testing::Test {
  protected:
+  test::TestTypes types{RegisterContactTestTypes};
   // A unit trigger box with a probe.
   SceneObject& Volume(const std::string& name, Vec3 at, Transform* parent = nullptr) {
     SceneObject& o = world.CreateObject(name, parent);

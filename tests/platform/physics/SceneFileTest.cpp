@@ -31,6 +31,7 @@ constexpr const char* kTrack = R"json({"objects": [
 ]})json";
 
 TEST(PhysicsSceneFileTest, VolumesFromSceneDataMakeContactsAndAnswerScreenRays) {
+  TypeRegistry::Global().Include(RegisterContactTestTypes);
   World world;
   auto files = std::make_shared<MemoryContentFiles>();
   files->files["scenes/track.json"] = kTrack;

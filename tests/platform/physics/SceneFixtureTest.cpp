@@ -6,6 +6,7 @@
 #include "platform/physics/ContactProbe.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/ScreenRaycast.h"
+#include "support/TestTypes.h"
 
 namespace seam {
 namespace {
@@ -13,6 +14,7 @@ namespace {
 // The fixture project names layers 8-10 Runner, Gate and Wall; Runner and Wall never touch.
 class PhysicsSceneFixture : public ::testing::Test {
  protected:
+  test::TestTypes types{RegisterContactTestTypes};
   FixtureScene scene{"scenes/physics.json"};
 };
 

@@ -8,6 +8,7 @@
 #include "platform/render/Animator.h"
 #include "platform/scene/Registry.h"
 #include "platform/scene/World.h"
+#include "support/TestTypes.h"
 
 namespace seam {
 
@@ -30,11 +31,17 @@ class EventSink : public Component {
   }
 };
 
-SEAM_COMPONENT(EventSink, Component) {
-  type.Method("Mark", &EventSink::Mark)
+void RegisterEventSink(TypeRegistry& types) {
+  RegisterComponent<EventSink, Component>(types, "EventSink")
+      .Method("Mark", &EventSink::Mark)
       .Method("Named", &EventSink::Named)
       .Method("SwitchClip", &EventSink::SwitchClip)
       .Method("DestroyMe", &EventSink::DestroyMe);
+}
+
+// This file's own types, registered once by its tests.
+void RegisterAnimatorTestTypes(TypeRegistry& types) {
+  RegisterEventSink(types);
 }
 
 namespace {
@@ -49,6 +56,7 @@ AnimationEvent Event(float time, std::string method, float arg = 0) {
 
 // One animated object with a sink, stepped at 0.1 s frames.
 struct AnimatedObject : ::testing::Test {
+  test::TestTypes types{RegisterAnimatorTestTypes};
   World world;
   SceneObject& object = world.CreateObject("walker");
   std::shared_ptr<AnimationClip> clip = std::make_shared<AnimationClip>();

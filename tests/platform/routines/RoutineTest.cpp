@@ -11,6 +11,7 @@
 
 #include "platform/scene/Registry.h"
 #include "platform/scene/World.h"
+#include "support/TestTypes.h"
 
 namespace seam {
 
@@ -29,9 +30,12 @@ class Runner : public Component {
     Note("Tick");
   }
 };
-SEAM_COMPONENT(Runner, Component) {
-  type.Method("Tick", &Runner::Tick);
+void RegisterRunner(TypeRegistry& types) {
+  RegisterComponent<Runner, Component>(types, "Runner").Method("Tick", &Runner::Tick);
 }
+
+// Below, with the types it registers.
+void RegisterRoutineTestTypes(TypeRegistry& types);
 
 namespace {
 
@@ -69,6 +73,7 @@ Routine Forever(int* destroyed) {
 
 class RoutineTest : public ::testing::Test {
  protected:
+  test::TestTypes types{RegisterRoutineTestTypes};
   Runner& MakeRunner() { return world.CreateObject("runner").AddComponent<Runner>(); }
   World world;
   static constexpr float kDt = 0.1f;
@@ -99,7 +104,15 @@ class FrameStarter : public Component {
     runner = nullptr;
   }
 };
-SEAM_COMPONENT(FrameStarter, Component) {}
+void RegisterFrameStarter(TypeRegistry& types) {
+  RegisterComponent<FrameStarter, Component>(types, "FrameStarter");
+}
+
+// This file's own types, registered once by its tests.
+void RegisterRoutineTestTypes(TypeRegistry& types) {
+  RegisterRunner(types);
+  RegisterFrameStarter(types);
+}
 
 namespace {
 

@@ -12,15 +12,24 @@ class RegisteredQuiet : public Component {
  public:
   int value = 0;
 };
-SEAM_COMPONENT(RegisteredQuiet, Component) {
-  type.Field("value", &RegisteredQuiet::value);
+void RegisterRegisteredQuiet(TypeRegistry& types) {
+  RegisterComponent<RegisteredQuiet, Component>(types, "RegisteredQuiet")
+      .Field("value", &RegisteredQuiet::value);
 }
 class RegisteredTicker : public Component {
  public:
   int frames = 0;
   void OnFrame() override { ++frames; }
 };
-SEAM_COMPONENT(RegisteredTicker, Component) {}
+void RegisterRegisteredTicker(TypeRegistry& types) {
+  RegisterComponent<RegisteredTicker, Component>(types, "RegisteredTicker");
+}
+
+// This file's own types, registered once by its tests.
+void RegisterFrameListTestTypes(TypeRegistry& types) {
+  RegisterRegisteredQuiet(types);
+  RegisterRegisteredTicker(types);
+}
 
 namespace {
 
@@ -53,6 +62,7 @@ class HiddenHook : public Component {
 };
 
 TEST(FrameListTest, HooksAreFoundFromEachTypesDeclaration) {
+  TypeRegistry::Global().Include(RegisterFrameListTestTypes);
   struct Case {
     const char* type;
     uint8_t hooks;
@@ -131,6 +141,7 @@ TEST(FrameListTest, ComponentsWithoutHooksAreNeverListedWhileTheirSiblingsRunInO
 }
 
 TEST(FrameListTest, CopiesAndComponentsMadeByTypeNameKeepTheirTypesHooks) {
+  TypeRegistry::Global().Include(RegisterFrameListTestTypes);
   World world;
   SceneObject& source = world.CreateTemplateRoot("template");
   source.AddComponent<RegisteredQuiet>();

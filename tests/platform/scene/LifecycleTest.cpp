@@ -6,6 +6,7 @@
 #include "platform/scene/Instance.h"
 #include "platform/scene/Registry.h"
 #include "platform/scene/World.h"
+#include "support/TestTypes.h"
 
 namespace seam {
 
@@ -46,8 +47,9 @@ class Recorder : public Component {
   void Ping() { Note("Ping"); }
 };
 
-SEAM_COMPONENT(Recorder, Component) {
-  type.Field("label", &Recorder::label)
+void RegisterRecorder(TypeRegistry& types) {
+  RegisterComponent<Recorder, Component>(types, "Recorder")
+      .Field("label", &Recorder::label)
       .Field("link", &Recorder::link)
       .Method("Ping", &Recorder::Ping);
 }
@@ -56,17 +58,31 @@ class Solo : public Component, public Singleton<Solo> {
  public:
   void OnCreate() override { ClaimInstance(*this); }
 };
-SEAM_COMPONENT(Solo, Component) {}
+void RegisterSolo(TypeRegistry& types) {
+  RegisterComponent<Solo, Component>(types, "Solo");
+}
 
 // A singleton whose later instances take their whole object with them.
 class SoloObject : public Component, public Singleton<SoloObject> {
  public:
   void OnCreate() override { ClaimInstance(*this, InstanceRemoval::Object); }
 };
-SEAM_COMPONENT(SoloObject, Component) {}
+void RegisterSoloObject(TypeRegistry& types) {
+  RegisterComponent<SoloObject, Component>(types, "SoloObject");
+}
 
 class Special : public Recorder {};
-SEAM_COMPONENT(Special, Recorder) {}
+void RegisterSpecial(TypeRegistry& types) {
+  RegisterComponent<Special, Recorder>(types, "Special");
+}
+
+// This file's own types, registered once by its tests.
+void RegisterLifecycleTestTypes(TypeRegistry& types) {
+  RegisterRecorder(types);
+  RegisterSolo(types);
+  RegisterSoloObject(types);
+  RegisterSpecial(types);
+}
 
 namespace {
 
@@ -74,6 +90,7 @@ using Journal = std::vector<std::string>;
 
 class LifecycleTest : public ::testing::Test {
  protected:
+  test::TestTypes types{RegisterLifecycleTestTypes};
   Recorder& Add(SceneObject& o, const std::string& label) {
     return o.AddComponent<Recorder>([&](Recorder& r) {
       r.label = label;

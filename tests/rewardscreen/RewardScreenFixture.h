@@ -12,8 +12,8 @@
 #include "platform/scene/World.h"
 #include "platform/ui/TextLabel.h"
 #include "rewards/CountingAnim.h"
-#include "rewards/screen/BarScaleAds.h"
-#include "rewards/screen/RewardedUI.h"
+#include "rewardscreen/BarScaleAds.h"
+#include "rewardscreen/RewardedUI.h"
 
 namespace seam {
 

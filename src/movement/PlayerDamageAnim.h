@@ -24,7 +24,7 @@ class PlayerDamageAnim : public Component {
   void OnCreate() override;
 
  private:
-  SEAM_REFLECTED(PlayerDamageAnim);
+  friend void RegisterPlayerDamageAnim(TypeRegistry& types);
   void SetShake(float frequencyGain);
 
   float moveSpeed = 0;

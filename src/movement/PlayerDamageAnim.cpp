@@ -1,12 +1,13 @@
-#include "track/PlayerDamageAnim.h"
+#include "movement/PlayerDamageAnim.h"
 
 #include "platform/core/Log.h"
 #include "platform/motion/Motion.h"
 
 namespace seam {
 
-SEAM_COMPONENT(PlayerDamageAnim, Component) {
-  type.Field("shakeCamera", &PlayerDamageAnim::shakeCamera)
+void RegisterPlayerDamageAnim(TypeRegistry& types) {
+  RegisterComponent<PlayerDamageAnim, Component>(types, "PlayerDamageAnim")
+      .Field("shakeCamera", &PlayerDamageAnim::shakeCamera)
       .Present()
       .Field("moveSpeed", &PlayerDamageAnim::moveSpeed)
       .Field("shakeFrequence", &PlayerDamageAnim::shakeFrequence)

@@ -13,7 +13,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/TextLabel.h"
-#include "rewards/screen/BarScaleAds.h"
+#include "rewardscreen/BarScaleAds.h"
 
 namespace seam {
 namespace {

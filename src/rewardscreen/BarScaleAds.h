@@ -15,7 +15,7 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
 #include "platform/ui/TextLabel.h"
-#include "rewards/screen/Pointer.h"
+#include "rewardscreen/Pointer.h"
 
 namespace seam {
 

@@ -124,10 +124,14 @@ TEST(RewardScreenTest, AdsFaultTable) {
        },
        Then::ClaimAgainWhenLoaded, true},
       {"load error",
-       [](AdNetworkSettings& s) { s.rewarded.loadFailures = {{0, "internal error", 1}}; },
+       [](AdNetworkSettings& s) {
+         s.rewarded.loadFailures = {{0, "internal error", 1}};
+       },
        Then::Nothing, false},
       {"show error",
-       [](AdNetworkSettings& s) { s.rewarded.showFailures = {{4, "cannot present", 1}}; },
+       [](AdNetworkSettings& s) {
+         s.rewarded.showFailures = {{4, "cannot present", 1}};
+       },
        Then::Nothing, false},
       {"reward reported twice", [](AdNetworkSettings& s) { s.rewarded.rewardTwiceRate = 1; },
        Then::Nothing, true},

@@ -8,7 +8,7 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
 #include "rewards/CountingAnim.h"
-#include "rewards/screen/BarScaleAds.h"
+#include "rewardscreen/BarScaleAds.h"
 
 namespace seam {
 

@@ -7,21 +7,23 @@
 #include "platform/scene/Registry.h"
 #include "platform/scene/World.h"
 #include "rewards/CoinController.h"
-#include "rewards/screen/BarScaleAds.h"
-#include "rewards/screen/Pointer.h"
-#include "rewards/screen/RewardedUI.h"
+#include "rewardscreen/BarScaleAds.h"
+#include "rewardscreen/Pointer.h"
+#include "rewardscreen/RewardedUI.h"
 
 namespace seam {
 
-SEAM_COMPONENT(Pointer, Component) {
-  type.Field("animator", &Pointer::animator)
+void RegisterPointer(TypeRegistry& types) {
+  RegisterComponent<Pointer, Component>(types, "Pointer")
+      .Field("animator", &Pointer::animator)
       .Field("onWrite", &Pointer::onWrite)
       .Method("SetMultiply", &Pointer::SetMultiply)
       .Method("StopAnim", &Pointer::StopAnim);
 }
 
-SEAM_COMPONENT(BarScaleAds, Component) {
-  type.Field("pointer", &BarScaleAds::pointer)
+void RegisterBarScaleAds(TypeRegistry& types) {
+  RegisterComponent<BarScaleAds, Component>(types, "BarScaleAds")
+      .Field("pointer", &BarScaleAds::pointer)
       .Present()
       .Field("defaultEarn", &BarScaleAds::defaultEarn)
       .Field("textDiamond", &BarScaleAds::textDiamond)
@@ -34,8 +36,9 @@ SEAM_COMPONENT(BarScaleAds, Component) {
       .Method("TakeMoney", &BarScaleAds::TakeMoney);
 }
 
-SEAM_COMPONENT(RewardedUI, Component) {
-  type.Field("barScaleAds", &RewardedUI::barScaleAds)
+void RegisterRewardedUI(TypeRegistry& types) {
+  RegisterComponent<RewardedUI, Component>(types, "RewardedUI")
+      .Field("barScaleAds", &RewardedUI::barScaleAds)
       .Present()
       .Field("diamondCountingAnim", &RewardedUI::diamondCountingAnim)
       .Present()

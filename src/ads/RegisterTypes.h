@@ -1,0 +1,11 @@
+#pragma once
+// The scene-data types of ads/, registered by one call; the boot's lists call it (see
+// platform/scene/Registry.h).
+
+#include "platform/scene/TypeInfo.h"
+
+namespace seam::ads {
+
+void RegisterTypes(TypeRegistry& types);
+
+}  // namespace seam::ads
