@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 WERROR := $(if $(CI),ON,OFF)
 
 .PHONY: deps play test asan bench build-dev build-release format web web-deps web-serve web-test \
-  field-reference
+  field-reference art wardrobe fit
 
 deps:
 	@tools/install-deps
@@ -71,3 +71,19 @@ web-test: web
 # content/README.md's field reference, regenerated from the type registry.
 field-reference: build-dev
 	@tools/update-field-reference
+
+# The models under content/models, made by the Blender scripts in tools/art (needs Debian's
+# blender, which the game does not): build them, check the files, check the fit, draw the sheets.
+art:
+	@tools/art/blender build.py
+	@python3 tools/art/glbcheck.py
+	@tools/art/blender fitcheck.py
+	@tools/art/blender wardrobe.py
+
+# docs/wardrobe.png (every garment worn in the key poses) and docs/props.png.
+wardrobe:
+	@tools/art/blender wardrobe.py
+
+# Which garments sink into the body or into each other in the key poses.
+fit:
+	@tools/art/blender fitcheck.py
