@@ -73,12 +73,13 @@ field-reference: build-dev
 	@tools/update-field-reference
 
 # The models under content/models, made by the Blender scripts in tools/art (needs Debian's
-# blender, which the game does not): build them, check the files, check the fit, draw the sheets.
+# blender, which the game does not): build them, check the files, draw the sheets, then report
+# the fit (`make fit` fails on a clipping piece; here the report does not stop the sheets).
 art:
 	@tools/art/blender build.py
 	@python3 tools/art/glbcheck.py
-	@tools/art/blender fitcheck.py
 	@tools/art/blender wardrobe.py
+	-@tools/art/blender fitcheck.py
 
 # docs/wardrobe.png (every garment worn in the key poses) and docs/props.png.
 wardrobe:

@@ -8,7 +8,7 @@ import math
 import bpy
 from mathutils import Euler, Vector
 
-FPS = 30
+FPS = 40  # every key time of every clip falls on a frame; the file keeps every second one
 
 
 def sided(side, x=0.0, y=0.0, z=0.0):
@@ -55,9 +55,9 @@ def mirror(p):
 
 # ---- the runner ------------------------------------------------------------------------------
 
-RUN_A = pose(arms(-28, 40, -30, -30, 65, 70), legs(34, -26, 18, 58, 5, 20),
+RUN_A = pose(arms(-28, 40, -24, -24, 65, 70), legs(32, -20, 18, 38, 5, 15),
              Spine=(8, -6, 0), Chest=(0, -4, 0), Head=(-6, 8, 0), Hips=(0, 8, 0), lift=0.0)
-RUN_PASS = pose(arms(-4, 6, -32, -32, 60, 60), legs(-6, 14, 62, 8, 15, 0),
+RUN_PASS = pose(arms(-4, 6, -25, -25, 60, 60), legs(-6, 14, 48, 8, 12, 0),
                 Spine=(8, 0, 0), Head=(-6, 0, 0), lift=0.055)
 
 
@@ -65,8 +65,8 @@ def run():
     return [(0.0, RUN_A), (0.125, RUN_PASS), (0.25, mirror(RUN_A)), (0.375, mirror(RUN_PASS)), (0.5, RUN_A)]
 
 
-IDLE_A = pose(arms(4, 4, -33, -33, 14, 14), legs(0, 0, 2, 2), Spine=(0, 0, 0), Head=(2, 0, 3))
-IDLE_B = pose(arms(6, 2, -31, -34, 18, 12), legs(0, 0, 4, 4), Spine=(-2, 0, 0), Chest=(-2, 0, 0),
+IDLE_A = pose(arms(4, 4, -27, -27, 14, 14), legs(0, 0, 2, 2), Spine=(0, 0, 0), Head=(2, 0, 3))
+IDLE_B = pose(arms(6, 2, -25, -28, 18, 12), legs(0, 0, 4, 4), Spine=(-2, 0, 0), Chest=(-2, 0, 0),
               Head=(0, 4, -3), lift=-0.006)
 
 
@@ -100,10 +100,10 @@ def walk(category, style):
     (1..5, the level's finish) varies the arms and the sway."""
     k = (style - 1) / 4
     if category == "prencess":
-        a = pose(arms(-14 - 4 * k, 16 + 4 * k, -16 + 10 * k, -16 + 10 * k, 25 + 20 * k, 25 + 20 * k),
+        a = pose(arms(-14 - 4 * k, 16 + 4 * k, -6 + 8 * k, -6 + 8 * k, 35 + 20 * k, 35 + 20 * k),
                  legs(24, -16, 6, 30, 8, 12), Hips=(0, 6, -4 - 2 * k), Spine=(0, -4, 3), Chest=(-3, -3, 0),
                  Head=(-4, 6 + 4 * k, 2 * k), lift=-0.005)
-        b = pose(arms(0, 0, -22 + 10 * k, -22 + 10 * k, 30, 30), legs(-4, 8, 40, 4, 10, 0), Hips=(0, 0, -6 - 3 * k),
+        b = pose(arms(0, 0, -8 + 8 * k, -8 + 8 * k, 40, 40), legs(-4, 8, 36, 4, 10, 0), Hips=(0, 0, -6 - 3 * k),
                  Spine=(0, 0, 4), Chest=(-3, 0, 0), Head=(-4, 0, 2 * k), lift=0.02)
     else:
         a = pose(arms(-26 - 6 * k, 30 + 6 * k, -28 + 6 * k, -28 + 6 * k, 35 + 25 * k, 50 + 20 * k),
@@ -159,7 +159,7 @@ def bake(skeleton, name, keys):
     skeleton.animation_data_create()
     skeleton.animation_data.action = act
     for t, p in keys:
-        frame = 1 + round(t * FPS)
+        frame = round(t * FPS)
         apply_pose(skeleton, p)
         for pb in skeleton.pose.bones:
             pb.keyframe_insert("rotation_quaternion", frame=frame, group=pb.name)
@@ -170,11 +170,11 @@ def bake(skeleton, name, keys):
             kp.interpolation = "BEZIER"
             kp.handle_left_type = kp.handle_right_type = "AUTO_CLAMPED"
         fc.update()
-    act.frame_range = (1, 1 + round(keys[-1][0] * FPS))
+    act.frame_range = (0, round(keys[-1][0] * FPS))
     act.use_frame_range = True
     skeleton.animation_data.action = None
     track = skeleton.animation_data.nla_tracks.new()
     track.name = name
-    strip = track.strips.new(name, 1, act)
+    track.strips.new(name, 0, act)
     track.mute = True
     return act

@@ -79,7 +79,15 @@ def _skin_body():
 
 
 def _region_slots(body):
-    """Skin, the white vest and shorts, the shoes: chosen by where each face sits."""
+    """Skin, the white vest and shorts, the shoes: the body is first cut along the edges of the
+    clothes, so each face lies wholly on one side and the edges run straight."""
+    bm = bmesh.new()
+    bm.from_mesh(body.data)
+    for z in (1.255, 0.6, 0.105):
+        geom = bm.verts[:] + bm.edges[:] + bm.faces[:]
+        bmesh.ops.bisect_plane(bm, geom=geom, plane_co=(0, 0, z), plane_no=(0, 0, 1))
+    bm.to_mesh(body.data)
+    bm.free()
     set_slot(body, "skin")
     for slot in ("vest", "shoe"):
         body.data.materials.append(material(slot))
@@ -88,9 +96,8 @@ def _region_slots(body):
         arm = (abs(c.x) > 0.135 and c.z > 0.8) or abs(c.x) > 0.2
         if c.z < 0.105:
             poly.material_index = 2
-        elif not arm and 0.6 < c.z < 1.255 and not (c.z > 1.2 and abs(c.x) > 0.09):
-            # The vest's straps leave the shoulders bare; the shorts end on the thigh.
-            poly.material_index = 1
+        elif not arm and 0.6 < c.z < 1.255:
+            poly.material_index = 1  # the vest leaves the shoulders bare, the shorts end on the thigh
 
 
 def head():

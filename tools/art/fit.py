@@ -61,7 +61,7 @@ def skirt_weights(obj, top_z, hem_z):
         p = obj.matrix_world @ v.co
         t = max(0.0, min(1.0, (top_z - p.z) / (top_z - hem_z)))
         side = max(-1.0, min(1.0, p.x / 0.12))
-        leg = 0.45 * t
+        leg = 0.5 * t
         w = {"Hips": 1.0 - leg}
         if p.z > 0.92:
             w = {"Spine": 1.0}

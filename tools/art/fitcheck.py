@@ -1,5 +1,5 @@
 """Finds clipping: for every garment and hair style worn on the doll in each key pose, the share
-of its vertices that lie inside the body (deeper than a millimetre under the skin).
+of its vertices that lie inside the body, and for pieces worn over others, under the inner one.
 
     blender -b --factory-startup -P tools/art/fitcheck.py [-- --only Gown,Cap]
 
@@ -19,8 +19,8 @@ import doll  # noqa: E402
 import garments  # noqa: E402
 
 ALLOWED = 0.01  # a share of vertices: a rim tucked a hair under the skin at a bent joint
-# Depths that count: a millimetre under the skin; between two garments three, since the edges of
-# open cloth (a hem's rim) make the nearest face point sideways.
+# Depths that count: a millimetre under the skin, three under another garment (looked for along
+# the outer cloth's own normal, so the open edges of cloth do not confuse inside and outside).
 SKIN_DEPTH, CLOTH_DEPTH = 0.001, 0.003
 # Pieces worn over others: the outer one must stay outside the inner one.
 LAYERS = [("Bodice", "Gown"), ("Sash", "Gown"), ("Sash", "Skirt"), ("Sash", "Bodice"), ("Cape", "Bodice"),
@@ -38,7 +38,9 @@ def under_skin(obj, tree, depsgraph, tolerance=0.001):
     bad, where, deepest = 0, [], 0.0
     for v, rest in zip(me.vertices, obj.data.vertices):
         p = ev.matrix_world @ v.co
-        hit, normal, _, dist = tree.find_nearest(p)
+        # Only the skin close by counts: far from the body the nearest point may be an edge
+        # whose face looks away, which is not being inside.
+        hit, normal, _, dist = tree.find_nearest(p, 0.08)
         depth = -(p - hit).dot(normal) if hit is not None else 0.0
         if depth > tolerance:
             bad += 1
@@ -46,11 +48,40 @@ def under_skin(obj, tree, depsgraph, tolerance=0.001):
             deepest = max(deepest, depth)
     n = len(me.vertices)
     ev.to_mesh_clear()
+    _report(where, deepest)
+    return bad, n
+
+
+def under_cloth(obj, inner, depsgraph, tolerance):
+    """Vertices of `obj` lying under the inner garment: straight out from the vertex (along its
+    own normal) the inner cloth is met again within a few centimetres. Only vertices that face
+    the way the inner cloth beside them faces count: rims and the insides of thick pieces face
+    elsewhere."""
+    ev = obj.evaluated_get(depsgraph)
+    me = ev.to_mesh()
+    bad, where, deepest = 0, [], 0.0
+    for v, rest in zip(me.vertices, obj.data.vertices):
+        p = ev.matrix_world @ v.co
+        n = (ev.matrix_world.to_3x3() @ v.normal).normalized()
+        near, facing, _, _ = inner.find_nearest(p)
+        if near is None or n.dot(facing) < 0.5:
+            continue  # a rim, or the inside of the piece: it does not face out over the inner cloth
+        loc, _, _, dist = inner.ray_cast(p + n * tolerance, n, 0.05)
+        if loc is not None:
+            bad += 1
+            where.append(rest.co.copy())
+            deepest = max(deepest, dist + tolerance)
+    n = len(me.vertices)
+    ev.to_mesh_clear()
+    _report(where, deepest)
+    return bad, n
+
+
+def _report(where, deepest):
     if where and os.environ.get("FIT_WHERE"):
         c = sum(where, where[0] * 0) / len(where)
         print(f"    at rest near ({c.x:.3f}, {c.y:.3f}, {c.z:.3f}), z {min(w.z for w in where):.3f}..{max(w.z for w in where):.3f},"
               f" deepest {deepest * 1000:.1f} mm")
-    return bad, n
 
 
 def main(only=None):
@@ -67,13 +98,17 @@ def main(only=None):
         depsgraph = bpy.context.evaluated_depsgraph_get()
         depsgraph.update()
         tree = BVHTree.FromObject(body, depsgraph)
-        checks = [(name, obj, tree, SKIN_DEPTH) for name, obj in worn.items()]
+        checks = [(name, lambda o=obj: under_skin(o, tree, depsgraph, SKIN_DEPTH)) for name, obj in worn.items()]
         for outer, inner in LAYERS:
             if outer in worn and inner in worn:
-                checks.append((f"{outer}/{inner}", worn[outer], BVHTree.FromObject(worn[inner], depsgraph),
-                               CLOTH_DEPTH))
-        for name, obj, tree_, depth in checks:
-            bad, n = under_skin(obj, tree_, depsgraph, depth)
+                inner_tree = BVHTree.FromObject(worn[inner], depsgraph)
+                checks.append((f"{outer}/{inner}", lambda o=worn[outer], t=inner_tree:
+                               under_cloth(o, t, depsgraph, CLOTH_DEPTH)))
+        for name, run in checks:
+            cat = garments.GARMENTS.get(name.split("/")[0], (None, None))[1]
+            if pname.startswith("walk") and cat and not pname.endswith(cat):
+                continue  # a finish model walks in her own category's garments only
+            bad, n = run()
             share = bad / n
             flag = "CLIPS" if share > ALLOWED else "ok"
             if share > ALLOWED:

@@ -20,8 +20,8 @@ J = {n: (h, t) for n, h, t, _ in rig.JOINTS}
 ARM_DIR = {s: (J[f"Hand{s}"][1] - J[f"UpperArm{s}"][0]).normalized() for s in "LR"}
 
 # How far each layer sits out from the skin, innermost first, so worn pieces never cross.
-LAYER = {"shorts": 0.012, "gownTop": 0.01, "skirt": 0.016, "hoodie": 0.026, "bodice": 0.026,
-         "jacket": 0.034, "sash": 0.044, "jewel": 0.042, "backpack": 0.05}
+LAYER = {"shorts": 0.014, "gownTop": 0.01, "skirt": 0.016, "hoodie": 0.026, "bodice": 0.026,
+         "jacket": 0.034, "sash": 0.044, "jewel": 0.048, "backpack": 0.05}
 
 
 def arm_t(p):
@@ -225,8 +225,8 @@ def sash(body):
     ring = band("SashBand", "cloth", pts, 0.015, 6)
     for v in ring.data.vertices:  # flatten the tube into a ribbon
         v.co.z = 0.95 + (v.co.z - 0.95) * 1.8
-    back = on_body(body, [Vector((0, 0.2, 0.95))], LAYER["sash"] + 0.02)[0]
-    b = bow("SashBow", "cloth", back, 0.075, Vector((0, 1, 0)))
+    back = on_body(body, [Vector((0, 0.2, 0.975))], LAYER["sash"] + 0.02)[0]
+    b = bow("SashBow", "cloth", back, 0.065, Vector((0, 1, 0)))
     s = join([ring, b], "Sash")
     fit.transfer_weights(s, body)
     return s
@@ -237,7 +237,7 @@ def bodice(body):
     def keep(p, j):
         if on_arm(j) or j in ("UpperLegL", "UpperLegR", "Neck", "Head"):
             return False
-        return 0.9 < p.z < 1.24
+        return 0.95 < p.z < 1.24  # from the waist, where the skirt and the sash begin
     b = fitted(body, "Bodice", keep, LAYER["bodice"], 0.01, relax=3)
     trim = band("BodiceTrim", "trim", on_body(body, loop(Vector((0, 0, 1.235)), 0.125, 0.085, 28),
                                               LAYER["bodice"] + 0.004), 0.008, 5)
@@ -304,7 +304,7 @@ def cape(body):
 def tiara(body):
     """A little crown standing on the hair, a band with five points and a gem in front."""
     c, r = rig.HEAD_CENTER, rig.HEAD_RADII
-    lift = 0.042
+    lift = 0.036
     parts = []
     pts = []
     n = 19
@@ -318,7 +318,7 @@ def tiara(body):
         q = p - c
         k = 1 / math.sqrt((q.x / (r.x + lift)) ** 2 + (q.y / (r.y + lift)) ** 2 + (q.z / (r.z + lift)) ** 2)
         pts.append(c + q * k)
-    parts.append(band("TiaraBand", "cloth", pts, 0.008, 5, closed=False))
+    parts.append(band("TiaraBand", "cloth", pts, 0.007, 5, closed=False))
     for i, k in enumerate(range(2, n - 2, 3)):
         p = pts[k]
         h = 0.055 if k == n // 2 else 0.035
@@ -361,7 +361,7 @@ def necklace_heart(body):
     heart = join(lobes + [point], "Heart")
     heart.data.transform(Matrix.Translation(tip + Vector((0, -0.006, -0.02))))
     out = join([chain, heart], "NecklaceHeart")
-    fit.rigid(out, "Chest")
+    fit.transfer_weights(out, body)
     return out
 
 
@@ -377,8 +377,8 @@ def hair_bow(body):
     """A big bow on the side of the head, above her left ear."""
     c, r = rig.HEAD_CENTER, rig.HEAD_RADII
     d = Vector((0.78, 0.08, 0.62)).normalized()
-    p = c + Vector((d.x * (r.x + 0.05), d.y * (r.y + 0.05), d.z * (r.z + 0.05)))
-    b = bow("HairBow", "cloth", p, 0.085, Vector((0.7, -0.2, 0.45)), tails=False)
+    p = c + Vector((d.x * (r.x + 0.04), d.y * (r.y + 0.04), d.z * (r.z + 0.04)))
+    b = bow("HairBow", "cloth", p, 0.1, Vector((0.7, -0.2, 0.45)), tails=False)
     fit.rigid(b, "Head")
     return b
 
@@ -392,7 +392,7 @@ def hoodie(body):
             return False
         if on_arm(j):
             return arm_t(p) < 0.46
-        return 0.71 < p.z < 1.33 and j not in ("LowerLegL", "LowerLegR")
+        return 0.76 < p.z < 1.32 and not j.startswith(("UpperLeg", "LowerLeg"))
     h = fitted(body, "Hoodie", keep, LAYER["hoodie"], 0.012, relax=6,
                hems=[(lambda c: abs(c.x) > 0.2 or c.z < 0.9, "cloth", 0.011)])
     pocket = _patch(body, "Pocket", "cloth", -0.075, 0.075, 0.8, 0.92, LAYER["hoodie"] + 0.006)
@@ -437,11 +437,11 @@ def jacket(body):
             return arm_t(p) < 0.45
         if p.y < -0.02 and abs(p.x) < 0.04 and p.z < 1.3:
             return False  # open down the front
-        return 0.74 < p.z < 1.34 and j not in ("LowerLegL", "LowerLegR")
+        return 0.78 < p.z < 1.31 and not j.startswith(("UpperLeg", "LowerLeg"))
     jk = fitted(body, "Jacket", keep, LAYER["jacket"], 0.014, relax=5,
                 hems=[(lambda c: abs(c.x) > 0.2, "trim", 0.01)])
-    collar = band("Collar", "cloth", on_body(body, loop(Vector((0, 0, 1.33)), 0.07, 0.065, 22),
-                                             LAYER["jacket"] + 0.002), 0.018, 6)
+    collar = band("Collar", "cloth", on_body(body, loop(Vector((0, 0, 1.34)), 0.065, 0.06, 22),
+                                             LAYER["jacket"] - 0.006), 0.012, 6)
     edges = []
     for s in (1, -1):
         pts = on_body(body, [Vector((s * 0.043, -0.2, z)) for z in (0.75, 0.85, 0.95, 1.05, 1.15, 1.25)],
@@ -459,7 +459,7 @@ def hood(body):
     pts = []
     for i in range(15):
         a = math.radians(-100 + 200 * i / 14)
-        pts.append(Vector((0.085 * math.sin(a), 0.075 * math.cos(a) + 0.035, 1.335 - 0.02 * math.cos(a))))
+        pts.append(Vector((0.075 * math.sin(a), 0.07 * math.cos(a) + 0.035, 1.34 - 0.015 * math.cos(a))))
     pts = on_body(body, pts, LAYER["hoodie"] + 0.03)
     roll = band("Hood", "cloth", pts, 0.03, 8, closed=False)
     for v in roll.data.vertices:  # thicker at the back, like a hood folded down
@@ -533,15 +533,15 @@ def cap(body):
 
 def backpack(body):
     """A little backpack on the back, clear of the hood, its straps over the shoulders."""
-    pack = bevel_box("Pack", "cloth", (0.2, 0.11, 0.25), (0, 0.195, 1.06), radius=0.35, segments=3)
-    flap = bevel_box("Flap", "trim", (0.205, 0.115, 0.08), (0, 0.198, 1.16), radius=0.35, segments=2)
-    pocket = bevel_box("Pocket", "trim", (0.13, 0.04, 0.08), (0, 0.255, 1.0), radius=0.4, segments=2)
+    pack = bevel_box("Pack", "cloth", (0.17, 0.11, 0.25), (0, 0.195, 1.06), radius=0.35, segments=3)
+    flap = bevel_box("Flap", "trim", (0.175, 0.115, 0.08), (0, 0.198, 1.16), radius=0.35, segments=2)
+    pocket = bevel_box("Pocket", "trim", (0.11, 0.04, 0.08), (0, 0.255, 1.0), radius=0.4, segments=2)
     straps = []
     for s in (1, -1):
-        path = [Vector((s * 0.075, 0.17, 1.17)), Vector((s * 0.1, 0.06, 1.3)), Vector((s * 0.105, -0.04, 1.29)),
-                Vector((s * 0.11, -0.09, 1.2)), Vector((s * 0.12, -0.07, 1.09)), Vector((s * 0.1, 0.02, 1.0)),
-                Vector((s * 0.08, 0.14, 0.97))]
-        path = path[:1] + on_body(body, path[1:-1], LAYER["jacket"] + 0.018) + path[-1:]
+        path = [Vector((s * 0.075, 0.17, 1.17)), Vector((s * 0.108, 0.06, 1.29)), Vector((s * 0.105, -0.04, 1.285)),
+                Vector((s * 0.09, -0.09, 1.2)), Vector((s * 0.095, -0.075, 1.1)), Vector((s * 0.1, 0.02, 1.0)),
+                Vector((s * 0.065, 0.14, 0.97))]
+        path = path[:1] + on_body(body, path[1:-1], LAYER["jacket"] + 0.026) + path[-1:]
         straps.append(band("Strap", "strap", path, 0.011, 5, closed=False))
     out = join([pack, flap, pocket] + straps, "Backpack")
     w = []
@@ -581,7 +581,7 @@ def shades(body):
 
 
 def _chain(body, name, z_front, spread, offset, links=40):
-    pts = on_body(body, loop(Vector((0, 0, 1.295)), 0.105 + spread, 0.09 + spread * 0.7, links,
+    pts = on_body(body, loop(Vector((0, 0, 1.29)), 0.088 + spread * 0.3, 0.088 + spread * 0.6, links,
                              dz=lambda a: -(1.295 - z_front) * ((1 + math.cos(a)) / 2) ** 1.5), offset)
     return pts
 
@@ -595,7 +595,7 @@ def chain(body):
         k = 1.0 + 0.25 * math.cos(ring * math.pi)
         centre = pts[ring]
         v.co = centre + (v.co - centre) * k
-    fit.rigid(links, "Chest")
+    fit.transfer_weights(links, body)
     return links
 
 
@@ -606,19 +606,19 @@ def chain_star(body):
     star = _star("Star", "gold", 0.03, 0.013, 0.008)
     star.data.transform(Matrix.Translation(pts[0] + Vector((0, -0.012, -0.028))))
     out = join([ch, star], "ChainStar")
-    fit.rigid(out, "Chest")
+    fit.transfer_weights(out, body)
     order_slots(out, "cloth")
     return out
 
 
 def chain_coin(body):
     """The longest chain, a big coin on it."""
-    pts = _chain(body, "ChainCoin", 1.16, 0.03, LAYER["jewel"] + 0.012)
+    pts = _chain(body, "ChainCoin", 1.16, 0.01, LAYER["jewel"] + 0.012)
     ch = band("CoinChain", "cloth", pts, 0.004, 4)
     coin = primitive("cylinder", "Coin", "gold", (0, 0, 0), (0.03, 0.03, 0.006), rotation=(90, 0, 0), vertices=18)
     coin.data.transform(Matrix.Translation(pts[0] + Vector((0, -0.012, -0.033))))
     out = join([ch, coin], "ChainCoin")
-    fit.rigid(out, "Chest")
+    fit.transfer_weights(out, body)
     order_slots(out, "cloth")
     return out
 

@@ -2,13 +2,13 @@
 """Reads .glb files without Blender and checks what the game relies on: the container and its
 chunks, accessors inside their buffers, skins (joints, inverse bind matrices, joint indices in
 range, weights that add up to 1, at most four per vertex), every garment and hair skinned to the
-doll's joints in the doll's order, slot 0 named as the game addresses it, and the clips the
-scene data asks for.
+doll's joints in the doll's order, slot 0 named as the game addresses it, the clips the scene
+data asks for, each ending where it starts.
 
-    python3 tools/art/glbcheck.py [--list] [content/models]
+    python3 tools/art/glbcheck.py [--list | --markdown] [content/models]
 
 Exit status 1 and one line per fault (file: what is wrong) when anything is off; --list prints
-each file's joints, clips and material slots."""
+each file's joints, clips and material slots; --markdown the table of tools/art/README.md."""
 
 import json
 import os
@@ -44,6 +44,22 @@ class Glb:
             if btype != 0x004E4942 or at + 8 + blen > len(data):
                 raise ValueError("second chunk is not a whole BIN chunk")
             self.bin = data[at + 8:at + 8 + blen]
+
+    def bounds_faults(self):
+        """Every accessor inside its buffer view, every view inside the binary chunk."""
+        out = []
+        for i, view in enumerate(self.json.get("bufferViews", [])):
+            if view.get("byteOffset", 0) + view["byteLength"] > len(self.bin):
+                out.append(f"buffer view {i} runs past the binary chunk")
+        for i, acc in enumerate(self.json.get("accessors", [])):
+            view = self.json["bufferViews"][acc["bufferView"]]
+            _, size = COMPONENTS[acc["componentType"]]
+            n = WIDTH[acc["type"]]
+            stride = view.get("byteStride", size * n)
+            end = acc.get("byteOffset", 0) + stride * (acc["count"] - 1) + size * n
+            if end > view["byteLength"]:
+                out.append(f"accessor {i} runs past its buffer view")
+        return out
 
     def accessor(self, index):
         """The accessor's values as a list of tuples, after checking it lies inside its buffer."""
@@ -85,6 +101,16 @@ class Glb:
                     out.append(names[prim["material"]])
         return out
 
+    def bounds(self):
+        """The rest pose's box over every mesh (glTF axes), as (min, max)."""
+        lo, hi = [1e9] * 3, [-1e9] * 3
+        for m in self.json.get("meshes", []):
+            for p in m["primitives"]:
+                acc = self.json["accessors"][p["attributes"]["POSITION"]]
+                lo = [min(a, b) for a, b in zip(lo, acc.get("min", lo))]
+                hi = [max(a, b) for a, b in zip(hi, acc.get("max", hi))]
+        return lo, hi
+
     def vertices(self):
         return sum(self.json["accessors"][p["attributes"]["POSITION"]]["count"]
                    for m in self.json.get("meshes", []) for p in m["primitives"])
@@ -121,6 +147,27 @@ def skin_faults(g):
     return faults
 
 
+def loop_faults(g):
+    """Clips that do not loop cleanly: a channel whose last key differs from its first (a
+    rotation and its negation are the same turn)."""
+    out = []
+    for a in g.json.get("animations", []):
+        for ch in a["channels"]:
+            s = a["samplers"][ch["sampler"]]
+            keys = g.accessor(s["output"])
+            if s.get("interpolation") == "CUBICSPLINE":
+                keys = keys[1::3]
+            first, last = keys[0], keys[-1]
+            if ch["target"]["path"] == "rotation" and sum(x * y for x, y in zip(first, last)) < 0:
+                last = tuple(-v for v in last)
+            if max(abs(x - y) for x, y in zip(first, last)) > 1e-3:
+                joint = g.json["nodes"][ch["target"]["node"]].get("name", "")
+                out.append(f"clip {a.get('name', '')} does not loop: {joint} {ch['target']['path']} ends "
+                           f"away from where it starts")
+                break
+    return out
+
+
 def check(folder):
     faults, files = [], {}
     for base, _, names in sorted(os.walk(folder)):
@@ -137,6 +184,10 @@ def check(folder):
         return faults + ["Doll.glb: missing"], files
     for rel, g in files.items():
         try:
+            bounds = g.bounds_faults()
+            if bounds:
+                faults += [f"{rel}: {f}" for f in bounds]
+                continue
             if rel.startswith("track/"):
                 if g.json.get("skins"):
                     faults.append(f"{rel}: a prop should not be skinned")
@@ -149,11 +200,14 @@ def check(folder):
         except (ValueError, KeyError, IndexError, struct.error) as e:
             faults.append(f"{rel}: {e}")
     faults += [f"Doll.glb: no clip {c}" for c in CLIPS if c not in doll.clips()]
+    if not doll.bounds_faults():
+        faults += [f"Doll.glb: {f}" for f in loop_faults(doll)]
     return faults, files
 
 
 def main(argv):
     listing = "--list" in argv
+    markdown = "--markdown" in argv
     args = [a for a in argv if not a.startswith("--")]
     folder = args[0] if args else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
                                                "content", "models")
@@ -162,6 +216,14 @@ def main(argv):
         for rel, g in files.items():
             print(f"{rel}: {os.path.getsize(os.path.join(folder, rel))} bytes, {g.vertices()} vertices; "
                   f"slots {', '.join(g.mesh_slots())}; {len(g.joints())} joints; clips {', '.join(g.clips()) or '-'}")
+    if markdown:
+        print("| File | Bytes | Vertices | Rest box, glTF axes (min .. max) | Material slots |")
+        print("|---|---|---|---|---|")
+        for rel, g in files.items():
+            lo, hi = g.bounds()
+            box = f"{', '.join(f'{v:.2f}' for v in lo)} .. {', '.join(f'{v:.2f}' for v in hi)}"
+            print(f"| {rel} | {os.path.getsize(os.path.join(folder, rel))} | {g.vertices()} | {box} | "
+                  f"{', '.join(g.mesh_slots())} |")
     for f in faults:
         print(f, file=sys.stderr)
     return 1 if faults else 0

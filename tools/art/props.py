@@ -192,7 +192,8 @@ def finish_arch():
 
 def stage():
     """The finish stage with its runway carpet, 4.6 wide and 16 long, edge lights and a backdrop
-    with a gold arch; it starts at y 0 and runs away from the camera (+z in the game)."""
+    with a gold arch; it starts 1 behind its origin and runs forward (-y here, +z in the game),
+    the way the runner runs."""
     length = 16.0
     deck = bevel_box("Deck", "stage", (4.6, length, 0.3), (0, length / 2 - 1, 0.15), radius=0.15)
     carpet = bevel_box("Carpet", "runway", (1.8, length - 0.4, 0.03), (0, length / 2 - 1, 0.31), radius=0.2)
@@ -205,6 +206,8 @@ def stage():
                 for a in [math.pi * i / 20 for i in range(21)]]
     arch = band("Arch", "gold", arch_pts, 0.16, 8, closed=False)
     obj = join([deck, carpet] + edges + lights + [back, arch], "Stage")
+    obj.data.transform(Matrix.Scale(-1, 4, Vector((0, 1, 0))))  # built along +y, turned to face forward
+    obj.data.flip_normals()
     order_slots(obj, "stage")
     return [obj]
 

@@ -62,7 +62,7 @@ def setup_render(tile):
     s.render.engine = "BLENDER_WORKBENCH"
     s.display.shading.light = "STUDIO"
     s.display.shading.color_type = "MATERIAL"
-    s.display.shading.show_cavity = True
+    s.display.shading.show_cavity = False
     s.display.shading.cavity_type = "WORLD"
     s.display.shading.show_object_outline = False
     s.render.resolution_x = tile * 2 // 3
@@ -110,7 +110,7 @@ def render_tile(path):
     return px.reshape(h, w, 4)
 
 
-def main(rows_wanted=None, tile=225, out=None, zoom=None):
+def main(rows_wanted=None, tile=180, out=None, zoom=None):
     common.reset()
     skeleton, body = build.figure()
     every = list(doll.HAIRS) + list(garments.GARMENTS)
@@ -155,10 +155,9 @@ def main(rows_wanted=None, tile=225, out=None, zoom=None):
     img = bpy.data.images.new("wardrobe", w, h)
     img.pixels.foreach_set(sheet.ravel())
     out = out or os.path.join(common.ROOT, "docs", "wardrobe.png")
-    img.filepath_raw = out
-    img.file_format = "PNG"
-    bpy.context.scene.render.image_settings.compression = 100
-    img.save()
+    settings = bpy.context.scene.render.image_settings
+    settings.file_format, settings.color_mode, settings.compression = "PNG", "RGB", 100
+    img.save_render(out, scene=bpy.context.scene)
     print("wrote", out, w, "x", h)
 
 
@@ -169,11 +168,13 @@ def props_picture(out=None):
     layout = {"YarnBall": (-6.5, 0), "Hurdle": (-4.6, 0), "Coin": (-3.3, 0), "Pin": (-2.6, 0),
               "PickupRing": (-1.6, 0), "GateColor": (0.4, 1.5), "GateIron": (5.0, 3.0),
               "GateSparkle": (-4.5, 5.5), "GateTailor": (2.5, 7.5), "Flower": (-2.2, -0.6),
-              "Tree": (8.5, 4.0), "FinishArch": (-1.5, 11.0), "Stage": (7.5, 12.0)}
+              "Tree": (8.5, 4.0), "FinishArch": (-1.5, 11.0), "Stage": (7.5, 10.0)}
     for name, make in props.PROPS.items():
         for o in make():
             x, y = layout[name]
             o.location = (x, y, 0.8 if name == "Coin" else 0.45 if name == "Pin" else 0)
+            if name == "Stage":
+                o.rotation_euler.z = math.pi  # seen from its far end, the backdrop behind
     ground = common.primitive("cube", "Ground", "grass", (0, 8, -0.05), (30, 30, 0.05))
     setup_render(900)
     s = bpy.context.scene
@@ -201,6 +202,6 @@ if __name__ == "__main__":
         props_picture(arg("--out"))
     else:
         zoom = [float(v) for v in arg("--zoom").split(",")] if "--zoom" in argv else None
-        main(rows.split(",") if rows else None, int(arg("--tile", 225)), arg("--out"), zoom)
+        main(rows.split(",") if rows else None, int(arg("--tile", 180)), arg("--out"), zoom)
         if not rows:
             props_picture()
