@@ -77,7 +77,7 @@ field-reference: build-dev
 # the fit (`make fit` fails on a clipping piece; here the report does not stop the sheets).
 art:
 	@tools/art/blender build.py
-	@python3 tools/art/glbcheck.py
+	@python3 tools/art/glbcheck.py --readme
 	@tools/art/blender wardrobe.py
 	-@tools/art/blender fitcheck.py
 

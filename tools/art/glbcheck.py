@@ -5,10 +5,11 @@ range, weights that add up to 1, at most four per vertex), every garment and hai
 doll's joints in the doll's order, slot 0 named as the game addresses it, the clips the scene
 data asks for, each ending where it starts.
 
-    python3 tools/art/glbcheck.py [--list | --markdown] [content/models]
+    python3 tools/art/glbcheck.py [--list | --markdown | --readme] [content/models]
 
 Exit status 1 and one line per fault (file: what is wrong) when anything is off; --list prints
-each file's joints, clips and material slots; --markdown the table of tools/art/README.md."""
+each file's joints, clips and material slots; --markdown the table of tools/art/README.md, and
+--readme writes it there."""
 
 import json
 import os
@@ -205,6 +206,20 @@ def check(folder):
     return faults, files
 
 
+MARK, MARK_END = "<!-- models: glbcheck.py --readme -->", "<!-- end of models -->"
+
+
+def table(folder, files):
+    """The Markdown table of every file: size, vertices, rest box, slots."""
+    rows = ["| File | Bytes | Vertices | Rest box, glTF axes (min .. max) | Material slots |", "|---|---|---|---|---|"]
+    for rel, g in files.items():
+        lo, hi = g.bounds()
+        box = f"{', '.join(f'{v:.2f}' for v in lo)} .. {', '.join(f'{v:.2f}' for v in hi)}"
+        rows.append(f"| {rel} | {os.path.getsize(os.path.join(folder, rel))} | {g.vertices()} | {box} | "
+                    f"{', '.join(g.mesh_slots())} |")
+    return "\n".join(rows) + "\n"
+
+
 def main(argv):
     listing = "--list" in argv
     markdown = "--markdown" in argv
@@ -217,13 +232,14 @@ def main(argv):
             print(f"{rel}: {os.path.getsize(os.path.join(folder, rel))} bytes, {g.vertices()} vertices; "
                   f"slots {', '.join(g.mesh_slots())}; {len(g.joints())} joints; clips {', '.join(g.clips()) or '-'}")
     if markdown:
-        print("| File | Bytes | Vertices | Rest box, glTF axes (min .. max) | Material slots |")
-        print("|---|---|---|---|---|")
-        for rel, g in files.items():
-            lo, hi = g.bounds()
-            box = f"{', '.join(f'{v:.2f}' for v in lo)} .. {', '.join(f'{v:.2f}' for v in hi)}"
-            print(f"| {rel} | {os.path.getsize(os.path.join(folder, rel))} | {g.vertices()} | {box} | "
-                  f"{', '.join(g.mesh_slots())} |")
+        print(table(folder, files), end="")
+    if "--readme" in argv:
+        readme = os.path.join(os.path.dirname(os.path.abspath(__file__)), "README.md")
+        with open(readme) as f:
+            text = f.read()
+        start, end = text.index(MARK) + len(MARK), text.index(MARK_END)
+        with open(readme, "w") as f:
+            f.write(text[:start] + "\n" + table(folder, files) + text[end:])
     for f in faults:
         print(f, file=sys.stderr)
     return 1 if faults else 0
