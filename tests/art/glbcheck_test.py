@@ -79,7 +79,7 @@ class ShippedModels(unittest.TestCase):
         self.assertIn("Doll.glb", files)
 
     def test_every_garment_of_the_content_has_a_model(self):
-        from generate import CATEGORIES
+        from builders import CATEGORIES
         folder = os.path.join(ROOT, "content", "models", "garments")
         for _, garments in CATEGORIES.values():
             for g in garments:

@@ -1,11 +1,11 @@
-"""One palette for every asset: the game's own colours (tools/content/generate.py) and the few
+"""One palette for every asset: the game's own colours (tools/content/builders.py) and the few
 shades only the models use. Change a colour here and run `make art`."""
 
 import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content"))
-from generate import COLORS  # noqa: E402
+from builders import COLORS  # noqa: E402
 
 ART = {
     "skin": COLORS["skin"],
