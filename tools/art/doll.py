@@ -200,38 +200,21 @@ def body():
 
 # ---- hair ------------------------------------------------------------------------------------
 
-def _hair_shell(name, back, side, fringe=1.745, lift=0.022, bangs=0.035):
-    """The hair over the skull: the head's ellipsoid grown by `lift`, open round the face. Its
-    edge is given as heights: `fringe` in front (scalloped by `bangs`), `side` over the ears,
-    `back` at the nape; the edge runs smoothly between them."""
+def dome(name, slot, lift, edge_z, seg=26, rings=9):
+    """A shell over the skull: the head's ellipsoid grown by `lift`, open below an edge whose
+    height edge_z(phi) is given round the head (phi 0 in front, pi at the back). The hair and the
+    cap are made from it."""
     c, r = rig.HEAD_CENTER, rig.HEAD_RADII
     rad = Vector((r.x + lift, r.y + lift, r.z + lift))
-
-    def edge(phi):  # phi 0 in front, pi at the back
-        a = abs(phi)
-        if a < 1.0:
-            z = fringe - bangs * abs(math.sin(a * 4.2)) * (1 - a)
-            k = (a / 1.0) ** 2
-            z = z * (1 - k) + side * k
-        else:
-            k = (1 - math.cos((a - 1.0) / (math.pi - 1.0) * math.pi)) / 2
-            z = side * (1 - k) + back * k
-        return math.acos(max(-0.99, min(0.99, (z - c.z) / rad.z)))
-
-    seg, rings = 26, 9
     bm = bmesh.new()
     top = bm.verts.new((c.x, c.y, c.z + rad.z))
     grid = []
     for i in range(seg):
         phi = -math.pi + 2 * math.pi * i / seg
-        tmax = edge(phi)
-        col = []
-        for k in range(1, rings + 1):
-            t = tmax * k / rings
-            col.append(bm.verts.new((c.x + rad.x * math.sin(t) * math.sin(phi),
-                                     c.y - rad.y * math.sin(t) * math.cos(phi),
-                                     c.z + rad.z * math.cos(t))))
-        grid.append(col)
+        tmax = math.acos(max(-0.99, min(0.99, (edge_z(phi) - c.z) / rad.z)))
+        grid.append([bm.verts.new((c.x + rad.x * math.sin(t) * math.sin(phi), c.y - rad.y * math.sin(t) * math.cos(phi),
+                                   c.z + rad.z * math.cos(t)))
+                     for t in (tmax * k / rings for k in range(1, rings + 1))])
     for i in range(seg):
         a, b = grid[i], grid[(i + 1) % seg]
         bm.faces.new((top, b[0], a[0]))
@@ -239,7 +222,23 @@ def _hair_shell(name, back, side, fringe=1.745, lift=0.022, bangs=0.035):
             bm.faces.new((a[k], b[k], b[k + 1], a[k + 1]))
     bmesh.ops.recalc_face_normals(bm, faces=bm.faces)
     from common import from_bmesh
-    obj = from_bmesh(name, bm, "hair")
+    return from_bmesh(name, bm, slot)
+
+
+def _hair_shell(name, back, side, fringe=1.745, lift=0.022, bangs=0.035):
+    """The hair over the skull, open round the face. Its edge is given as heights: `fringe` in
+    front (scalloped by `bangs`), `side` over the ears, `back` at the nape; the edge runs
+    smoothly between them."""
+    def edge(phi):
+        a = abs(phi)
+        if a < 1.0:
+            z = fringe - bangs * abs(math.sin(a * 4.2)) * (1 - a)
+            k = a ** 2
+            return z * (1 - k) + side * k
+        k = (1 - math.cos((a - 1.0) / (math.pi - 1.0) * math.pi)) / 2
+        return side * (1 - k) + back * k
+
+    obj = dome(name, "hair", lift, edge)
     fit.solidify(obj, 0.02, -1.0)
     shade_smooth(obj)
     return obj

@@ -385,14 +385,23 @@ def hair_bow(body):
 
 # ---- street ----------------------------------------------------------------------------------
 
-def hoodie(body):
-    """A roomy hoodie to the hips with long sleeves and a pocket in front."""
+def top(bottom, neck, cuff, open_front=False):
+    """Which body faces a top with sleeves covers: the torso from `bottom` to `neck`, the arms
+    to `cuff` along them (0.47 is the wrist), open down the front if asked."""
     def keep(p, j):
         if j in ("Neck", "Head", "HandL", "HandR"):
             return False
         if on_arm(j):
-            return arm_t(p) < 0.46
-        return 0.76 < p.z < 1.32 and not j.startswith(("UpperLeg", "LowerLeg"))
+            return arm_t(p) < cuff
+        if open_front and p.y < -0.02 and abs(p.x) < 0.04 and p.z < neck - 0.01:
+            return False
+        return bottom < p.z < neck and not j.startswith(("UpperLeg", "LowerLeg"))
+    return keep
+
+
+def hoodie(body):
+    """A roomy hoodie to the hips with long sleeves and a pocket in front."""
+    keep = top(0.76, 1.32, 0.46)
     h = fitted(body, "Hoodie", keep, LAYER["hoodie"], 0.012, relax=6,
                hems=[(lambda c: abs(c.x) > 0.2 or c.z < 0.9, "cloth", 0.011)])
     pocket = _patch(body, "Pocket", "cloth", -0.075, 0.075, 0.8, 0.92, LAYER["hoodie"] + 0.006)
@@ -430,14 +439,7 @@ def _patch(body, name, slot, x0, x1, z0, z1, offset, steps=5):
 
 def jacket(body):
     """A short jacket, open in front over the vest, sleeves to the wrist, a white zip edge."""
-    def keep(p, j):
-        if j in ("Neck", "Head", "HandL", "HandR"):
-            return False
-        if on_arm(j):
-            return arm_t(p) < 0.45
-        if p.y < -0.02 and abs(p.x) < 0.04 and p.z < 1.3:
-            return False  # open down the front
-        return 0.78 < p.z < 1.31 and not j.startswith(("UpperLeg", "LowerLeg"))
+    keep = top(0.78, 1.31, 0.45, open_front=True)
     jk = fitted(body, "Jacket", keep, LAYER["jacket"], 0.014, relax=5,
                 hems=[(lambda c: abs(c.x) > 0.2, "trim", 0.01)])
     collar = band("Collar", "cloth", on_body(body, loop(Vector((0, 0, 1.34)), 0.065, 0.06, 22),
@@ -488,30 +490,12 @@ def shorts(body):
 
 def cap(body):
     """A baseball cap over the hair, its edge above the ponytail, a brim shading the eyes."""
+    import doll
     c, r = rig.HEAD_CENTER, rig.HEAD_RADII
     lift = 0.045
     rad = r + Vector((lift, lift, lift))
-    bm = bmesh.new()
-    seg, rings = 28, 8
-    topv = bm.verts.new(c + Vector((0, 0, rad.z)))
-    cols = []
-    for i in range(seg):
-        phi = 2 * math.pi * i / seg
-        edge_z = 1.775 + 0.045 * (1 - math.cos(phi)) / 2  # front 1.775, back 1.82
-        tmax = math.acos((edge_z - c.z) / rad.z)
-        col = []
-        for k in range(1, rings + 1):
-            t = tmax * k / rings
-            col.append(bm.verts.new((c.x + rad.x * math.sin(t) * math.sin(phi),
-                                     c.y - rad.y * math.sin(t) * math.cos(phi), c.z + rad.z * math.cos(t))))
-        cols.append(col)
-    for i in range(seg):
-        a, b = cols[i], cols[(i + 1) % seg]
-        bm.faces.new((topv, b[0], a[0]))
-        for k in range(rings - 1):
-            bm.faces.new((a[k], b[k], b[k + 1], a[k + 1]))
-    bmesh.ops.recalc_face_normals(bm, faces=bm.faces)
-    dome = from_bmesh("CapDome", bm, "cloth")
+    # The edge runs from the brow in front (1.775) up to 1.82 at the back, above the ponytail.
+    dome = doll.dome("CapDome", "cloth", lift, lambda phi: 1.775 + 0.045 * (1 - math.cos(phi)) / 2, seg=28, rings=8)
     fit.solidify(dome, 0.012, -1.0)
     button = primitive("sphere", "Button", "cloth", c + Vector((0, 0, rad.z)), (0.022, 0.022, 0.012),
                        segments=10, ring_count=5)
