@@ -36,7 +36,6 @@ def material(slot, color=None):
         c = rgba(color or slot)
         bsdf.inputs["Base Color"].default_value = c
         bsdf.inputs["Roughness"].default_value = 0.8
-        bsdf.inputs["Specular"].default_value = 0.2
         mat.diffuse_color = c
         if slot in ("gold", "gem", "lens"):
             bsdf.inputs["Metallic"].default_value = 0.6

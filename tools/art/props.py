@@ -27,8 +27,8 @@ def yarn_ball():
             pts = [rot @ (Matrix.Rotation(tilt, 3, "X") @ Vector((lift * math.cos(a), lift * math.sin(a), 0)))
                    + Vector((0, 0, 0.65)) for a in [2 * math.pi * j / 22 for j in range(22)]]
             strands.append(band("Strand", "yarnDark" if i % 3 == 0 else "yarn", pts, 0.026, 4))
-    end = [Vector((0.35, -0.45, 0.32)), Vector((0.55, -0.62, 0.08)), Vector((0.75, -0.75, 0.03)),
-           Vector((1.0, -0.7, 0.03))]
+    end = [Vector((0.35, 0.45, 0.32)), Vector((0.55, 0.62, 0.08)), Vector((0.75, 0.75, 0.03)),
+           Vector((1.0, 0.7, 0.03))]
     strands.append(band("End", "yarn", end, 0.022, 4, closed=False))
     obj = join([core] + strands, "YarnBall")
     order_slots(obj, "yarn")
@@ -66,7 +66,7 @@ def _badge(slot, center, radius=0.36):
     return [disc, rim]
 
 
-def _on_badge(obj, center, depth=-0.07):
+def _on_badge(obj, center, depth=0.07):
     obj.data.transform(Matrix.Translation(Vector(center) + Vector((0, depth, 0))))
     return obj
 
@@ -87,12 +87,12 @@ def gate_color():
 def gate_iron():
     """The iron gate, 4.6 wide, a little iron on its sign."""
     c = (0, 0, 3.05)
-    plate = bevel_box("Plate", "iron", (0.46, 0.08, 0.12), (0, -0.1, -0.1), radius=0.45, segments=3)
+    plate = bevel_box("Plate", "iron", (0.46, 0.08, 0.12), (0, 0.1, -0.1), radius=0.45, segments=3)
     for v in plate.data.vertices:  # the pointed nose of an iron
         if v.co.x > 0:
             v.co.z += (v.co.x / 0.23) * 0.06 * (1 if v.co.z > -0.1 else -0.2)
-    handle = band("Handle", "post", [Vector((-0.12, -0.1, -0.02)), Vector((-0.08, -0.1, 0.12)),
-                                     Vector((0.12, -0.1, 0.12)), Vector((0.16, -0.1, 0.02))], 0.03, 6,
+    handle = band("Handle", "post", [Vector((-0.12, 0.1, -0.02)), Vector((-0.08, 0.1, 0.12)),
+                                     Vector((0.12, 0.1, 0.12)), Vector((0.16, 0.1, 0.02))], 0.03, 6,
                   closed=False)
     icon = join([plate, handle], "Iron")
     parts = _frame(4.6, 2.6, "iron") + _badge("iron", c, 0.4) + [_on_badge(icon, c, 0.0)]
@@ -176,7 +176,7 @@ def finish_arch():
     legs = [band("Leg", "runway", [Vector((s * 2.5, 0, 0)), Vector((s * 2.5, 0, 2.2))], 0.14, 10, closed=False)
             for s in (1, -1)]
     arch = band("Arch", "runway", pts, 0.14, 10, closed=False)
-    banner = bevel_box("Banner", "runwayEdge", (3.2, 0.1, 0.6), (0, -0.12, 3.0), radius=0.4)
+    banner = bevel_box("Banner", "runwayEdge", (3.2, 0.1, 0.6), (0, 0.12, 3.0), radius=0.4)
     balloons = []
     colours = ["flowerPink", "flowerYellow", "flowerLilac"]
     for s in (1, -1):

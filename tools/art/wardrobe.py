@@ -162,7 +162,7 @@ def main(rows_wanted=None, tile=180, out=None, zoom=None):
 
 
 def props_picture(out=None):
-    """docs/props.png: every track prop side by side, seen from the runner's side of the track."""
+    """docs/props.png: every track prop side by side, seen as the runner comes (from +y)."""
     common.reset()
     import props
     layout = {"YarnBall": (-6.5, 0), "Hurdle": (-4.6, 0), "Coin": (-3.3, 0), "Pin": (-2.6, 0),
@@ -173,8 +173,7 @@ def props_picture(out=None):
         for o in make():
             x, y = layout[name]
             o.location = (x, y, 0.8 if name == "Coin" else 0.45 if name == "Pin" else 0)
-            if name == "Stage":
-                o.rotation_euler.z = math.pi  # seen from its far end, the backdrop behind
+            o.rotation_euler.z = math.pi  # turned to the camera, as they face the runner
     ground = common.primitive("cube", "Ground", "grass", (0, 8, -0.05), (30, 30, 0.05))
     setup_render(900)
     s = bpy.context.scene
