@@ -10,8 +10,11 @@ from mathutils import Vector
 
 import fit
 import rig
-from common import (apply_all, join, lathe, link, material, order_slots, primitive, set_slot,
+from common import (activate, apply_all, join, lathe, link, material, order_slots, primitive, set_slot,
                     shade_smooth)
+
+
+QUADS = 1500  # faces of the body's skin
 
 
 def _skin_body():
@@ -71,9 +74,12 @@ def _skin_body():
     relax = obj.modifiers.new("relax", "SMOOTH")
     relax.factor = 0.5
     relax.iterations = 3
-    thin = obj.modifiers.new("thin", "DECIMATE")
-    thin.ratio = 0.085
     apply_all(obj)
+    # Even quads over the whole skin (a garment is cut along them, and big flat triangles
+    # would leave holes in a cut and flat spots in the shading).
+    activate(obj)
+    bpy.ops.object.quadriflow_remesh(target_faces=QUADS, seed=1, use_mesh_symmetry=True, use_preserve_sharp=False,
+                                     use_preserve_boundary=False, smooth_normals=False)
     shade_smooth(obj)
     return obj
 

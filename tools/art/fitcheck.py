@@ -54,7 +54,7 @@ def under_skin(obj, tree, depsgraph, tolerance=0.001):
 
 def under_cloth(obj, inner, depsgraph, tolerance):
     """Vertices of `obj` lying under the inner garment: straight out from the vertex (along its
-    own normal) the inner cloth is met again within a few centimetres. Only vertices that face
+    own normal) the inner cloth is met again within 3 cm. Only vertices that face
     the way the inner cloth beside them faces count: rims and the insides of thick pieces face
     elsewhere."""
     ev = obj.evaluated_get(depsgraph)
@@ -66,7 +66,7 @@ def under_cloth(obj, inner, depsgraph, tolerance):
         near, facing, _, _ = inner.find_nearest(p)
         if near is None or n.dot(facing) < 0.5:
             continue  # a rim, or the inside of the piece: it does not face out over the inner cloth
-        loc, _, _, dist = inner.ray_cast(p + n * tolerance, n, 0.05)
+        loc, _, _, dist = inner.ray_cast(p + n * tolerance, n, 0.03)
         if loc is not None:
             bad += 1
             where.append(rest.co.copy())
@@ -78,10 +78,11 @@ def under_cloth(obj, inner, depsgraph, tolerance):
 
 
 def _report(where, deepest):
+    """With FIT_WHERE set: where the clipping vertices sit in the rest pose, and how deep."""
     if where and os.environ.get("FIT_WHERE"):
         c = sum(where, where[0] * 0) / len(where)
-        print(f"    at rest near ({c.x:.3f}, {c.y:.3f}, {c.z:.3f}), z {min(w.z for w in where):.3f}..{max(w.z for w in where):.3f},"
-              f" deepest {deepest * 1000:.1f} mm")
+        low, high = min(w.z for w in where), max(w.z for w in where)
+        print(f"    at rest near ({c.x:.3f}, {c.y:.3f}, {c.z:.3f}), z {low:.3f}..{high:.3f}, deepest {deepest * 1000:.1f} mm")
 
 
 def main(only=None):

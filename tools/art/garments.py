@@ -131,10 +131,18 @@ def band(name, slot, points, radius, sides=6, closed=True):
     return obj
 
 
-def on_body(body, points, offset):
-    """Points moved onto the body's surface, `offset` out from it."""
+def on_body(body, points, offset, radial=False):
+    """Points moved onto the body's surface, `offset` out from it: to the nearest point of the
+    skin, or with `radial` (for loops round the body) to where the skin is met coming in from
+    outside towards the up axis, so a point that started inside the body lands on its outside."""
     out = []
     for p in points:
+        if radial:
+            d = Vector((p.x, p.y, 0)).normalized()
+            ok, loc, nrm, _ = body.ray_cast(Vector((0, 0, p.z)) + d * 0.6, -d)
+            if ok:
+                out.append(loc + nrm * offset)
+                continue
         ok, loc, nrm, _ = body.closest_point_on_mesh(p)
         out.append(loc + nrm * offset)
     return out
@@ -221,7 +229,7 @@ def skirt(body):
 
 def sash(body):
     """A wide satin sash round the gown's waist, tied in a bow at the back."""
-    pts = on_body(body, loop(Vector((0, 0, 0.95)), 0.11, 0.08, 28), LAYER["sash"])
+    pts = on_body(body, loop(Vector((0, 0, 0.95)), 0.11, 0.08, 28), LAYER["sash"], radial=True)
     ring = band("SashBand", "cloth", pts, 0.015, 6)
     for v in ring.data.vertices:  # flatten the tube into a ribbon
         v.co.z = 0.95 + (v.co.z - 0.95) * 1.8
@@ -240,7 +248,7 @@ def bodice(body):
         return 0.95 < p.z < 1.24  # from the waist, where the skirt and the sash begin
     b = fitted(body, "Bodice", keep, LAYER["bodice"], 0.01, relax=3)
     trim = band("BodiceTrim", "trim", on_body(body, loop(Vector((0, 0, 1.235)), 0.125, 0.085, 28),
-                                              LAYER["bodice"] + 0.004), 0.008, 5)
+                                              LAYER["bodice"] + 0.004, radial=True), 0.008, 5)
     lace = []
     for i in range(4):
         z = 1.0 + i * 0.055
@@ -292,7 +300,7 @@ def cape(body):
     clasp = primitive("sphere", "Clasp", "gold", on_body(body, [Vector((0, -0.1, 1.3))], 0.03)[0],
                       (0.025, 0.012, 0.025), segments=10, ring_count=6)
     tie = band("CapeTie", "cloth", on_body(body, loop(Vector((0, 0, 1.305)), 0.09, 0.07, 20),
-                                           LAYER["jacket"] + 0.008), 0.009, 5)
+                                           LAYER["jacket"] + 0.008, radial=True), 0.009, 5)
     fit.rigid(clasp, "Chest")
     fit.transfer_weights(tie, body)
     out = join([cp, tie, clasp], "Cape")
@@ -342,7 +350,7 @@ def tiara(body):
 
 def necklace(body):
     """A fine choker round the neck (the first of the necklaces, worn together)."""
-    pts = on_body(body, loop(Vector((0, 0, 1.345)), 0.05, 0.05, 20), 0.008)
+    pts = on_body(body, loop(Vector((0, 0, 1.345)), 0.05, 0.05, 20), 0.008, radial=True)
     n = band("Necklace", "cloth", pts, 0.0065, 5)
     fit.rigid(n, "Neck")
     return n
@@ -351,7 +359,7 @@ def necklace(body):
 def necklace_heart(body):
     """A longer chain lying on the chest with a heart pendant."""
     pts = on_body(body, loop(Vector((0, 0, 1.285)), 0.1, 0.085, 28,
-                             dz=lambda a: -0.07 * ((1 + math.cos(a)) / 2) ** 2), LAYER["jewel"])
+                             dz=lambda a: -0.07 * ((1 + math.cos(a)) / 2) ** 2), LAYER["jewel"], radial=True)
     chain = band("HeartChain", "cloth", pts, 0.004, 4)
     tip = pts[0]
     lobes = [primitive("sphere", "Lobe", "cloth", (s * 0.011, 0, 0.006), (0.014, 0.008, 0.014),
@@ -434,6 +442,7 @@ def _patch(body, name, slot, x0, x1, z0, z1, offset, steps=5):
     bmesh.ops.recalc_face_normals(bm, faces=bm.faces)
     obj = from_bmesh(name, bm, slot)
     fit.solidify(obj, 0.008, 1.0)
+    shade_smooth(obj)
     return obj
 
 
@@ -443,7 +452,7 @@ def jacket(body):
     jk = fitted(body, "Jacket", keep, LAYER["jacket"], 0.014, relax=5,
                 hems=[(lambda c: abs(c.x) > 0.2, "trim", 0.01)])
     collar = band("Collar", "cloth", on_body(body, loop(Vector((0, 0, 1.34)), 0.065, 0.06, 22),
-                                             LAYER["jacket"] - 0.006), 0.012, 6)
+                                             LAYER["jacket"] - 0.006, radial=True), 0.012, 6)
     edges = []
     for s in (1, -1):
         pts = on_body(body, [Vector((s * 0.043, -0.2, z)) for z in (0.75, 0.85, 0.95, 1.05, 1.15, 1.25)],
@@ -460,7 +469,7 @@ def hood(body):
     """The hoodie's hood, down: a soft roll lying on the shoulders behind the neck."""
     pts = []
     for i in range(15):
-        a = math.radians(-100 + 200 * i / 14)
+        a = math.radians(-80 + 160 * i / 14)
         pts.append(Vector((0.075 * math.sin(a), 0.07 * math.cos(a) + 0.035, 1.34 - 0.015 * math.cos(a))))
     pts = on_body(body, pts, LAYER["hoodie"] + 0.03)
     roll = band("Hood", "cloth", pts, 0.03, 8, closed=False)
@@ -479,7 +488,8 @@ def shorts(body):
     sh = fitted(body, "Shorts", keep, LAYER["shorts"], 0.01, relax=5,
                 hems=[(lambda c: c.z < 0.75, "cloth", 0.01)])
     cuffs = []
-    belt = band("Belt", "trim", on_body(body, loop(Vector((0, 0, 0.925)), 0.11, 0.08, 26), LAYER["shorts"] + 0.002),
+    belt = band("Belt", "trim", on_body(body, loop(Vector((0, 0, 0.925)), 0.11, 0.08, 26),
+                                        LAYER["shorts"] + 0.002, radial=True),
                 0.006, 5)
     for e in cuffs + [belt]:
         fit.transfer_weights(e, body)
@@ -566,7 +576,7 @@ def shades(body):
 
 def _chain(body, name, z_front, spread, offset, links=40):
     pts = on_body(body, loop(Vector((0, 0, 1.29)), 0.088 + spread * 0.3, 0.088 + spread * 0.6, links,
-                             dz=lambda a: -(1.295 - z_front) * ((1 + math.cos(a)) / 2) ** 1.5), offset)
+                             dz=lambda a: -(1.295 - z_front) * ((1 + math.cos(a)) / 2) ** 1.5), offset, radial=True)
     return pts
 
 
@@ -600,7 +610,7 @@ def chain_coin(body):
     pts = _chain(body, "ChainCoin", 1.16, 0.01, LAYER["jewel"] + 0.012)
     ch = band("CoinChain", "cloth", pts, 0.004, 4)
     coin = primitive("cylinder", "Coin", "gold", (0, 0, 0), (0.03, 0.03, 0.006), rotation=(90, 0, 0), vertices=18)
-    coin.data.transform(Matrix.Translation(pts[0] + Vector((0, -0.012, -0.033))))
+    coin.data.transform(Matrix.Translation(pts[0] + Vector((0, -0.022, -0.033))))
     out = join([ch, coin], "ChainCoin")
     fit.transfer_weights(out, body)
     order_slots(out, "cloth")
