@@ -133,13 +133,14 @@ def band(name, slot, points, radius, sides=6, closed=True):
 
 def on_body(body, points, offset, radial=False):
     """Points moved onto the body's surface, `offset` out from it: to the nearest point of the
-    skin, or with `radial` (for loops round the body) to where the skin is met coming in from
-    outside towards the up axis, so a point that started inside the body lands on its outside."""
+    skin, or with `radial` (for loops round the body) to where a ray from the up axis out through
+    the point leaves the body, so a point inside lands on the outside and an arm beside the
+    body is never reached."""
     out = []
     for p in points:
         if radial:
             d = Vector((p.x, p.y, 0)).normalized()
-            ok, loc, nrm, _ = body.ray_cast(Vector((0, 0, p.z)) + d * 0.6, -d)
+            ok, loc, nrm, _ = body.ray_cast(Vector((0, 0, p.z)), d)
             if ok:
                 out.append(loc + nrm * offset)
                 continue
