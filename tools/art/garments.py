@@ -247,9 +247,8 @@ def bodice(body):
         if on_arm(j) or j in ("UpperLegL", "UpperLegR", "Neck", "Head"):
             return False
         return 0.95 < p.z < 1.24  # from the waist, where the skirt and the sash begin
-    b = fitted(body, "Bodice", keep, LAYER["bodice"], 0.01, relax=3)
-    trim = band("BodiceTrim", "trim", on_body(body, loop(Vector((0, 0, 1.235)), 0.125, 0.085, 28),
-                                              LAYER["bodice"] + 0.004, radial=True), 0.008, 5)
+    b = fitted(body, "Bodice", keep, LAYER["bodice"], 0.01, relax=3,
+               hems=[(lambda c: c.z > 1.2, "trim", 0.007)])  # piping along the top edge
     lace = []
     for i in range(4):
         z = 1.0 + i * 0.055
@@ -257,10 +256,9 @@ def bodice(body):
             p0 = on_body(body, [Vector((0.025 * s, -0.2, z)), Vector((-0.025 * s, -0.2, z + 0.045))],
                          LAYER["bodice"] + 0.004)
             lace.append(band("Lace", "trim", p0, 0.004, 4, closed=False))
-    fit.transfer_weights(trim, body)
     for l_ in lace:
         fit.transfer_weights(l_, body)
-    out = join([b, trim] + lace, "Bodice")
+    out = join([b] + lace, "Bodice")
     order_slots(out, "cloth")
     return out
 
@@ -359,8 +357,7 @@ def necklace(body):
 
 def necklace_heart(body):
     """A longer chain lying on the chest with a heart pendant."""
-    pts = on_body(body, loop(Vector((0, 0, 1.285)), 0.1, 0.085, 28,
-                             dz=lambda a: -0.07 * ((1 + math.cos(a)) / 2) ** 2), LAYER["jewel"], radial=True)
+    pts = on_body(body, neck_loop(1.22, 44), LAYER["jewel"] + 0.006, radial=True)
     chain = band("HeartChain", "cloth", pts, 0.004, 4)
     tip = pts[0]
     lobes = [primitive("sphere", "Lobe", "cloth", (s * 0.011, 0, 0.006), (0.014, 0.008, 0.014),
@@ -410,7 +407,7 @@ def top(bottom, neck, cuff, open_front=False):
 
 def hoodie(body):
     """A roomy hoodie to the hips with long sleeves and a pocket in front."""
-    keep = top(0.76, 1.32, 0.46)
+    keep = top(0.76, 1.305, 0.46)
     h = fitted(body, "Hoodie", keep, LAYER["hoodie"], 0.012, relax=6,
                hems=[(lambda c: abs(c.x) > 0.2 or c.z < 0.9, "cloth", 0.011)])
     pocket = _patch(body, "Pocket", "cloth", -0.075, 0.075, 0.8, 0.92, LAYER["hoodie"] + 0.006)
@@ -449,7 +446,7 @@ def _patch(body, name, slot, x0, x1, z0, z1, offset, steps=5):
 
 def jacket(body):
     """A short jacket, open in front over the vest, sleeves to the wrist, a white zip edge."""
-    keep = top(0.78, 1.31, 0.45, open_front=True)
+    keep = top(0.78, 1.30, 0.45, open_front=True)
     jk = fitted(body, "Jacket", keep, LAYER["jacket"], 0.014, relax=5,
                 hems=[(lambda c: abs(c.x) > 0.2, "trim", 0.01)])
     collar = band("Collar", "cloth", on_body(body, loop(Vector((0, 0, 1.34)), 0.065, 0.06, 22),
@@ -575,10 +572,15 @@ def shades(body):
     return out
 
 
+def neck_loop(z_front, count, spread=0.0):
+    """A chain's path: round the base of the neck, then down the chest to `z_front` in front
+    only, so its sides stay on the neck and never reach the shoulders or arms."""
+    return loop(Vector((0, 0, 1.33)), 0.07 + spread, 0.065 + spread, count,
+                dz=lambda a: -(1.33 - z_front) * max(0.0, math.cos(a)) ** 2.5)
+
+
 def _chain(body, name, z_front, spread, offset, links=40):
-    pts = on_body(body, loop(Vector((0, 0, 1.29)), 0.088 + spread * 0.3, 0.088 + spread * 0.6, links,
-                             dz=lambda a: -(1.295 - z_front) * ((1 + math.cos(a)) / 2) ** 1.5), offset, radial=True)
-    return pts
+    return on_body(body, neck_loop(z_front, links, spread), offset, radial=True)
 
 
 def chain(body):
@@ -587,7 +589,7 @@ def chain(body):
     links = band("Chain", "cloth", pts, 0.009, 6)
     for i, v in enumerate(links.data.vertices):  # beads: the tube swells and narrows link by link
         ring = i // 6
-        k = 1.0 + 0.25 * math.cos(ring * math.pi)
+        k = 1.0 + 0.15 * math.cos(ring * math.pi)
         centre = pts[ring]
         v.co = centre + (v.co - centre) * k
     fit.transfer_weights(links, body)
