@@ -161,6 +161,28 @@ def main(rows_wanted=None, tile=180, out=None, zoom=None):
     print("wrote", out, w, "x", h)
 
 
+def pickups(names, spots):
+    """Garments as they lie on the track: the garment's own model in its rest pose, centred,
+    its largest side 0.9, floating at 1.0 over the pickup ring."""
+    import props
+    from mathutils import Vector
+    skeleton, body = build.figure()
+    worn = build.dressed(skeleton, body, names)
+    tint(list(worn.values()))
+    body.hide_render = True
+    for (name, obj), (x, y) in zip(worn.items(), spots):
+        obj.modifiers.clear()
+        obj.parent = None
+        lo = Vector([min(v.co[i] for v in obj.data.vertices) for i in range(3)])
+        hi = Vector([max(v.co[i] for v in obj.data.vertices) for i in range(3)])
+        k = 0.9 / max(hi - lo)
+        obj.scale = (k, k, k)
+        obj.location = Vector((x, y, 1.0)) - (lo + hi) / 2 * k
+        obj.rotation_euler.z = math.radians(25)
+        for ring in props.pickup_ring():
+            ring.location = (x, y, 0)
+
+
 def props_picture(out=None):
     """docs/props.png: every track prop side by side, seen as the runner comes (from +y)."""
     common.reset()
@@ -174,6 +196,7 @@ def props_picture(out=None):
             x, y = layout[name]
             o.location = (x, y, 0.8 if name == "Coin" else 0.45 if name == "Pin" else 0)
             o.rotation_euler.z = math.pi  # turned to the camera, as they face the runner
+    pickups(["Gown", "Hoodie", "Cap", "Backpack"], [(-3.2, -2.6), (-1.9, -2.6), (-0.6, -2.6), (0.7, -2.6)])
     ground = common.primitive("cube", "Ground", "grass", (0, 8, -0.05), (30, 30, 0.05))
     setup_render(900)
     s = bpy.context.scene
