@@ -296,10 +296,13 @@ def cape(body):
         t = max(0.0, min(1.0, (1.3 - v.co.z) / 0.7))
         w.append({"Chest": max(0.0, 1 - 1.6 * t), "Spine": 0.6 * min(t, 1 - t) * 2, "Hips": max(0.0, 1.6 * t - 0.6)})
     fit.set_weights(cp, w)
-    clasp = primitive("sphere", "Clasp", "gold", on_body(body, [Vector((0, -0.1, 1.3))], 0.03)[0],
-                      (0.025, 0.012, 0.025), segments=10, ring_count=6)
-    tie = band("CapeTie", "cloth", on_body(body, loop(Vector((0, 0, 1.305)), 0.09, 0.07, 20),
-                                           LAYER["jacket"] + 0.008, radial=True), 0.009, 5)
+    # The tie runs over the shoulders and dips to a clasp on the chest, below the ribbons and
+    # chokers worn round the neck.
+    tie_path = on_body(body, loop(Vector((0, 0, 1.3)), 0.09, 0.07, 24, dz=lambda a: -0.05 * max(0.0, math.cos(a)) ** 2),
+                       LAYER["jacket"] + 0.008, radial=True)
+    tie = band("CapeTie", "cloth", tie_path, 0.009, 5)
+    clasp = primitive("sphere", "Clasp", "gold", tie_path[0] + Vector((0, -0.01, 0)), (0.025, 0.012, 0.025),
+                      segments=10, ring_count=6)
     fit.rigid(clasp, "Chest")
     fit.transfer_weights(tie, body)
     out = join([cp, tie, clasp], "Cape")
@@ -372,11 +375,15 @@ def necklace_heart(body):
 
 
 def necklace_bow(body):
-    """A small bow on the front of the choker."""
-    p = on_body(body, [Vector((0, -0.1, 1.34))], 0.02)[0]
-    b = bow("NecklaceBow", "cloth", p, 0.026, Vector((0, -1, -0.15)), tails=False)
-    fit.rigid(b, "Neck")
-    return b
+    """A ribbon round the base of the neck, below the choker, tied in a small bow in front: the
+    necklaces open one after another in any order, so each one holds on by itself."""
+    pts = on_body(body, loop(Vector((0, 0, 1.315)), 0.05, 0.05, 20), 0.007, radial=True)
+    ribbon = band("Ribbon", "cloth", pts, 0.0045, 5)
+    p = on_body(body, [Vector((0, -0.1, 1.312))], 0.016)[0]
+    b = bow("Bow", "cloth", p, 0.026, Vector((0, -1, -0.15)), tails=False)
+    out = join([ribbon, b], "NecklaceBow")
+    fit.transfer_weights(out, body)
+    return out
 
 
 def hair_bow(body):
