@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 WERROR := $(if $(CI),ON,OFF)
 
 .PHONY: deps play test asan bench build-dev build-release format web web-deps web-serve web-test \
-  field-reference art wardrobe fit
+  field-reference art wardrobe fit sounds
 
 deps:
 	@tools/install-deps
@@ -67,6 +67,12 @@ web-serve:
 # The page in headless Chromium: drawn, steered by a touch drag, won by the autopilot, saved.
 web-test: web
 	@tests/web/run
+
+# The game's music and effects, made again into content/sounds/ from tools/sound/ (the files are
+# committed: play, test and CI never need FluidSynth or LAME).
+sounds: build-dev
+	@tools/sound/install-deps
+	@/usr/bin/python3 tools/sound/build.py --meter build/dev/tools/sound/seam_sound_check
 
 # content/README.md's field reference, regenerated from the type registry.
 field-reference: build-dev

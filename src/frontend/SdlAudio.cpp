@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/audio/Loudness.h"
 #include "platform/core/Log.h"
 
 namespace seam::frontend {
@@ -15,7 +16,7 @@ std::unique_ptr<SdlAudio> SdlAudio::Open(std::filesystem::path contentRoot, std:
     error = std::string("no sound: ") + SDL_GetError();
     return nullptr;
   }
-  Mix_Init(MIX_INIT_OGG);
+  Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
   if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
     error = std::string("no sound device: ") + Mix_GetError();
     Mix_Quit();
@@ -24,11 +25,16 @@ std::unique_ptr<SdlAudio> SdlAudio::Open(std::filesystem::path contentRoot, std:
   }
   std::unique_ptr<SdlAudio> audio(new SdlAudio(std::move(contentRoot)));
   audio->channels_.assign(static_cast<size_t>(Mix_AllocateChannels(32)), 0);
+  Uint16 format = 0;
+  Mix_QuerySpec(&audio->rate_, &format, &audio->channels_count_);
+  Mix_SetPostMix(&SdlAudio::CountMixed, audio.get());
   return audio;
 }
 
 SdlAudio::~SdlAudio() {
   Mix_HaltChannel(-1);
+  Mix_SetPostMix(nullptr, nullptr);
+  for (auto& [path, chunk] : loops_) Mix_FreeChunk(chunk);
   for (auto& [path, chunk] : clips_) Mix_FreeChunk(chunk);
   Mix_CloseAudio();
   Mix_Quit();
@@ -50,6 +56,40 @@ Mix_Chunk* SdlAudio::Clip(const std::string& path) {
   return chunk;
 }
 
+// The device plays signed 16-bit frames (the format Open asks for).
+Mix_Chunk* SdlAudio::LoopOf(const std::string& path, float lengthSeconds) {
+  Mix_Chunk* whole = Clip(path);
+  if (!whole) return nullptr;
+  auto it = loops_.find(path);
+  if (it != loops_.end()) return it->second;
+  const size_t frameBytes = 2 * static_cast<size_t>(channels_count_);
+  const LoopWindow loop = LoopWindowOf(whole->alen / frameBytes, rate_, lengthSeconds);
+  Mix_Chunk* view = whole;
+  if (loop.start > 0) {
+    view = Mix_QuickLoad_RAW(whole->abuf + loop.start * frameBytes,
+                             static_cast<Uint32>(loop.frames * frameBytes));
+    if (!view) view = whole;
+  }
+  if (view != whole) loops_[path] = view;
+  return view;
+}
+
+std::vector<float> SdlAudio::Decoded(const std::string& path) {
+  std::vector<float> out;
+  Mix_Chunk* chunk = Clip(path);
+  if (!chunk) return out;
+  const auto* samples = reinterpret_cast<const int16_t*>(chunk->abuf);
+  out.resize(chunk->alen / 2);
+  for (size_t i = 0; i < out.size(); ++i) out[i] = static_cast<float>(samples[i]) / 32768.0f;
+  return out;
+}
+
+void SdlAudio::CountMixed(void* self, uint8_t* /*stream*/, int bytes) {
+  auto* audio = static_cast<SdlAudio*>(self);
+  audio->mixedFrames_ +=
+      static_cast<uint64_t>(bytes) / (2u * static_cast<uint64_t>(audio->channels_count_));
+}
+
 int SdlAudio::ChannelOf(VoiceId voice) const {
   if (voice == 0) return -1;
   auto it = std::find(channels_.begin(), channels_.end(), voice);
@@ -58,7 +98,8 @@ int SdlAudio::ChannelOf(VoiceId voice) const {
 
 VoiceId SdlAudio::Play(const VoiceRequest& request) {
   if (request.path.empty()) return 0;
-  Mix_Chunk* chunk = Clip(request.path);
+  Mix_Chunk* chunk =
+      request.loop ? LoopOf(request.path, request.lengthSeconds) : Clip(request.path);
   if (!chunk) return 0;
   int channel = Mix_PlayChannel(-1, chunk, request.loop ? -1 : 0);
   if (channel < 0) return 0;  // every channel busy

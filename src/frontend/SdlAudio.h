@@ -1,8 +1,12 @@
 #pragma once
-// Sound through SDL2_mixer: an AudioBackend whose voices are mixer channels. Clips are WAV or
-// OGG files under content/, decoded once and kept. A clip that cannot be read is reported once
-// and stays silent; without a sound device the world keeps its recording backend.
+// Sound through SDL2_mixer: an AudioBackend whose voices are mixer channels. Clips are MP3, WAV
+// or OGG files under content/, decoded once and kept. A looping voice loops over its clip's
+// loop (LoopWindowOf: the middle lengthSeconds of a file with a lead-in and lead-out). A clip that
+// cannot be read is reported once and stays silent; without a sound device the world keeps its
+// recording backend.
 
+#include <atomic>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -29,13 +33,27 @@ class SdlAudio : public AudioBackend {
   // The level a playing voice is mixed at now (0..1), -1 when it is not playing.
   float LevelOf(VoiceId voice) const;
 
+  // The device's frames per second and channels; a clip is decoded into this format.
+  int Rate() const { return rate_; }
+  int Channels() const { return channels_count_; }
+  // A clip decoded as the mixer plays it (interleaved, -1..1); empty when it cannot be read.
+  std::vector<float> Decoded(const std::string& path);
+  // Frames the mixer has produced since it opened: a voice started now sounds from about here
+  // (the next buffer the device asks for).
+  uint64_t FramesMixed() const { return mixedFrames_.load(); }
+
  private:
   explicit SdlAudio(std::filesystem::path root) : root_(std::move(root)) {}
   Mix_Chunk* Clip(const std::string& path);
+  Mix_Chunk* LoopOf(const std::string& path, float lengthSeconds);
   int ChannelOf(VoiceId voice) const;
+  static void CountMixed(void* self, uint8_t* stream, int bytes);
 
   std::filesystem::path root_;
+  int rate_ = 44100, channels_count_ = 2;
+  std::atomic<uint64_t> mixedFrames_{0};
   std::map<std::string, Mix_Chunk*> clips_;
+  std::map<std::string, Mix_Chunk*> loops_;  // views into clips_' samples
   std::set<std::string> failed_;
   std::vector<VoiceId> channels_;  // the voice each channel plays, 0 for none
   VoiceId next_ = 0;

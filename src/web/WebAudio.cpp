@@ -14,7 +14,10 @@ EM_JS(int, seam_audio_available, (), {
 
 // The page's sound state lives on Module.seamAudio: the context (made on first use, resumed by
 // the page on the first touch), decoded clips by file, and voices by id.
-EM_JS(int, seam_audio_play, (const char* file, int loop, double volume), {
+// A looping voice loops over the middle `length` seconds of a longer file (its lead-in and
+// lead-out repeat the loop's ends, see LoopWindowOf), so a decoder that adds or trims a few
+// samples at the file's ends still loops without a click.
+EM_JS(int, seam_audio_play, (const char* file, int loop, double volume, double length), {
   var A = Module.seamAudio;
   if (!A) {
     var Ctx = window.AudioContext || window.webkitAudioContext;
@@ -51,7 +54,14 @@ EM_JS(int, seam_audio_play, (const char* file, int loop, double volume), {
     s.connect(gain);
     s.onended = function () { voice.ended = true; gain.disconnect(); delete A.voices[id]; };
     voice.source = s;
-    s.start();
+    var whole = clip.buffer.duration;
+    if (loop && length > 0 && whole - length > 1 / clip.buffer.sampleRate) {
+      s.loopStart = (whole - length) / 2;
+      s.loopEnd = s.loopStart + length;
+      s.start(0, s.loopStart);
+    } else {
+      s.start();
+    }
   };
   if (clip.buffer) start(); else clip.waiting.push(start);
   return id;
@@ -74,7 +84,9 @@ EM_JS(int, seam_audio_playing, (int id), {
 });
 // clang-format on
 
-bool WebAudio::Available() { return seam_audio_available() != 0; }
+bool WebAudio::Available() {
+  return seam_audio_available() != 0;
+}
 
 WebAudio::~WebAudio() = default;
 
@@ -82,7 +94,7 @@ VoiceId WebAudio::Play(const VoiceRequest& request) {
   if (request.path.empty()) return 0;
   const std::string file = (root_ / request.path).string();
   const int id = seam_audio_play(file.c_str(), request.loop ? 1 : 0,
-                                 std::clamp(request.volume, 0.0f, 1.0f));
+                                 std::clamp(request.volume, 0.0f, 1.0f), request.lengthSeconds);
   return static_cast<VoiceId>(id);
 }
 

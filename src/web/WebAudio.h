@@ -1,5 +1,5 @@
 #pragma once
-// Sound in the page through Web Audio: each clip's WAV file is read from the packed files and
+// Sound in the page through Web Audio: each clip's file (MP3) is read from the packed files and
 // decoded once, each voice is a buffer source through its own gain. Browsers start sound only
 // after the first touch, click or key: until then effects are dropped and looping music waits,
 // starting on that first touch.

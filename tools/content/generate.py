@@ -23,11 +23,7 @@ from scene import CONTENT  # noqa: E402
 def clear_generated():
     for sub in ("materials", "clips", "templates", "scenes", "textures", "sprites", "mixers"):
         shutil.rmtree(os.path.join(CONTENT, sub), ignore_errors=True)
-    # content/sounds also holds the WAV files the build synthesises; only the clip assets are ours.
-    sounds = os.path.join(CONTENT, "sounds")
-    for name in os.listdir(sounds) if os.path.isdir(sounds) else []:
-        if name.endswith(".json"):
-            os.remove(os.path.join(sounds, name))
+    # content/sounds (the files and their clips) is written by tools/sound (make sounds).
 
 
 def main():

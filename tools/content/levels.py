@@ -52,7 +52,7 @@ def color_gates(z, colors, uid):
             part("Swatch", "Sphere", "white", (0, 2.75, 0), (0.5, 0.5, 0.5), rid=rid),
             obj("Sparkles", [comp("ParticleEmitter", id=f"{uid}{side}Fx", duration=1.0, loop=True,
                                   playOnEnable=True)], pos=(0, 2.0, 0)),
-            chime(f"{uid}{side}Chime"),
+            chime(f"{uid}{side}Chime", "gate_color"),
         ], pos=(x, 0, 0), layer="Pickup", components=[
             box_trigger((2.2, 2.4, 0.4), (0, 1.2, 0)),
             comp("ColorGate", myParent=ref(pair), color=color, renderers=[ref(rid), ref(rid + "Top")],
@@ -62,8 +62,11 @@ def color_gates(z, colors, uid):
     return group("ColorGates", gates, pos=(0, 0, z), id=pair)
 
 
-def chime(id):
-    return obj("Chime", [comp("AudioSource", id=id, clip="sounds/gate.json", output="mixers/master.json")])
+def chime(id, clip):
+    return obj("Chime", [comp("AudioSource", id=id, clip=f"sounds/{clip}.json", output="mixers/master.json")])
+
+
+GATE_SOUNDS = {"IronGate": "gate_iron", "SparkleGate": "gate_sparkle", "TailorGate": "gate_tailor"}
 
 
 def wide_gate(z, kind, color, icon, uid):
@@ -71,7 +74,7 @@ def wide_gate(z, kind, color, icon, uid):
         part("Panel", "Box", tint(COLORS[color]), (0, 1.3, 0), (TRACK_WIDTH - 0.6, 2.4, 0.05)),
         group("Icon", icon, pos=(0, 3.2, 0)),
         obj("Burst", [comp("ParticleEmitter", id=f"{uid}Fx", startColor=COLORS[color], duration=1.2)], pos=(0, 1.5, 0)),
-        chime(f"{uid}Chime"),
+        chime(f"{uid}Chime", GATE_SOUNDS[kind]),
     ], pos=(0, 0, z), layer="Pickup", components=[
         box_trigger((TRACK_WIDTH - 0.4, 2.6, 0.4), (0, 1.3, 0)),
         comp(kind, onEnter=[call(f"{uid}Fx", "Play"), call(f"{uid}Chime", "Play")])])

@@ -14,12 +14,7 @@ CARD = "#FFF7FB"
 def sounds():
     write("mixers/master.json", {"type": "AudioMixer", "fields": {
         "name": "Master", "exposedParameters": [{"name": "Volume", "defaultValue": 0}]}})
-    # The WAV files are synthesised by the build (tools/synth) under these names.
-    clips = {"music_parkour": 24, "music_relax": 24, "collect": 0.3, "coin": 0.2, "gate": 0.5,
-             "hit": 0.35, "pin": 0.2, "win": 1.5, "click": 0.12}
-    for name, seconds in clips.items():
-        write(f"sounds/{name}.json", {"type": "AudioClip", "fields": {
-            "name": name, "path": f"sounds/{name}.wav", "lengthSeconds": seconds}})
+    # The clips under sounds/ come with their files from tools/sound (make sounds).
 
 
 def source(name, clip, id, loop=False, volume=1.0):
@@ -159,7 +154,8 @@ def reward_panel():
         counts = [comp("CountingAnim", id="diamondCount", parentScaleObject=ref("gain"),
                        valueText=ref("rewardDiamondText"), completedTime=1.2),
                   comp("CountingAnim", id="starCount", parentScaleObject=ref("gain"),
-                       valueText=ref("rewardStarText"), completedTime=0.8)]
+                       valueText=ref("rewardStarText"), completedTime=0.8,
+                       onDone=[call("starsSound", "Play")])]
     kids = [
         text_box("Heading", rect(ay=0.86, w=1000, h=170), "Fabulous!", 130, "#FFFFFF"),
         ui("Gain", rect(ay=0.75, w=720, h=130), image(CARD), *counts, children=[
@@ -181,7 +177,7 @@ def reward_panel():
         bar = ui("Bar", rect(fill=True), comp("BarScaleAds", id="bar", pointer=ref("pointer"),
                                               textDiamond=ref("claimDiamonds"), textStar=ref("claimStars"),
                                               noTextButton=ref("plainButton"),
-                                              whenTakeMoney=[call("board", "NewScore"), call("coinSound", "Play")]),
+                                              whenTakeMoney=[call("board", "NewScore"), call("payoutSound", "Play")]),
                  id="barObject", children=[
                      ui("Multiplier", rect(ay=0.6, w=800, h=130), children=row),
                      ui("Claim", rect(ay=0.5, w=720, h=110), children=[
@@ -252,9 +248,10 @@ def write_scene(level_paths):
             obj("Music", [comp("AudioSource", id="musicSource", output="mixers/master.json", loop=True,
                                volume=0.6)]),
             source("Collect", "collect", "collectSound"), source("CoinSound", "coin", "coinSound", volume=0.7),
-            source("GateSound", "gate", "gateSound"), source("Bump", "hit", "bumpSound"),
+            source("GateSound", "gate_color", "gateSound"), source("Bump", "hit", "bumpSound"),
             source("PinSound", "pin", "pinSound"), source("Win", "win", "winSound"),
-            source("Click", "click", "clickSound"),
+            source("Click", "click", "clickSound"), source("StarsSound", "stars", "starsSound"),
+            source("PayoutSound", "payout", "payoutSound"),
         ]),
         interface(),
         runner(),
