@@ -52,14 +52,15 @@ def color_gates(z, colors, uid):
             part("Swatch", "Sphere", "white", (0, 2.75, 0), (0.5, 0.5, 0.5), rid=rid),
             obj("Sparkles", [comp("ParticleEmitter", id=f"{uid}{side}Fx", duration=1.0, loop=True,
                                   playOnEnable=True)], pos=(0, 2.0, 0)),
-            chime(f"{uid}{side}Chime", "gate_color"),
         ], pos=(x, 0, 0), layer="Pickup", components=[
             box_trigger((2.2, 2.4, 0.4), (0, 1.2, 0)),
             comp("ColorGate", myParent=ref(pair), color=color, renderers=[ref(rid), ref(rid + "Top")],
                  myParticleSystem=ref(f"{uid}{side}Fx"),
-                 onEnter=[call(f"{uid}{side}Fx", "Play"), call(f"{uid}{side}Chime", "Play")]),
+                 onEnter=[call(f"{uid}{side}Fx", "Play"), call(f"{uid}Chime", "Play")]),
         ]))
-    return group("ColorGates", gates, pos=(0, 0, z), id=pair)
+    # One chime for the pair: a runner between the two gates enters both at once, and two chimes
+    # in step would sound twice as loud (and clip).
+    return group("ColorGates", gates + [chime(f"{uid}Chime", "gate_color")], pos=(0, 0, z), id=pair)
 
 
 def chime(id, clip):

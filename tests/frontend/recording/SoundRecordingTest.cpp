@@ -1,6 +1,6 @@
 // What the window's mixer really sends to the device, recorded through SDL's disk audio driver:
 // a looping clip loops over its middle, and while the autopilot plays level 1 every effect the
-// game plays sounds once, from the mixer's position at its event.
+// game plays sounds once, from the mixer's position at its event, and none adds up to clipping.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -237,6 +237,10 @@ TEST(SoundRecording, EveryEffectOfLevelOneSoundsOnceWithinTwoFramesOfItsEvent) {
          p.stopped == UINT64_MAX ? UINT64_MAX : p.stopped - static_cast<uint64_t>(lag)});
     for (size_t k = 0; k < end; ++k) model[static_cast<size_t>(lag) + k] += gain * clip[k];
   }
+  // Effects that meet never add up past full scale (two gates entered at once, say).
+  EXPECT_EQ(
+      std::count_if(heard.begin(), heard.end(), [](float v) { return std::fabs(v) >= 0.9999f; }),
+      0);
   // What was heard is those effects and nothing else: the recording less the effects, placed
   // where they were found, leaves next to nothing (a second play or a stray sound would stay).
   double energy = 0, left = 0;
