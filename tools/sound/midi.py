@@ -34,6 +34,15 @@ def chord(root, kind="maj", inversion=0):
     return pitches
 
 
+def transpose(phrase, semitones):
+    """A Part.seq text moved by `semitones` (rests stay rests; chords are not transposed)."""
+    out = []
+    for token in phrase.split():
+        pitch, length = token.split("/")
+        out.append(token if pitch == "-" else f"{note(pitch) + semitones}/{length}")
+    return " ".join(out)
+
+
 def _varlen(value):
     out = [value & 0x7F]
     value >>= 7
@@ -79,6 +88,11 @@ class Song:
         p = Part(*args, **kwargs)
         self.parts.append(p)
         return p
+
+    def melody(self, part, phrases, velocity=90, legato=0.95):
+        """One phrase (Part.seq text) a bar, from bar 0."""
+        for i, phrase in enumerate(phrases):
+            part.seq(self.bar(i), phrase, velocity, legato)
 
     def bar(self, index, beat=0.0):
         """The beat at which bar `index` (from 0) starts, plus `beat`."""

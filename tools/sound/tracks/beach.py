@@ -17,8 +17,7 @@ def song():
               "G5/.75 B5/.75 D6/.5 C6/.5 B5/.5 G5/1", "E5/.75 G5/.75 C6/2.5",
               "A5/.75 C6/.75 E6/.5 D6/.5 C6/.5 A5/1", "A5/.75 F5/.75 A5/.5 C6/.5 A5/.5 F5/1",
               "G5/.5 A5/.5 B5/.5 D6/.5 C6/.5 B5/.5 A5/.5 G5/.5", "D5/.75 F5/.75 G5/2.5"]
-    for i, phrase in enumerate(melody):
-        steel.seq(s.bar(i), phrase, velocity=92, legato=0.85)
+    s.melody(steel, melody, velocity=92, legato=0.85)
 
     harmony = [chord("C4"), chord("F3", inversion=1), chord("G3", inversion=1), chord("C4"),
                chord("A3", "min"), chord("F3", inversion=1), chord("G3", inversion=1), chord("G3", "7")]

@@ -19,8 +19,7 @@ def song():
               "E5/.67 G5/.33 B5/1 A5/.67 G5/.33 E5/1", "C5/1.5 E5/.5 G5/1 -/1",
               "D5/.67 F5/.33 A5/1 C6/1 A5/1", "G5/.67 F5/.33 D5/1 B4/2",
               "G5/.67 E5/.33 D5/.67 C#5/.33 E5/1 G5/1", "F5/3 -/1"]
-    for i, phrase in enumerate(melody):
-        vibes.seq(s.bar(i), phrase, velocity=80, legato=0.9)
+    s.melody(vibes, melody, velocity=80, legato=0.9)
 
     harmony = [chord("D3", "min9"), chord("G2", "7"), chord("C3", "maj7"), chord("A2", "min7"),
                chord("D3", "min9"), chord("G2", "7"), chord("E3", "min7"), chord("D3", "min7")]

@@ -17,8 +17,7 @@ def song():
               "C5/.5 E5/.5 G5/1 E5/.5 G5/.5 A5/1", "F#5/1.5 E5/.5 D5/2",
               "B4/.5 D5/.5 G5/.5 A5/.5 B5/1 G5/1", "E5/.5 G5/.5 B5/.5 C6/.5 B5/1 A5/1",
               "A5/.5 G5/.5 E5/.5 C5/.5 D5/.5 E5/.5 F#5/1", "G5/2 -/2"]
-    for i, phrase in enumerate(melody):
-        tune.seq(s.bar(i), phrase, velocity=88, legato=0.9)
+    s.melody(tune, melody, velocity=88, legato=0.9)
     for i in (1, 3, 5, 7):  # the glockenspiel answers at the ends of phrases
         glock.seq(s.bar(i, 2), "D6/.5 G6/.5 B6/1", velocity=50, legato=0.6)
 

@@ -1,6 +1,6 @@
 """Parkour: bright and bouncy, 128 beats a minute in D major, eight bars."""
 
-from midi import Song, chord, note
+from midi import Song, chord, note, transpose
 
 BARS = 8
 
@@ -24,7 +24,7 @@ def song():
     for i, phrase in enumerate(melody):
         lead.seq(s.bar(i), phrase, velocity=96, legato=0.8)
         if i >= 4:  # the second half sparkles an octave up
-            bells.seq(s.bar(i), " ".join(_up(t) for t in phrase.split()), velocity=60, legato=0.5)
+            bells.seq(s.bar(i), transpose(phrase, 12), velocity=60, legato=0.5)
 
     harmony = [chord("D4"), chord("A3", inversion=1), chord("B3", "min"), chord("G3", inversion=1),
                chord("D4"), chord("A3", inversion=1), chord("G3", inversion=1), chord("A3", inversion=1)]
@@ -49,7 +49,3 @@ def song():
         drums.add(s.bar(7, 3 + k / 4), 0.1, 38, velocity=70 + 10 * k)
     return s, BARS
 
-
-def _up(token):
-    pitch, length = token.split("/")
-    return token if pitch == "-" else f"{pitch[:-1]}{int(pitch[-1]) + 1}/{length}"

@@ -15,8 +15,7 @@ def song():
 
     melody = ["A5/1.5 G5/.5 F5/2", "E5/1 G5/1 C6/2", "D6/1.5 C6/.5 A5/2", "G5/3 -/1",
               "F5/1 A5/1 D6/1.5 C6/.5", "C6/1 A5/1 E5/2", "F5/1 G5/1 A5/1 Bb5/1", "G5/3 -/1"]
-    for i, phrase in enumerate(melody):
-        flute.seq(s.bar(i), phrase, velocity=70, legato=0.98)
+    s.melody(flute, melody, velocity=70, legato=0.98)
 
     harmony = [chord("F3", "maj7"), chord("A3", "min7"), chord("Bb2", "maj7"), chord("C3", "sus4"),
                chord("D3", "min7"), chord("A2", "min7"), chord("G2", "min7"), chord("C3", "7")]

@@ -1,7 +1,7 @@
 """Winter fair: a merry waltz for the carousel, three beats a bar at 180 in G major: music box
 and celesta over pizzicato strings and tuba, with tambourine jingles."""
 
-from midi import Song, chord, note
+from midi import Song, chord, note, transpose
 
 BARS = 16
 
@@ -19,10 +19,9 @@ def song():
               "B5/1 A5/1 G5/1", "E5/1 G5/1 B5/1", "A5/1 C#6/1 E6/1", "D6/2 C6/1",
               "B5/1 D6/1 B5/1", "C6/1 E6/1 C6/1", "B5/1 G5/1 D5/1", "E5/1 G5/1 E5/1",
               "C6/2 A5/1", "F#5/1 A5/1 C6/1", "B5/2 A5/1", "G5/2 -/1"]
-    for i, phrase in enumerate(melody):
-        box.seq(s.bar(i), phrase, velocity=95, legato=0.9)
+    s.melody(box, melody, velocity=95, legato=0.9)
     for i in range(8, 16):  # the celesta joins a sixth below in the second half
-        celesta.seq(s.bar(i), " ".join(_down(t) for t in melody[i].split()), velocity=55, legato=0.8)
+        celesta.seq(s.bar(i), transpose(melody[i], -9), velocity=55, legato=0.8)
 
     harmony = ["G", "D7", "G", "C", "G", "Em", "A7", "D7", "G", "C", "G", "Em", "Am", "D7", "G", "G"]
     for i, name in enumerate(harmony):
@@ -41,11 +40,3 @@ def song():
         drums.add(s.bar(i), 0.2, 36, velocity=70)
     return s, BARS
 
-
-def _down(token):
-    """A sixth below: nine semitones down."""
-    pitch, length = token.split("/")
-    if pitch == "-":
-        return token
-    from midi import note as n
-    return f"{n(pitch) - 9}/{length}"
