@@ -26,7 +26,7 @@ std::unique_ptr<SdlAudio> SdlAudio::Open(std::filesystem::path contentRoot, std:
   std::unique_ptr<SdlAudio> audio(new SdlAudio(std::move(contentRoot)));
   audio->channels_.assign(static_cast<size_t>(Mix_AllocateChannels(32)), 0);
   Uint16 format = 0;
-  Mix_QuerySpec(&audio->rate_, &format, &audio->channels_count_);
+  Mix_QuerySpec(&audio->deviceRate_, &format, &audio->deviceChannels_);
   Mix_SetPostMix(&SdlAudio::CountMixed, audio.get());
   return audio;
 }
@@ -62,8 +62,8 @@ Mix_Chunk* SdlAudio::LoopOf(const std::string& path, float lengthSeconds) {
   if (!whole) return nullptr;
   auto it = loops_.find(path);
   if (it != loops_.end()) return it->second;
-  const size_t frameBytes = 2 * static_cast<size_t>(channels_count_);
-  const LoopWindow loop = LoopWindowOf(whole->alen / frameBytes, rate_, lengthSeconds);
+  const size_t frameBytes = 2 * static_cast<size_t>(deviceChannels_);
+  const LoopWindow loop = LoopWindowOf(whole->alen / frameBytes, deviceRate_, lengthSeconds);
   Mix_Chunk* view = whole;
   if (loop.start > 0) {
     view = Mix_QuickLoad_RAW(whole->abuf + loop.start * frameBytes,
@@ -87,7 +87,7 @@ std::vector<float> SdlAudio::Decoded(const std::string& path) {
 void SdlAudio::CountMixed(void* self, uint8_t* /*stream*/, int bytes) {
   auto* audio = static_cast<SdlAudio*>(self);
   audio->mixedFrames_ +=
-      static_cast<uint64_t>(bytes) / (2u * static_cast<uint64_t>(audio->channels_count_));
+      static_cast<uint64_t>(bytes) / (2u * static_cast<uint64_t>(audio->deviceChannels_));
 }
 
 int SdlAudio::ChannelOf(VoiceId voice) const {

@@ -34,8 +34,8 @@ class SdlAudio : public AudioBackend {
   float LevelOf(VoiceId voice) const;
 
   // The device's frames per second and channels; a clip is decoded into this format.
-  int Rate() const { return rate_; }
-  int Channels() const { return channels_count_; }
+  int Rate() const { return deviceRate_; }
+  int Channels() const { return deviceChannels_; }
   // A clip decoded as the mixer plays it (interleaved, -1..1); empty when it cannot be read.
   std::vector<float> Decoded(const std::string& path);
   // Frames the mixer has produced since it opened: a voice started now sounds from about here
@@ -50,7 +50,7 @@ class SdlAudio : public AudioBackend {
   static void CountMixed(void* self, uint8_t* stream, int bytes);
 
   std::filesystem::path root_;
-  int rate_ = 44100, channels_count_ = 2;
+  int deviceRate_ = 44100, deviceChannels_ = 2;
   std::atomic<uint64_t> mixedFrames_{0};
   std::map<std::string, Mix_Chunk*> clips_;
   std::map<std::string, Mix_Chunk*> loops_;  // views into clips_' samples

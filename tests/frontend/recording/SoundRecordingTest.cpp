@@ -226,15 +226,12 @@ TEST(SoundRecording, EveryEffectOfLevelOneSoundsOnceWithinTwoFramesOfItsEvent) {
     EXPECT_GE(onset, 0) << p.path << " at game frame " << p.gameFrame;
     EXPECT_LE(onset, static_cast<int64_t>(2 * frameFrames))
         << p.path << " at game frame " << p.gameFrame << " sounds " << onset << " frames late";
-    if (std::getenv("SEAM_SHOW_PLAYS"))
-      std::printf("%s frame %llu mixed %llu lag %lld onset %lld stop %lld\n", p.path.c_str(),
-                  (unsigned long long)p.gameFrame, (unsigned long long)p.mixed, (long long)lag,
-                  (long long)onset, p.stopped == UINT64_MAX ? -1LL : (long long)p.stopped);
     // A source that plays again cuts its last voice short, at the mixer's next buffer.
     const float gain = std::lround(std::clamp(p.volume, 0.0f, 1.0f) * 128) / 128.0f;
+    const uint64_t start = static_cast<uint64_t>(lag);
     const size_t end = std::min<uint64_t>(
-        {clip.size(), model.size() - static_cast<size_t>(lag),
-         p.stopped == UINT64_MAX ? UINT64_MAX : p.stopped - static_cast<uint64_t>(lag)});
+        {clip.size(), model.size() - start,
+         p.stopped == UINT64_MAX ? UINT64_MAX : (p.stopped > start ? p.stopped - start : 0)});
     for (size_t k = 0; k < end; ++k) model[static_cast<size_t>(lag) + k] += gain * clip[k];
   }
   // Effects that meet never add up past full scale (two gates entered at once, say).
@@ -251,7 +248,6 @@ TEST(SoundRecording, EveryEffectOfLevelOneSoundsOnceWithinTwoFramesOfItsEvent) {
   }
   ASSERT_GT(energy, 0);
   EXPECT_LT(left / energy, 1e-3) << plays.size() << " effects";
-  if (std::getenv("SEAM_SHOW_PLAYS")) std::printf("left over: %g\n", left / energy);
 }
 
 }  // namespace
