@@ -31,10 +31,16 @@ namespace {
 namespace fs = std::filesystem;
 using frontend::SdlAudio;
 
-// A device that writes every mixed frame to a file, a buffer each `delayMs` (faster than real
-// time, so a level's worth of sound records in seconds).
+// A device that writes every mixed frame to a file, a buffer of 1024 frames each `delayMs`: about
+// five times real time, so a level's worth of sound records in seconds; at real time under the
+// sanitizers, whose game steps could not keep up with that.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kBufferMs = 23;
+#else
+constexpr int kBufferMs = 4;
+#endif
 struct DiskDevice {
-  explicit DiskDevice(const fs::path& root, int delayMs = 4) {
+  explicit DiskDevice(const fs::path& root, int delayMs = kBufferMs) {
     file = fs::temp_directory_path() / ("seam-mix-" + std::to_string(::getpid()) + ".raw");
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
@@ -99,8 +105,10 @@ TEST(SoundRecording, ALoopingClipLoopsOverTheMiddleOfItsFile) {
   ASSERT_TRUE(device.audio);
   SdlAudio& audio = *device.audio;
   VoiceRequest looping{"loop", "loop.wav", 0.1f, true, 1.0f, ""};
+  const uint64_t from = audio.FramesMixed();
   ASSERT_NE(audio.Play(looping), 0u);
-  device.WaitFor(static_cast<uint64_t>(audio.Rate()) / 2);  // five times round
+  const size_t period = static_cast<size_t>(audio.Rate()) / 10;
+  device.WaitFor(from + period * 5);  // five times round
   std::vector<float> heard = device.Close(&audio);
   fs::remove_all(root);
 
@@ -108,7 +116,7 @@ TEST(SoundRecording, ALoopingClipLoopsOverTheMiddleOfItsFile) {
   // every 0.1 s.
   const auto first = std::find_if(heard.begin(), heard.end(), [](float v) { return v != 0; });
   ASSERT_NE(first, heard.end());
-  const size_t start = static_cast<size_t>(first - heard.begin()), period = audio.Rate() / 10;
+  const size_t start = static_cast<size_t>(first - heard.begin());
   ASSERT_GT(heard.size(), start + 4 * period);
   for (size_t i = start; i < start + 4 * period; ++i) {
     ASSERT_GE(heard[i], -0.01f) << "frame " << i - start;
