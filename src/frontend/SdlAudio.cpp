@@ -101,10 +101,14 @@ VoiceId SdlAudio::Play(const VoiceRequest& request) {
   Mix_Chunk* chunk =
       request.loop ? LoopOf(request.path, request.lengthSeconds) : Clip(request.path);
   if (!chunk) return 0;
-  int channel = Mix_PlayChannel(-1, chunk, request.loop ? -1 : 0);
+  // The level is set on a free channel before it starts, so the voice's first buffer is not
+  // mixed at the level of the channel's last voice.
+  int channel = Mix_GroupAvailable(-1);
   if (channel < 0) return 0;  // every channel busy
   Mix_Volume(channel, static_cast<int>(
                           std::lround(std::clamp(request.volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+  channel = Mix_PlayChannel(channel, chunk, request.loop ? -1 : 0);
+  if (channel < 0) return 0;
   if (static_cast<size_t>(channel) >= channels_.size())
     channels_.resize(static_cast<size_t>(channel) + 1, 0);
   channels_[static_cast<size_t>(channel)] = ++next_;

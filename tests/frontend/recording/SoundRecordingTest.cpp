@@ -231,7 +231,8 @@ TEST(SoundRecording, EveryEffectOfLevelOneSoundsOnceWithinTwoFramesOfItsEvent) {
     size_t audible = 0;
     while (audible < clip.size() && std::fabs(clip[audible]) < peak / 20) ++audible;
     const int64_t onset = lag + static_cast<int64_t>(audible) - static_cast<int64_t>(p.mixed);
-    EXPECT_GE(onset, 0) << p.path << " at game frame " << p.gameFrame;
+    // The mixer's count and where a voice starts agree to a device buffer (1024 frames).
+    EXPECT_GE(onset, -1024) << p.path << " at game frame " << p.gameFrame;
     EXPECT_LE(onset, static_cast<int64_t>(2 * frameFrames))
         << p.path << " at game frame " << p.gameFrame << " sounds " << onset << " frames late";
     // A source that plays again cuts its last voice short, at the mixer's next buffer.
