@@ -56,7 +56,7 @@ web: web-deps
 	@emcmake cmake -S . -B build/web-cmake -G Ninja -DCMAKE_BUILD_TYPE=Release \
 	  -DSEAM_BUILD_TESTS=OFF -DSEAM_BUILD_BENCH=OFF -DSEAM_BUILD_FRONTEND=OFF \
 	  -DSEAM_WERROR=OFF -DCMAKE_CXX_FLAGS=-fexceptions -DCMAKE_EXE_LINKER_FLAGS=-fexceptions >/dev/null
-	@cmake --build build/web-cmake -j $(WEB_JOBS) --target seamline_web
+	@cmake --build build/web-cmake -j $(WEB_JOBS) --target seamline_page
 	@echo "The page is in build/web/ (make web-serve to open it)"
 
 # Serves build/web/ on 127.0.0.1 (PORT, default 8080); HOST=0.0.0.0 lets a phone on the same

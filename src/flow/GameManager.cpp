@@ -1,6 +1,7 @@
 #include "flow/GameManager.h"
 
 #include "flow/UIManager.h"
+#include "platform/core/Haptics.h"
 #include "platform/scene/Registry.h"
 #include "platform/scene/World.h"
 
@@ -25,6 +26,11 @@ void GameManager::OnCreate() {
 
 void GameManager::OnFirstRun() {
   InvokeLoadScene();
+}
+
+void GameManager::HapticFeedback() {
+  constexpr int kPulseMs = 40;
+  if (GetWorld().Store().GetInt("VibrationVolume", 1) == 1) Haptics::Pulse(kPulseMs);
 }
 
 void GameManager::InvokeLoadScene() {

@@ -21,7 +21,9 @@ class GameManager : public Component, public Singleton<GameManager>, public IGam
   void InvokeWin(float time) override;
   void InvokeLose() override;
   void InvokeLose(float time) override;
-  void HapticFeedback() {}
+  // A short pulse of the device's vibration, when the vibration switch is on (its store entry
+  // "VibrationVolume" is 1, or not written yet: the switch starts on).
+  void HapticFeedback();
   void OpenDress(DressCategory /*dressCategory*/) {}
 
   // The active scene's index as recorded at the last load.

@@ -49,9 +49,9 @@ void Presenter::Draw() {
   renderer_->Draw(list_, static_cast<int>(screen_.x), static_cast<int>(screen_.y));
 }
 
-void Presenter::Frame(float seconds, Vec2 screen) {
+void Presenter::Frame(float seconds, Vec2 screen, std::optional<Vec2> inputScreen) {
   screen_ = screen;
-  world_.GetSystem<Input>().SetScreenSize(screen);
+  world_.GetSystem<Input>().SetScreenSize(inputScreen.value_or(screen));
   if (before_) before_();
   world_.Step(seconds);
 }

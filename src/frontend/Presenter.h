@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "frontend/DrawList.h"
@@ -44,8 +45,10 @@ class Presenter {
   Presenter& operator=(const Presenter&) = delete;
 
   // One frame shown at `screen` (drawable pixels): the world's screen size, the hook set by
-  // SetBeforeFrame, then World::Step, which draws at its render step.
-  void Frame(float seconds, Vec2 screen);
+  // SetBeforeFrame, then World::Step, which draws at its render step. `inputScreen`, when given,
+  // is the screen size in the unit the input's positions come in, when that is not drawable
+  // pixels (the page: CSS pixels).
+  void Frame(float seconds, Vec2 screen, std::optional<Vec2> inputScreen = std::nullopt);
 
   // Called at the start of every frame, before the world steps (an autopilot writes its
   // touches there).

@@ -1,14 +1,17 @@
 // The game in a browser page: the shipped content from the packed files, the shared renderer on
 // the page's WebGL 2 canvas, the page's touches and mouse as fingers, and the player's progress
-// in the page's storage. The page (index.html) sizes the canvas to the screen and pixel ratio;
+// in the page's storage. The page (index.html) sizes the canvas to the screen and pixel ratio
+// (at most 2);
 // `?autopilot=1` in the page's address lets the autopilot play.
 
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "app/Autopilot.h"
 #include "app/GameTypes.h"
@@ -17,6 +20,7 @@
 #include "platform/ads/SimulatedAdNetwork.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/boot/Boot.h"
+#include "platform/core/Haptics.h"
 #include "platform/core/Log.h"
 #include "platform/data/SceneDataError.h"
 #include "platform/input/ScriptedInput.h"
@@ -39,20 +43,36 @@ EM_JS(void, seam_page_failed, (const char* text), {
 EM_JS(void, seam_page_first_frame, (), {
   if (Module.seamFirstFrame) Module.seamFirstFrame();
 });
+EM_JS(void, seam_page_vibrate, (int ms), {
+  if (Module.seamVibrate) Module.seamVibrate(ms);
+});
+// The canvas's place on the page in CSS pixels: left, top, width, height.
+EM_JS(void, seam_canvas_rect, (double* out), {
+  var r = Module.canvas.getBoundingClientRect();
+  HEAPF64[out >> 3] = r.left;
+  HEAPF64[(out >> 3) + 1] = r.top;
+  HEAPF64[(out >> 3) + 2] = r.width;
+  HEAPF64[(out >> 3) + 3] = r.height;
+});
 // clang-format on
 
 const char* kCanvas = "#canvas";
+// Touches and the mouse are taken on the whole screen (the stage), not only on the canvas.
+const char* kStage = "#stage";
 
 struct Game {
   World world;
-  // Each touch of the canvas is a finger of its own, the mouse's held left button is finger 0;
-  // positions are canvas pixels (CSS pixels times the pixel ratio), origin at the bottom left.
+  // Each touch is a finger of its own, the mouse's held left button is finger 0. Positions are
+  // CSS pixels of the canvas, origin at the bottom left: the same finger movement is the same
+  // distance on every pixel ratio.
   std::shared_ptr<frontend::FingerInput> input = std::make_shared<frontend::FingerInput>();
   std::unique_ptr<web::WebFont> font;
   std::unique_ptr<frontend::Presenter> presenter;
   std::unique_ptr<Autopilot> pilot;
   frontend::FrameClock clock;
-  Vec2 size{540, 960};
+  Vec2 size{540, 960};     // drawn pixels
+  Vec2 cssSize{540, 960};  // what input positions and the screen size are measured in
+  std::unordered_map<int, Vec2> fingerShift;  // by finger: see FingerPoint
   uint64_t frames = 0;
   double cpuMsTotal = 0;  // world step and drawing, summed over the frames
   bool firstDrawn = false;
@@ -60,11 +80,19 @@ struct Game {
 };
 Game* game = nullptr;
 
-Vec2 CanvasPoint(Game& g, double cssX, double cssY) {
-  double cssW = 0, cssH = 0;
-  emscripten_get_element_css_size(kCanvas, &cssW, &cssH);
-  const double sx = cssW > 0 ? g.size.x / cssW : 1.0, sy = cssH > 0 ? g.size.y / cssH : 1.0;
-  return Vec2{static_cast<float>(cssX * sx), static_cast<float>(g.size.y - cssY * sy)};
+// A finger that lands beside the canvas is moved onto its nearest edge, and keeps that shift
+// until it lifts: it presses what is at the edge, and its movement steers in full.
+Vec2 FingerPoint(Game& g, int finger, bool down, double clientX, double clientY) {
+  double r[4] = {0, 0, 0, 0};
+  seam_canvas_rect(r);
+  const Vec2 at{static_cast<float>(clientX - r[0]), static_cast<float>(r[3] - (clientY - r[1]))};
+  if (down) {
+    const Vec2 inside{std::clamp(at.x, 0.0f, static_cast<float>(r[2])),
+                      std::clamp(at.y, 0.0f, static_cast<float>(r[3]))};
+    g.fingerShift[finger] = inside - at;
+  }
+  auto shift = g.fingerShift.find(finger);
+  return shift == g.fingerShift.end() ? at : at + shift->second;
 }
 
 EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void*) {
@@ -72,26 +100,32 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void*) {
   for (int i = 0; i < e->numTouches; ++i) {
     const EmscriptenTouchPoint& t = e->touches[i];
     if (!t.isChanged) continue;
-    Vec2 at = CanvasPoint(*game, t.targetX, t.targetY);
-    if (type == EMSCRIPTEN_EVENT_TOUCHSTART)
+    const bool down = type == EMSCRIPTEN_EVENT_TOUCHSTART;
+    Vec2 at = FingerPoint(*game, t.identifier, down, t.clientX, t.clientY);
+    if (down) {
       game->input->FingerDown(t.identifier, at);
-    else if (type == EMSCRIPTEN_EVENT_TOUCHMOVE)
+    } else if (type == EMSCRIPTEN_EVENT_TOUCHMOVE) {
       game->input->FingerMove(t.identifier, at);
-    else
+    } else {
       game->input->FingerUp(t.identifier, at);
+      game->fingerShift.erase(t.identifier);
+    }
   }
   return EM_TRUE;  // no scrolling, zooming or emulated mouse events on the canvas
 }
 
 EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void*) {
   if (!game || (type != EMSCRIPTEN_EVENT_MOUSEMOVE && e->button != 0)) return EM_FALSE;
-  Vec2 at = CanvasPoint(*game, e->targetX, e->targetY);
-  if (type == EMSCRIPTEN_EVENT_MOUSEDOWN)
-    game->input->FingerDown(frontend::FingerInput::kMouse, at);
-  else if (type == EMSCRIPTEN_EVENT_MOUSEMOVE)
-    game->input->FingerMove(frontend::FingerInput::kMouse, at);
-  else
-    game->input->FingerUp(frontend::FingerInput::kMouse, at);  // up, or the pointer left the canvas
+  constexpr int kMouse = frontend::FingerInput::kMouse;
+  Vec2 at = FingerPoint(*game, kMouse, type == EMSCRIPTEN_EVENT_MOUSEDOWN, e->clientX, e->clientY);
+  if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) {
+    game->input->FingerDown(kMouse, at);
+  } else if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) {
+    game->input->FingerMove(kMouse, at);
+  } else {
+    game->input->FingerUp(kMouse, at);  // up, or the pointer left the stage
+    game->fingerShift.erase(kMouse);
+  }
   return EM_TRUE;
 }
 
@@ -108,8 +142,11 @@ void Frame() {
   int w = 0, h = 0;
   emscripten_get_canvas_element_size(kCanvas, &w, &h);
   if (w > 0 && h > 0) g.size = Vec2{static_cast<float>(w), static_cast<float>(h)};
+  double cssW = 0, cssH = 0;
+  emscripten_get_element_css_size(kCanvas, &cssW, &cssH);
+  if (cssW > 0 && cssH > 0) g.cssSize = Vec2{static_cast<float>(cssW), static_cast<float>(cssH)};
   try {
-    g.presenter->Frame(seconds, g.size);
+    g.presenter->Frame(seconds, g.size, g.cssSize);
   } catch (const SceneDataError& e) {
     // A level that fails to load mid-game ends the game with its faults on the page.
     g.stopped = true;
@@ -137,6 +174,13 @@ EMSCRIPTEN_KEEPALIVE double seam_runner_x() {
   }
   return 0;
 }
+// How far the runner is along the track: it goes down for a moment when she is knocked back.
+EMSCRIPTEN_KEEPALIVE double seam_runner_z() {
+  if (!game) return 0;
+  for (SceneObject* runner : game->world.FindObjectsWithTag("Player"))
+    return runner->GetTransform().Position().z;
+  return 0;
+}
 EMSCRIPTEN_KEEPALIVE double seam_frames() {
   return game ? static_cast<double>(game->frames) : 0;
 }
@@ -161,7 +205,7 @@ int main(int argc, char** argv) {
   attrs.alpha = EM_FALSE;
   attrs.depth = EM_TRUE;
   attrs.antialias = EM_TRUE;
-  attrs.preserveDrawingBuffer = EM_TRUE;  // the page's screenshots read the last frame
+  attrs.preserveDrawingBuffer = EM_FALSE;  // screenshots come from the compositor
   EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(kCanvas, &attrs);
   if (context <= 0) {
     seam_page_failed("This browser has no WebGL 2, which the game needs to draw.");
@@ -196,21 +240,22 @@ int main(int argc, char** argv) {
       g.pilot = std::make_unique<Autopilot>(g.world, script);
       g.presenter->SetBeforeFrame([&g] { g.pilot->BeforeFrame(); });
     }
+    Haptics::SetSink([](int ms) { seam_page_vibrate(ms); });
     g.world.LoadSceneNow(0);
   } catch (const SceneDataError& e) {
     seam_page_failed(e.what());
     return 0;
   }
 
-  emscripten_set_touchstart_callback(kCanvas, nullptr, EM_TRUE, OnTouch);
-  emscripten_set_touchmove_callback(kCanvas, nullptr, EM_TRUE, OnTouch);
-  emscripten_set_touchend_callback(kCanvas, nullptr, EM_TRUE, OnTouch);
-  emscripten_set_touchcancel_callback(kCanvas, nullptr, EM_TRUE, OnTouch);
-  emscripten_set_mousedown_callback(kCanvas, nullptr, EM_TRUE, OnMouse);
-  // The canvas fills the page; a drag that leaves it ends when the page loses the pointer.
-  emscripten_set_mousemove_callback(kCanvas, nullptr, EM_TRUE, OnMouse);
-  emscripten_set_mouseup_callback(kCanvas, nullptr, EM_TRUE, OnMouse);
-  emscripten_set_mouseleave_callback(kCanvas, nullptr, EM_TRUE, OnMouse);
+  emscripten_set_touchstart_callback(kStage, nullptr, EM_TRUE, OnTouch);
+  emscripten_set_touchmove_callback(kStage, nullptr, EM_TRUE, OnTouch);
+  emscripten_set_touchend_callback(kStage, nullptr, EM_TRUE, OnTouch);
+  emscripten_set_touchcancel_callback(kStage, nullptr, EM_TRUE, OnTouch);
+  emscripten_set_mousedown_callback(kStage, nullptr, EM_TRUE, OnMouse);
+  // The stage fills the page; a drag that leaves it ends when the page loses the pointer.
+  emscripten_set_mousemove_callback(kStage, nullptr, EM_TRUE, OnMouse);
+  emscripten_set_mouseup_callback(kStage, nullptr, EM_TRUE, OnMouse);
+  emscripten_set_mouseleave_callback(kStage, nullptr, EM_TRUE, OnMouse);
   emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, OnVisibility);
   emscripten_set_main_loop(Frame, 0, false);
   return 0;

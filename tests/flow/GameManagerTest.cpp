@@ -6,6 +6,7 @@
 #include "flow/CodeScenes.h"
 #include "flow/GameManager.h"
 #include "flow/UIManager.h"
+#include "platform/core/Haptics.h"
 #include "platform/scene/Registry.h"
 #include "platform/scene/World.h"
 #include "platform/ui/TextLabel.h"
@@ -279,6 +280,33 @@ TEST_F(GameManagerTest, SceneDataBindingsReachTheRegisteredOperations) {
   Advance(0.6);
   EXPECT_EQ(journal.size(), 7u);
   EXPECT_EQ(journal.back(), "ui.win");
+}
+
+TEST_F(GameManagerTest, HapticFeedbackPulsesTheDeviceOnlyWhileTheVibrationSwitchIsOn) {
+  Build();
+  Load();
+  std::vector<int> pulses;
+  Haptics::SetSink([&pulses](int ms) { pulses.push_back(ms); });
+  const TypeInfo* type = TypeRegistry::Global().Find("GameManager");
+  ASSERT_NE(type, nullptr);
+  SceneEvent<> knock;  // how the scene asks for it: a binding to the registered method
+  knock.AddBinding({Ref<Object>(game), type->FindMethod("HapticFeedback"), Argument::None()});
+  const struct {
+    const char* state;
+    int stored;  // -1: never written (the switch starts on)
+    bool pulses;
+  } cases[] = {{"never written", -1, true}, {"on", 1, true}, {"off", 0, false}, {"odd", 7, false}};
+  for (const auto& c : cases) {
+    if (c.stored < 0)
+      world.Store().DeleteKey("VibrationVolume");
+    else
+      world.Store().SetInt("VibrationVolume", c.stored);
+    pulses.clear();
+    knock.Invoke();
+    EXPECT_EQ(pulses.size(), c.pulses ? 1u : 0u) << c.state;
+    if (!pulses.empty()) EXPECT_GT(pulses[0], 0) << c.state;
+  }
+  Haptics::SetSink(nullptr);
 }
 
 }  // namespace

@@ -61,7 +61,8 @@ def runner():
     if "obstacles" in HAVE:
         runner_comps.append(comp("PlayerDamageAnim", id="damage", shakeCamera=ref("followRig"), moveSpeed=7,
                                  playTime=0.35, shakeFrequence=0.9,
-                                 onStart=[call("runnerAnim", "Play", "Stumble"), call("bumpSound", "Play")],
+                                 onStart=[call("runnerAnim", "Play", "Stumble"), call("bumpSound", "Play"),
+                                          call("game", "HapticFeedback")],
                                  onEnd=[call("runnerAnim", "Play", "Run")]))
     return obj("Runner", runner_comps, [
         obj("Body", [box_trigger((0.8, 1.8, 0.6), (0, 0.9, 0))], body_children, id="runnerBody",
