@@ -29,18 +29,28 @@ EM_JS(int, seam_audio_play, (const char* file, int loop, double volume, double l
   if (!loop && A.ctx.state !== "running") return 0;
   var clip = A.clips[path];
   if (!clip) {
-    var bytes;
-    try { bytes = FS.readFile(path); } catch (e) { A.clips[path] = {failed: true}; return 0; }
     clip = A.clips[path] = {buffer: null, waiting: []};
-    A.ctx.decodeAudioData(bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength),
-      function (buffer) {
+    // Packed files are read at once; the sounds are not packed (the first frame would wait for
+    // them) and come from beside the page. A sound that cannot be fetched now is tried again on
+    // its next play; one that cannot be decoded stays silent.
+    var bytes = null;
+    try { bytes = FS.readFile(path); } catch (e) {}
+    var got = bytes ? Promise.resolve(bytes.slice().buffer)
+      : fetch(path.charAt(0) === "/" ? path.substring(1) : path).then(function (r) {
+          if (!r.ok) throw new Error("HTTP " + r.status);
+          return r.arrayBuffer();
+        });
+    got.then(function (data) {
+      A.ctx.decodeAudioData(data, function (buffer) {
         clip.buffer = buffer;
         var w = clip.waiting; clip.waiting = [];
         w.forEach(function (start) { start(); });
-      },
-      function () { clip.failed = true; clip.waiting = []; });
+      }, function () { clip.failed = true; clip.waiting = []; });
+    }, function () { delete A.clips[path]; });
   }
   if (clip.failed) return 0;
+  // An effect whose sound is still on its way would play late: skip it; music waits for it.
+  if (!clip.buffer && !loop) return 0;
   var id = ++A.next;
   var gain = A.ctx.createGain();
   gain.gain.value = volume;

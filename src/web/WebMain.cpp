@@ -1,8 +1,7 @@
 // The game in a browser page: the shipped content from the packed files, the shared renderer on
 // the page's WebGL 2 canvas, the page's touches and mouse as fingers, and the player's progress
-// in the page's storage. The page (index.html) sizes the canvas to the screen and pixel ratio
-// (at most 2);
-// `?autopilot=1` in the page's address lets the autopilot play.
+// in the page's storage. The page (index.html) sizes the canvas to the screen and pixel ratio (at
+// most 2); `?autopilot=1` in the page's address lets the autopilot play.
 
 #include <emscripten.h>
 #include <emscripten/html5.h>

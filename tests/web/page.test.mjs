@@ -141,6 +141,10 @@ test('installs, runs offline from its own copy: the autopilot wins the first lev
   const won = await level();
   assert.equal(await page.evaluate(() => window.localStorage.getItem('seamline:ActiveLevelDataxaa')),
     `i:${won}`);
+  // The sounds are not packed with the game: they came from the offline copy as well.
+  const sounds = await page.evaluate(() => Object.entries(Module.seamAudio ? Module.seamAudio.clips : {})
+    .filter(([, clip]) => clip.buffer).map(([file]) => file));
+  assert.ok(sounds.some(f => f.startsWith('/content/sounds/music')), JSON.stringify(sounds));
   await page.goto(own.base);
   await started(page);
   assert.equal(await level(), won);
@@ -195,8 +199,9 @@ async function faultyServer(dir) {
     const name = new URL(req.url, 'http://x').pathname.slice(1) || 'index.html';
     let body;
     try {
-      if (name.includes('/') || name.startsWith('.')) throw new Error('outside');
-      body = readFileSync(path.join(dir, name));
+      const file = path.resolve(dir, name);
+      if (!file.startsWith(path.resolve(dir) + path.sep)) throw new Error('outside the build');
+      body = readFileSync(file);
     } catch {
       res.writeHead(404).end();
       return;
