@@ -39,7 +39,9 @@ async function open(query) {
   await cdp.send('Network.setCacheDisabled', {cacheDisabled: true});
   await cdp.send('Network.emulateNetworkConditions', link);
   const urls = new Map(), served = new Map();
-  cdp.on('Network.requestWillBeSent', e => urls.set(e.requestId, new URL(e.request.url).pathname));
+  cdp.on('Network.requestWillBeSent', e => {
+    if (e.request.url.startsWith('http')) urls.set(e.requestId, new URL(e.request.url).pathname);
+  });
   cdp.on('Network.loadingFinished', e => {
     const name = urls.get(e.requestId);
     if (name) served.set(name, (served.get(name) || 0) + e.encodedDataLength);
@@ -47,29 +49,34 @@ async function open(query) {
   await page.goto(base + query);
   await page.waitForFunction(() => window.seamPage && window.seamPage.state !== 'loading',
     {timeout: 120000});
+  const atFirstFrame = new Map(served);
   const failed = await page.evaluate(() => window.seamPage.failed);
   if (failed) throw new Error(`the page failed: ${failed}`);
-  return {page, context, served};
+  return {page, context, served, atFirstFrame};
 }
 
 try {
   const firsts = [];
-  let served;
+  let served, atFirstFrame;
   for (let i = 0; i < runs; ++i) {
     const run = await open('');
     firsts.push(await run.page.evaluate(() => window.seamPage.firstFrameMs));
-    served = run.served;
+    await new Promise(r => setTimeout(r, 3000));  // what the page fetches after its first frame
+    ({served, atFirstFrame} = run);
     await run.context.close();
   }
-  let total = 0;
+  // Files finished by the first frame, then those that came after it (sounds, icons).
+  let total = 0, first = 0;
   for (const [name, bytes] of [...served].sort((a, b) => b[1] - a[1])) {
     let disk = '';
     try { disk = kb(statSync(path.join(dir, name === '/' ? 'index.html' : name)).size); } catch {}
-    console.log(`${name.padEnd(24)} ${disk.padStart(9)} on disk  ${kb(bytes).padStart(9)} served`);
+    const when = atFirstFrame.get(name) === bytes ? 'before the first frame' : 'after it';
+    console.log(`${name.padEnd(32)} ${disk.padStart(9)} on disk  ${kb(bytes).padStart(9)} served  ${when}`);
     total += bytes;
+    if (atFirstFrame.get(name) === bytes) first += bytes;
   }
-  console.log(`${'all files'.padEnd(24)} ${''.padStart(9)}          ${kb(total).padStart(9)} served ` +
-    `(${(total / 1048576).toFixed(2)} MiB)`);
+  const mib = n => `${kb(n)} (${(n / 1048576).toFixed(2)} MiB)`;
+  console.log(`served before the first frame: ${mib(first)}; in all: ${mib(total)}`);
   firsts.sort((a, b) => a - b);
   console.log(`first frame at 390x844, pixel ratio 3, 100 ms / 1.25 MB/s: ` +
     `${firsts.map(t => (t / 1000).toFixed(2)).join(' s, ')} s (median ` +
