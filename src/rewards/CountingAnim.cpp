@@ -1,5 +1,6 @@
 #include "rewards/CountingAnim.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -48,21 +49,28 @@ void CountingAnim::InvokeOnDone() {
   onDone.Invoke();
 }
 
-void CountingAnim::Write() {
-  if (valueText) valueText->SetText(FormatWhole(countingValue));
+void CountingAnim::Write(double shown) {
+  if (valueText) valueText->SetText(FormatWhole(shown));
 }
 
 Routine CountingAnim::Count() {
   // The difference is taken as 64-bit so that counts across the whole int range cannot overflow.
-  speed = static_cast<float>(std::int64_t{endValue} - std::int64_t{startValue}) / completedTime;
-  countingValue = static_cast<float>(startValue);
+  const double perSecond =
+      static_cast<double>(std::int64_t{endValue} - std::int64_t{startValue}) / completedTime;
+  speed = static_cast<float>(perSecond);
+  // The running number is kept in double: near 2^24 and above, a float step smaller than half
+  // the float spacing would leave it where it is, and the count would never end.
+  double value = startValue;
+  const double end = endValue;
+  countingValue = static_cast<float>(value);
   const RoutineHandle enlarge = StartRoutine(ScaleEnumerator(Vec3{1.3f, 1.3f, 1.3f}));
   // A count that cannot move towards its end (no distance, or a duration that is not positive)
   // would otherwise never finish; it ends in its first step instead.
-  const bool canRise = speed > 0 && std::isfinite(speed);
-  while (canRise && countingValue <= static_cast<float>(endValue)) {
-    countingValue += GetWorld().FrameTime() * speed;
-    Write();
+  const bool canRise = perSecond > 0 && std::isfinite(perSecond);
+  while (canRise && value <= end) {
+    value += GetWorld().FrameTime() * perSecond;
+    countingValue = static_cast<float>(value);
+    Write(std::min(value, end));
     co_await EndOfFrame();
   }
   StopRoutine(enlarge);

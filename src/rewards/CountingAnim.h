@@ -34,7 +34,8 @@ class CountingAnim : public Component {
 
  private:
   Routine Count();
-  void Write();
+  // Shows `shown` (the running number, never past the end) in the "0" format.
+  void Write(double shown);
 };
 
 // The counter of the banked diamond total; it behaves exactly as CountingAnim.

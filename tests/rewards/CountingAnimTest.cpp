@@ -161,6 +161,31 @@ TEST(CountingAnimTest, ClosingWriteShowsExactlyTheEndValue) {
   }
 }
 
+TEST(CountingAnimTest, SlowCountsOfLargeTotalsRiseAndEndOnTime) {
+  struct Case {
+    int start, end;
+  };
+  // Each frame's step is far below half the float spacing at these values (2 at 2^24, 256 at
+  // 2^31), the case of a small banking onto a large saved total.
+  for (Case c : {Case{1 << 24, (1 << 24) + 3}, Case{(1 << 24) - 1, (1 << 24) + 1},
+                 Case{INT_MAX - 10, INT_MAX}, Case{INT_MAX - 1, INT_MAX}}) {
+    CounterFixture<> f;
+    f.Frame();
+    f.texts.clear();
+    f.anim->Set(c.start, c.end).Run();
+    f.Frames(60);
+    EXPECT_EQ(f.done, 0) << c.end;  // halfway through the 2 s count
+    f.Frames(65);
+    ASSERT_EQ(f.done, 1) << c.end;
+    EXPECT_NEAR(f.doneAt - kFrame, 2.0, 0.05) << c.end;
+    EXPECT_EQ(f.textAtDone, std::to_string(c.end));
+    // The label rises through the values in between and never shows more than the end.
+    EXPECT_EQ(f.texts.front(), std::to_string(c.start)) << c.end;
+    for (const std::string& t : f.texts) EXPECT_LE(std::stoll(t), c.end) << t;
+    EXPECT_GE(f.texts.size(), static_cast<size_t>(c.end - c.start)) << c.end;
+  }
+}
+
 TEST(CountingAnimTest, SetAloneChangesNeitherLabelNorScale) {
   CounterFixture<> f;
   f.label->SetText("before");
