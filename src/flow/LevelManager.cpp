@@ -3,7 +3,6 @@
 #include <stdexcept>
 #include <string>
 
-#include "movement/Player.h"
 #include "platform/scene/World.h"
 
 namespace seam {
@@ -52,12 +51,6 @@ void LevelManager::BuildLevel() {
     dress = Ref<Dress>(GetWorld().Instantiate(*root, parent).GetComponent<Dress>());
     break;
   }
-}
-
-void LevelManager::OnFirstRun() {
-  // The runner wears the level's dress from before its first frame; every first run of the
-  // scene comes before any frame, so the order among first runs does not matter here.
-  if (Player* player = Player::Instance(GetWorld())) player->dress = dress;
 }
 
 }  // namespace seam

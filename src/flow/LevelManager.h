@@ -1,7 +1,8 @@
 #pragma once
 // The scene-wide singleton that builds the level: it copies the level template chosen by the
 // stored level index (an index outside the templates is reset to 0) and the first dress template
-// of that level's category under the dress parent, and hands that dress to the runner.
+// of that level's category under the dress parent; the runner takes that dress when it first
+// runs, so a runner shown only after the load wears it too.
 
 #include <memory>
 #include <vector>
@@ -24,13 +25,12 @@ class LevelManager : public Component, public Singleton<LevelManager> {
   // Dress templates to choose from by category; each root holds a Dress.
   std::vector<TemplateRef> dresses;
   Ref<SceneObject> dressParent;
-  // The dress copy made for this level; the runner wears it from its first run.
+  // The dress copy made for this level; the runner takes it at its own first run.
   Ref<Dress> dress;
 
   Level* CurrentLevel() const { return level.Get(); }
 
   void OnCreate() override;
-  void OnFirstRun() override;
 
  private:
   void BuildLevel();

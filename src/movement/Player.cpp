@@ -1,6 +1,7 @@
 #include "movement/Player.h"
 
 #include "dress/DressWearer.h"
+#include "flow/LevelManager.h"
 #include "pins/PinRunner.h"
 #include "platform/scene/Registry.h"
 #include "platform/scene/World.h"
@@ -47,6 +48,9 @@ void Player::OnCreate() {
 void Player::OnFirstRun() {
   // Only the steering's border is set up; the forward run's border is never used by the runner.
   swerve.Start();
+  // The level manager built the level's dress while the scene loaded; a runner first shown
+  // later takes it here all the same. Without a level manager the runner keeps its own.
+  if (LevelManager* levels = LevelManager::Instance(GetWorld())) dress = levels->dress;
 }
 
 void Player::StopMoveFoward() {

@@ -19,7 +19,7 @@ namespace seam {
 
 class Player : public Component, public Singleton<Player> {
  public:
-  // The worn dress; the level manager hands over the level's dress before the first frame.
+  // The worn dress: the level manager's dress, taken when the runner first runs.
   Ref<Dress> dress;
   // The point that flying pins head for.
   Ref<SceneObject> pinTarget;

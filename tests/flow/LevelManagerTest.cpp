@@ -30,7 +30,8 @@ class LevelManagerTest : public ::testing::Test {
  protected:
   void Build(int levelCount,
              std::vector<DressTemplate> dressTemplates = {{"gown", DressCategory::prencess},
-                                                          {"jeans", DressCategory::streeth}}) {
+                                                          {"jeans", DressCategory::streeth}},
+             bool runnerShown = true) {
     std::vector<TemplateRef> levels;
     for (int i = 0; i < levelCount; ++i) {
       SceneObject& root = world.CreateTemplateRoot("level" + std::to_string(i));
@@ -62,7 +63,7 @@ class LevelManagerTest : public ::testing::Test {
       root.AddComponent<Dress>().dressCategory = entry.category;
       dresses.push_back(TemplateRef{Ref<SceneObject>(root)});
     }
-    CodeScenes::Install(world, {[this, levels, dresses](World& w) {
+    CodeScenes::Install(world, {[this, levels, dresses, runnerShown](World& w) {
                           game = &w.CreateObject("game").AddComponent<GameManager>();
                           SceneObject& holder = w.CreateObject("levels");
                           SceneObject& parent = w.CreateObject("dressParent");
@@ -72,7 +73,9 @@ class LevelManagerTest : public ::testing::Test {
                             m.dresses = dresses;
                             m.dressParent = Ref<SceneObject>(parent);
                           });
-                          player = &w.CreateObject("runner").AddComponent<Player>();
+                          SceneObject& runner = w.CreateObject("runner");
+                          runner.SetActive(runnerShown);
+                          player = &runner.AddComponent<Player>();
                           player->isStop = true;  // held still: these tests do not run
                         }});
   }
@@ -124,6 +127,18 @@ TEST_F(LevelManagerTest, TheFirstDressOfTheCategoryIsBuiltUnderTheParentAndWornB
   EXPECT_EQ(player->dress.Get(), manager->dress.Get());
   EXPECT_EQ(world.FindObject("shorts"), nullptr);
   EXPECT_EQ(world.FindObject("gown"), nullptr);
+}
+
+TEST_F(LevelManagerTest, ARunnerShownAfterTheLoadWearsTheLevelsDress) {
+  Build(1, {{"gown", DressCategory::prencess}}, false);
+  Load();
+  ASSERT_TRUE(manager->dress);
+  EXPECT_EQ(Player::Instance(world), nullptr);
+  for (int i = 0; i < 10; ++i) world.Step(kFrame);
+  player->Owner().SetActive(true);
+  world.Step(kFrame);
+  EXPECT_EQ(Player::Instance(world), player);
+  EXPECT_EQ(player->dress.Get(), manager->dress.Get());
 }
 
 TEST_F(LevelManagerTest, WithoutAMatchingDressNoneIsBuiltAndTheRunnerHasNone) {
