@@ -1,7 +1,7 @@
 // The autopilot playing the shipped levels headless on the fixed frame time: its frames per
 // second against a replay of the same run's recorded input (the same game in the same frames,
-// without the autopilot looking at the scene), and the resident memory after each of twenty
-// levels, which must stay flat from the second level on.
+// without the autopilot looking at the scene), and the growth of resident memory over a
+// thousand levels, which must stay flat once the first levels have settled.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -39,12 +39,13 @@ uint64_t PlayLevels(size_t levels, Record* record,
   GameSession session(DiskContentFiles::DefaultRoot(), std::make_shared<MemoryStore>(), 1, source);
   Autopilot pilot(session.GetWorld(), script);
   size_t seen = 0;
-  while (session.Finished().size() < levels) {
+  while (session.LevelsFinished() < levels) {
     pilot.BeforeFrame();
     session.Step();
     if (session.Current().seconds > 600) throw std::runtime_error("a level did not end");
-    if (residentAfterLevel && session.Finished().size() > seen) {
-      seen = session.Finished().size();
+    session.TakeFinished();  // as the run does, which prints each level and keeps none
+    if (residentAfterLevel && session.LevelsFinished() > seen) {
+      seen = session.LevelsFinished();
       long pages = 0, resident = 0;
       std::ifstream("/proc/self/statm") >> pages >> resident;
       residentAfterLevel->push_back(resident * (sysconf(_SC_PAGESIZE) / 1024));
@@ -81,17 +82,26 @@ void BM_ReplayShippedLevels(benchmark::State& state) {
 BENCHMARK(BM_ReplayShippedLevels)->Unit(benchmark::kMillisecond)->UseRealTime();
 SEAM_BENCH_RATIO("BM_AutopilotShippedLevels/real_time", "BM_ReplayShippedLevels/real_time", 0);
 
-void BM_TwentyLevelsResidentMemory(benchmark::State& state) {
+// A thousand levels, each one a scene reload; memory kept per level would add up over a long
+// session. The figures are the growth of resident memory from the end of level 10 (the
+// allocator and the content caches have settled by then) to the end of level 1000, and the
+// growth to level 3000 that follows from it at the rate of the last 500 levels, which must
+// stay at most 256 kB.
+void BM_ThousandLevelsResidentMemory(benchmark::State& state) {
+  constexpr size_t kLevels = 1000, kSettled = 10, kRateFrom = 500;
   std::vector<long> resident;
   for (auto _ : state) {
     resident.clear();
-    PlayLevels(20, nullptr, &resident);
+    PlayLevels(kLevels, nullptr, &resident);
   }
-  // Growth from the end of level 2 to the end of level 20, per level.
-  state.counters["rss_level2_kB"] = static_cast<double>(resident[1]);
-  state.counters["rss_level20_kB"] = static_cast<double>(resident[19]);
-  state.counters["growth_kB/level"] = static_cast<double>(resident[19] - resident[1]) / 18.0;
+  const auto at = [&](size_t level) { return static_cast<double>(resident[level - 1]); };
+  const double growth = at(kLevels) - at(kSettled);
+  const double perLevel = (at(kLevels) - at(kRateFrom)) / static_cast<double>(kLevels - kRateFrom);
+  state.counters["rss_level10_kB"] = at(kSettled);
+  state.counters["rss_level1000_kB"] = at(kLevels);
+  state.counters["growth_kB"] = growth;
+  state.counters["growth_to_level3000_kB"] = growth + perLevel * 2000.0;
 }
-BENCHMARK(BM_TwentyLevelsResidentMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ThousandLevelsResidentMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -85,7 +85,7 @@ void GameSession::Track() {
 void GameSession::BeginLevel() {
   auto* game = static_cast<GameManager*>(game_.Get());
   current_ = LevelReport{};
-  current_.number = static_cast<int>(finished_.size()) + 1;
+  current_.number = static_cast<int>(levelsFinished_) + 1;
   current_.levelIndex = store_->GetInt(kLevelKey);
   coinsAtStart_ = store_->GetInt(kCoinKey);
   starsAtStart_ = store_->GetInt(kStarKey);
@@ -101,6 +101,7 @@ void GameSession::EndLevel() {
   current_.coins = store_->GetInt(kCoinKey) - coinsAtStart_;
   current_.stars = store_->GetInt(kStarKey) - starsAtStart_;
   finished_.push_back(current_);
+  ++levelsFinished_;
   current_ = LevelReport{};
 }
 

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/StateHash.h"
@@ -47,8 +48,12 @@ class GameSession {
   float FrameSeconds() const { return frameSeconds_; }
   uint64_t Frames() const { return frames_; }
 
-  // Levels that have ended with a scene load, in order.
+  // Levels that have ended with a scene load and have not been taken yet, in order.
   const std::vector<LevelReport>& Finished() const { return finished_; }
+  // Hands those levels over and forgets them, so that a long run keeps none of its past levels.
+  std::vector<LevelReport> TakeFinished() { return std::exchange(finished_, {}); }
+  // Every level that has ended with a scene load, taken or not.
+  size_t LevelsFinished() const { return levelsFinished_; }
   // The level being played now.
   const LevelReport& Current() const { return current_; }
 
@@ -78,6 +83,7 @@ class GameSession {
   int coinsAtStart_ = 0, starsAtStart_ = 0;
   LevelReport current_;
   std::vector<LevelReport> finished_;
+  size_t levelsFinished_ = 0;
 };
 
 }  // namespace seam

@@ -108,14 +108,12 @@ int RunAutopilot(const RunOptions& options) {
     Autopilot pilot(session.GetWorld(), script);
     ProgressBar progress(options.progress);
     const auto started = std::chrono::steady_clock::now();
-    size_t printed = 0;
     bool allWon = true;
-    while (session.Finished().size() < static_cast<size_t>(options.levels)) {
+    while (session.LevelsFinished() < static_cast<size_t>(options.levels)) {
       pilot.BeforeFrame();
       session.Step();
-      for (; printed < session.Finished().size(); ++printed) {
+      for (const LevelReport& level : session.TakeFinished()) {
         progress.Clear();
-        const LevelReport& level = session.Finished()[printed];
         PrintLevel(level);
         if (level.result != "won") allWon = false;
       }
@@ -128,7 +126,7 @@ int RunAutopilot(const RunOptions& options) {
         break;
       }
       if (progress.On() && session.Frames() % 512 == 0) {
-        progress.Draw(session.Finished().size(), options.levels, session.Current(),
+        progress.Draw(session.LevelsFinished(), options.levels, session.Current(),
                       LevelFraction(session.GetWorld()));
       }
     }
@@ -138,7 +136,7 @@ int RunAutopilot(const RunOptions& options) {
     const double simulated = static_cast<double>(session.Frames()) * session.FrameSeconds();
     std::printf(
         "%zu levels, %llu frames (%.1f simulated s) in %.2f s: %.0f frames/s, %.0fx real time\n",
-        session.Finished().size(), static_cast<unsigned long long>(session.Frames()), simulated,
+        session.LevelsFinished(), static_cast<unsigned long long>(session.Frames()), simulated,
         wall, wall > 0 ? static_cast<double>(session.Frames()) / wall : 0.0,
         wall > 0 ? simulated / wall : 0.0);
     const uint64_t state = session.StateHash();

@@ -8,6 +8,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/core/RecentLog.h"
 #include "platform/data/ContentFiles.h"
 
 namespace seam {
@@ -243,7 +244,6 @@ void SimAd::Closed(SimAd& ad) {
   if (auto handler = ad.onClosed) handler();
 }
 
-
 void SimAd::Destroy() {
   if (state_ == State::Destroyed) return;
   if (state_ == State::Showing) {
@@ -256,7 +256,8 @@ void SimAd::Destroy() {
 void SimBanner::LoadAd(AdRequest request) {
   auto core = core_.lock();
   if (!core || destroyed_) return;
-  core->requests.push_back({AdKind::Banner, unitId_, std::move(request), core->clock});
+  AppendRecent(core->requests, {AdKind::Banner, unitId_, std::move(request), core->clock},
+               SimulatedAdNetwork::kRequestLimit);
   const AdKindSettings& s = core->settings.banner;
   const double due = core->clock + core->random.Range(s.loadSecondsMin, s.loadSecondsMax);
   std::optional<AdError> error;
@@ -295,7 +296,7 @@ void SimulatedAdNetwork::Core::EndShowing() {
 
 void SimulatedAdNetwork::Core::Load(AdKind kind, std::string unitId, AdRequest request,
                                     LoadCallback done) {
-  requests.push_back({kind, unitId, std::move(request), clock});
+  AppendRecent(requests, {kind, unitId, std::move(request), clock}, kRequestLimit);
   const AdKindSettings& s = settings.For(static_cast<int>(kind));
   const double due = clock + random.Range(s.loadSecondsMin, s.loadSecondsMax);
   std::optional<AdError> error;
@@ -315,6 +316,8 @@ void SimulatedAdNetwork::Core::Load(AdKind kind, std::string unitId, AdRequest r
       return;
     }
     auto ad = std::make_shared<SimAd>(weak, kind, id);
+    // An ad's memory stays while a weak reference to it does: forget the ones that are gone.
+    std::erase_if(core->ads, [](const std::weak_ptr<SimAd>& a) { return a.expired(); });
     core->ads.push_back(ad);
     done(ad, std::nullopt);
   });
@@ -356,8 +359,9 @@ AdsSdk& AdsSdk::Of(World& world) {
   // A booted world was meant to have its network from the start (InstallAdNetwork); ads still
   // work, on the built-in settings.
   if (world.SystemsSealed()) {
-    Log::Write("ads: the world was started without an ad network; the simulated network runs "
-               "on its built-in settings");
+    Log::Write(
+        "ads: the world was started without an ad network; the simulated network runs "
+        "on its built-in settings");
   }
   return SimulatedAdNetwork::Install(world, AdNetworkSettings());
 }

@@ -62,6 +62,8 @@ class SimulatedAdNetwork final : public AdsSdk, public InputFrontLayer {
   void SetSettings(AdNetworkSettings settings);
   const AdNetworkSettings& Settings() const;
   double Clock() const;
+  // The latest requests, oldest first: at least the last kRequestLimit / 2 of them.
+  static constexpr size_t kRequestLimit = 64;
   const std::vector<RequestRecord>& Requests() const;
   int InitialiseCalls() const;
   bool PausesGame() const;

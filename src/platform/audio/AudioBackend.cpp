@@ -3,13 +3,14 @@
 #include <algorithm>
 
 #include "platform/audio/AudioSource.h"
+#include "platform/core/RecentLog.h"
 
 namespace seam {
 
 VoiceId RecordingAudioBackend::Play(const VoiceRequest& request) {
   VoiceId id = ++next_;
   voices_.push_back({id, request, 0});
-  events_.push_back({AudioEvent::Kind::Play, id, request.clipName, request.volume});
+  Record({AudioEvent::Kind::Play, id, request.clipName, request.volume});
   return id;
 }
 
@@ -17,7 +18,7 @@ void RecordingAudioBackend::Stop(VoiceId voice) {
   auto it =
       std::find_if(voices_.begin(), voices_.end(), [&](const Voice& v) { return v.id == voice; });
   if (it == voices_.end()) return;
-  events_.push_back({AudioEvent::Kind::Stop, voice, it->request.clipName, it->request.volume});
+  Record({AudioEvent::Kind::Stop, voice, it->request.clipName, it->request.volume});
   voices_.erase(it);
 }
 
@@ -25,7 +26,7 @@ void RecordingAudioBackend::SetVolume(VoiceId voice, float volume) {
   for (Voice& v : voices_) {
     if (v.id != voice) continue;
     v.request.volume = volume;
-    events_.push_back({AudioEvent::Kind::Volume, voice, v.request.clipName, volume});
+    Record({AudioEvent::Kind::Volume, voice, v.request.clipName, volume});
   }
 }
 
@@ -37,12 +38,16 @@ void RecordingAudioBackend::Update(float seconds) {
   for (auto it = voices_.begin(); it != voices_.end();) {
     it->elapsed += seconds;
     if (!it->request.loop && it->elapsed >= it->request.lengthSeconds) {
-      events_.push_back({AudioEvent::Kind::End, it->id, it->request.clipName, it->request.volume});
+      Record({AudioEvent::Kind::End, it->id, it->request.clipName, it->request.volume});
       it = voices_.erase(it);
     } else {
       ++it;
     }
   }
+}
+
+void RecordingAudioBackend::Record(AudioEvent event) {
+  AppendRecent(events_, std::move(event), kEventLimit);
 }
 
 bool RecordingAudioBackend::IsSounding(std::string_view clipName) const {

@@ -65,6 +65,8 @@ class RecordingAudioBackend : public AudioBackend {
   // at the first update).
   void Update(float seconds) override;
 
+  // The latest events, oldest first: at least the last kEventLimit / 2 of them.
+  static constexpr size_t kEventLimit = 256;
   const std::vector<AudioEvent>& Events() const { return events_; }
   void ClearEvents() { events_.clear(); }
   // Voices playing now, in the order they started.
@@ -73,6 +75,8 @@ class RecordingAudioBackend : public AudioBackend {
   bool IsSounding(std::string_view clipName) const;
 
  private:
+  void Record(AudioEvent event);
+
   std::vector<Voice> voices_;
   std::vector<AudioEvent> events_;
   VoiceId next_ = 0;

@@ -17,6 +17,10 @@ std::string FingerText(int fingerId) {
 // already played.
 void ScriptedInput::CatchUp() {
   cursor_ = std::max(cursor_, played_);
+  // A finger lifted before the next frame to be played no longer bears on what may be written;
+  // forgetting it keeps a long session (the autopilot presses thousands of times) from keeping
+  // every press it ever made.
+  std::erase_if(spans_, [this](const Span& s) { return s.up < played_; });
 }
 
 void ScriptedInput::Add(int frame, Command c) {

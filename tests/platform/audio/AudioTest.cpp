@@ -42,6 +42,22 @@ class AudioTest : public ::testing::Test {
   AudioSource* source = nullptr;
 };
 
+// A long session plays thousands of sounds; the record keeps only the latest of them.
+TEST_F(AudioTest, TheRecordKeepsTheLatestEventsWithinItsLimit) {
+  RecordingAudioBackend& backend = Recorded();
+  const size_t limit = RecordingAudioBackend::kEventLimit;
+  VoiceId last = 0;
+  for (size_t i = 0; i < limit * 10; ++i) {
+    last = backend.Play({"tick", "audio/tick.ogg", 0.01f, false, 1, ""});
+    backend.Update(0.02f);
+    ASSERT_LE(backend.Events().size(), limit);
+  }
+  ASSERT_GE(backend.Events().size(), limit / 2);
+  EXPECT_EQ(backend.Events().back().kind, Kind::End);
+  EXPECT_EQ(backend.Events().back().voice, last);
+  EXPECT_TRUE(backend.Voices().empty());
+}
+
 TEST_F(AudioTest, PlayStartsFromTheBeginningAndAClipThatDoesNotLoopEnds) {
   source->Play();
   Run(0.6f);
