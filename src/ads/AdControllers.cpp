@@ -103,14 +103,15 @@ void RewardedController::OnUserEarnedReward(uint64_t request) {
   }
   shown_->paid = true;
   ++rewardsPaid_;
-  if (RewardHandler handler = shown_->onResult) handler(true);
+  if (RewardHandler handler = shown_->onResult) handler(Outcome::Rewarded);
 }
 
-void RewardedController::OnAdEnded() {
+void RewardedController::OnAdEnded(bool failedToShow) {
   if (!shown_ || shown_->ad != heldAd_.get() || shown_->ended) return;
   shown_->ended = true;
   if (shown_->paid) return;
-  if (RewardHandler handler = shown_->onResult) handler(false);
+  if (RewardHandler handler = shown_->onResult)
+    handler(failedToShow ? Outcome::FailedToShow : Outcome::Closed);
 }
 
 bool RewardedController::GiveReward() {

@@ -46,7 +46,7 @@ void FullScreenAdController::LoadAd() {
   ++loadsStarted_;
   const uint64_t load = ++loadGeneration_;
   auto done = [self = Ref<FullScreenAdController>(this), load](std::shared_ptr<FullScreenAd> ad,
-                                                                std::optional<AdError> error) {
+                                                               std::optional<AdError> error) {
     if (self) {
       self->OnLoadDone(load, std::move(ad), std::move(error));
     } else if (ad) {
@@ -81,19 +81,19 @@ void FullScreenAdController::OnLoadDone(uint64_t load, std::shared_ptr<FullScree
 void FullScreenAdController::RegisterReloadHandler(const std::shared_ptr<FullScreenAd>& ad) {
   const FullScreenAd* raw = ad.get();
   ad->onClosed = [self = Ref<FullScreenAdController>(this), raw] {
-    if (self) self->OnHeldAdEnded(raw);
+    if (self) self->OnHeldAdEnded(raw, false);
   };
   ad->onFailedToShow = [self = Ref<FullScreenAdController>(this), raw](const AdError&) {
-    if (self) self->OnHeldAdEnded(raw);
+    if (self) self->OnHeldAdEnded(raw, true);
   };
 }
 
-void FullScreenAdController::OnHeldAdEnded(const FullScreenAd* ad) {
+void FullScreenAdController::OnHeldAdEnded(const FullScreenAd* ad, bool failedToShow) {
   // A close and a failure of the same ad, or events of an ad already replaced, start no
   // second load: only the ad still held asks for one, and the ask waits for the next frame.
   if (!heldAd_ || heldAd_.get() != ad || reloadDue_) return;
   reloadDue_ = true;
-  OnAdEnded();
+  OnAdEnded(failedToShow);
 }
 
 void FullScreenAdController::OnFrame() {

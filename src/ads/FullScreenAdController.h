@@ -39,14 +39,14 @@ class FullScreenAdController : public Component {
   // True while any full-screen ad is in front.
   bool FullScreenShowing();
   // Called after the held ad closed or failed to show, before the reload is due.
-  virtual void OnAdEnded() {}
+  virtual void OnAdEnded(bool /*failedToShow*/) {}
 
   std::shared_ptr<FullScreenAd> heldAd_;
 
  private:
   void OnLoadDone(uint64_t load, std::shared_ptr<FullScreenAd> ad, std::optional<AdError> error);
   void RegisterReloadHandler(const std::shared_ptr<FullScreenAd>& ad);
-  void OnHeldAdEnded(const FullScreenAd* ad);
+  void OnHeldAdEnded(const FullScreenAd* ad, bool failedToShow);
 
   AdKind kind_;
   uint64_t loadGeneration_ = 0;

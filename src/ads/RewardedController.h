@@ -4,8 +4,8 @@
 // a second report, or a report for an ad that is no longer the one asked for, pays nothing. It
 // is stored under the caller's data name (the game passes "" and 1); a store write that fails is
 // logged and the reward stays unpaid. The caller may also pass a handler, called on the main
-// thread with true once the reward is paid, and with false when the ad ended (closed or failed
-// to show) before any reward came. A reward that arrives after the close is still paid.
+// thread once the reward is paid, and when the ad ended (closed, or failed to show) before any
+// reward came. A reward that arrives after the close is still paid.
 
 #include <cstdint>
 #include <functional>
@@ -19,7 +19,9 @@ namespace seam {
 
 class RewardedController : public FullScreenAdController {
  public:
-  using RewardHandler = std::function<void(bool rewarded)>;
+  // How a shown ad came out for the caller.
+  enum class Outcome { Rewarded, Closed, FailedToShow };
+  using RewardHandler = std::function<void(Outcome)>;
 
   RewardedController() : FullScreenAdController(AdKind::Rewarded) {}
 
@@ -44,7 +46,7 @@ class RewardedController : public FullScreenAdController {
   void OnCreate() override;
 
  protected:
-  void OnAdEnded() override;
+  void OnAdEnded(bool failedToShow) override;
 
  private:
   struct Request {

@@ -63,6 +63,7 @@ Autopilot::Autopilot(World& world, std::shared_ptr<ScriptedInput> input)
 
 void Autopilot::Rescan() {
   items_.clear();
+  pressed_.clear();
   hasTarget_ = false;
   Player* runner = Player::Instance(world_);
   runner_ = Ref<Component>(runner);
@@ -177,8 +178,14 @@ Button* Autopilot::ButtonToPress() {
   for (const Ref<Component>& ref : buttons_) {
     auto* b = static_cast<Button*>(ref.Get());
     if (!b || !b->CanClick()) continue;
-    const size_t r = static_cast<size_t>(
-        std::find(wanted.begin(), wanted.end(), b->Owner().Name()) - wanted.begin());
+    // A button that was pressed and is still there did not help: a person tries another one
+    // that is on the screen (the plain reward after a claim that found no video) before
+    // pressing it again.
+    const bool tried = std::find(pressed_.begin(), pressed_.end(), ref) != pressed_.end();
+    const size_t r =
+        static_cast<size_t>(std::find(wanted.begin(), wanted.end(), b->Owner().Name()) -
+                            wanted.begin()) +
+        (tried ? wanted.size() : 0);
     if (r < rank) {
       rank = r;
       found = b;
@@ -261,6 +268,7 @@ void Autopilot::BeforeFrame() {
     if (rect && canvas) {
       const Vec2 screen = world_.GetSystem<Input>().ScreenSize();
       Down(canvas->CanvasToScreen(rect->DrawnRect().Center(), screen));
+      pressed_.emplace_back(button);
       pressingButton_ = true;
       seenFrames_ = 0;
       ++presses_;

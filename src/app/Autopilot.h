@@ -62,6 +62,8 @@ class Autopilot {
   Ref<Component> runner_;
   std::vector<Item> items_;
   std::vector<Ref<Component>> buttons_;
+  // Buttons pressed since the scene was loaded.
+  std::vector<Ref<Component>> pressed_;
   Ref<Component> seenButton_;
   int seenFrames_ = 0;
   bool fingerDown_ = false;

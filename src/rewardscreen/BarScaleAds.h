@@ -4,9 +4,10 @@
 // loaded interstitial). The multiplied reward is paid when the ads SDK reports it, however late:
 // after the ad's close, or after this bar's scene is gone (then straight into the saved totals).
 // Whichever payout comes first is the one the bar makes; a watched ad's reward that comes after
-// the plain one adds only what the multiplier adds on top, so nothing is paid twice. When a claim
-// ends without a reward (no ad ready, no ads controller, or the ad closed before its end), the
-// plain-reward button is shown 2 seconds later, so the player can always go on.
+// the plain one adds only what the multiplier adds on top, so nothing is paid twice. A claim
+// that brings no reward (no ad to show, no ads controller, an ad that failed to show or was
+// closed before its end) shows the plain-reward button at once, so the player can always go on;
+// when no ad could be shown, `noVideoText` says so ("No video right now").
 
 #include <memory>
 
@@ -22,6 +23,7 @@ namespace seam {
 class BarScaleAds : public Component {
  public:
   static constexpr float kPlainButtonDelay = 2;
+  static constexpr const char* kNoVideoMessage = "No video right now";
 
   Ref<Pointer> pointer;
   int earnDiamond = 0;
@@ -31,6 +33,8 @@ class BarScaleAds : public Component {
   Ref<TextLabel> textDiamond;
   Ref<TextLabel> textStar;
   Ref<SceneObject> noTextButton;
+  // Optional: shown with kNoVideoMessage when a claim finds no ad to show, hidden when an ad shows.
+  Ref<TextLabel> noVideoText;
   SceneEvent<> whenTakeMoney;
 
   void Write();
@@ -52,6 +56,10 @@ class BarScaleAds : public Component {
 
  private:
   Routine ShowPlainButton();
+  // A claim came to nothing: the plain reward is within reach now, and the message says whether
+  // no ad could be shown.
+  void ClaimEndedWithoutReward(bool noVideo);
+  void ShowNoVideo(bool shown);
   static void PayMultiplied(Ref<BarScaleAds> bar, World& world, std::shared_ptr<Payout> payout,
                             int diamonds, int stars);
 

@@ -30,6 +30,7 @@ void RegisterBarScaleAds(TypeRegistry& types) {
       .Field("textStar", &BarScaleAds::textStar)
       .Field("noTextButton", &BarScaleAds::noTextButton)
       .Present()
+      .Field("noVideoText", &BarScaleAds::noVideoText)
       .Field("whenTakeMoney", &BarScaleAds::whenTakeMoney)
       .Method("Write", &BarScaleAds::Write)
       .Method("Claim", &BarScaleAds::Claim)
@@ -99,6 +100,7 @@ void BarScaleAds::Write() {
 }
 
 void BarScaleAds::OnEnable() {
+  ShowNoVideo(false);
   Write();
   if (pointer) {
     pointerListener_ = pointer->onWrite.AddListener([this] { Write(); });
@@ -118,6 +120,18 @@ Routine BarScaleAds::ShowPlainButton() {
   if (noTextButton) noTextButton->SetActive(true);
 }
 
+void BarScaleAds::ShowNoVideo(bool shown) {
+  if (!noVideoText) return;
+  if (shown) noVideoText->SetText(kNoVideoMessage);
+  noVideoText->Owner().SetActive(shown);
+}
+
+void BarScaleAds::ClaimEndedWithoutReward(bool noVideo) {
+  if (payout_->paid) return;
+  if (noVideo) ShowNoVideo(true);
+  if (noTextButton) noTextButton->SetActive(true);
+}
+
 void BarScaleAds::Claim() {
   AdsController* ads = AdsController::Instance(GetWorld());
   RewardedController* rewarded = ads ? ads->rewardedController.Get() : nullptr;
@@ -125,16 +139,20 @@ void BarScaleAds::Claim() {
   StopAllRoutines();
   const int diamonds = Times(earnDiamond, multiple);
   const int stars = Times(earnStar, multiple);
+  using Outcome = RewardedController::Outcome;
   auto onResult = [bar = Ref<BarScaleAds>(this), world = &GetWorld(), payout = payout_, diamonds,
-                   stars](bool rewarded) {
-    if (rewarded) {
+                   stars](Outcome outcome) {
+    if (outcome == Outcome::Rewarded) {
       PayMultiplied(bar, *world, payout, diamonds, stars);
-    } else if (bar && !payout->paid && !(bar->noTextButton && bar->noTextButton->ActiveSelf())) {
-      bar->StartRoutine(bar->ShowPlainButton());
+    } else if (bar) {
+      bar->ClaimEndedWithoutReward(outcome == Outcome::FailedToShow);
     }
   };
-  const bool shown = rewarded && rewarded->ShowRewardedInterstitialAd("", 1, onResult);
-  if (!shown) onResult(false);
+  if (rewarded && rewarded->ShowRewardedInterstitialAd("", 1, onResult)) {
+    ShowNoVideo(false);
+  } else {
+    ClaimEndedWithoutReward(true);
+  }
 }
 
 void BarScaleAds::PayMultiplied(Ref<BarScaleAds> bar, World& world, std::shared_ptr<Payout> payout,

@@ -155,15 +155,18 @@ TEST(AdControllersTest, InterstitialShowsOnlyALoadedAd) {
   EXPECT_EQ(ad->shows, 1);
 }
 
+using Outcome = RewardedController::Outcome;
+using Outcomes = std::vector<Outcome>;
+
 // The reward hand-over, with the handler a caller passes.
 struct RewardCase : Driven {
   RewardCase() { ad = sdk.Fill(AdKind::Rewarded); }
   bool Ask() {
     return facade.rewarded->ShowRewardedInterstitialAd(
-        "", 1, [this](bool paid) { results.push_back(paid); });
+        "", 1, [this](Outcome outcome) { results.push_back(outcome); });
   }
   std::shared_ptr<FakeAd> ad;
-  std::vector<bool> results;
+  std::vector<Outcome> results;
 };
 
 TEST(RewardedControllerTest, RewardIsStoredUnderTheEmptyKeyAndHandedOverOnce) {
@@ -179,7 +182,7 @@ TEST(RewardedControllerTest, RewardIsStoredUnderTheEmptyKeyAndHandedOverOnce) {
   EXPECT_TRUE(r.world.Store().HasKey(""));
   EXPECT_EQ(r.facade.rewarded->dataName, "null");
   EXPECT_EQ(r.facade.rewarded->dataValue, 0);
-  EXPECT_EQ(r.results, std::vector<bool>{true});
+  EXPECT_EQ(r.results, Outcomes{Outcome::Rewarded});
   EXPECT_EQ(r.facade.rewarded->RewardsPaid(), 1);
 }
 
@@ -191,7 +194,7 @@ TEST(RewardedControllerTest, RewardAfterTheCloseIsStillPaidOnce) {
   EXPECT_TRUE(r.ad->destroyed);
   r.ad->Reward();
   r.ad->Reward();
-  EXPECT_EQ(r.results, (std::vector<bool>{false, true}));
+  EXPECT_EQ(r.results, (Outcomes{Outcome::Closed, Outcome::Rewarded}));
   EXPECT_EQ(r.facade.rewarded->RewardsPaid(), 1);
 }
 
@@ -217,7 +220,16 @@ TEST(RewardedControllerTest, RewardOfAnEarlierAdPaysNothingForTheLaterRequest) {
   EXPECT_EQ(r.facade.rewarded->RewardsPaid(), 0);
   second->Reward();
   EXPECT_EQ(r.facade.rewarded->RewardsPaid(), 1);
-  EXPECT_EQ(r.results, (std::vector<bool>{false, true}));
+  EXPECT_EQ(r.results, (Outcomes{Outcome::Closed, Outcome::Rewarded}));
+}
+
+TEST(RewardedControllerTest, AnAdThatFailsToShowSaysSoAndPaysNothing) {
+  RewardCase r;
+  ASSERT_TRUE(r.Ask());
+  r.ad->FailToShow();
+  r.world.Step(kFrame);
+  EXPECT_EQ(r.results, Outcomes{Outcome::FailedToShow});
+  EXPECT_EQ(r.facade.rewarded->RewardsPaid(), 0);
 }
 
 // A store whose writes fail while `refuse` is set.
@@ -259,7 +271,7 @@ TEST(RewardedControllerTest, AFailedStoreWriteIsReportedAndTheRewardIsNotCounted
   r.ad->Reward();
   r.ad->Reward();
   EXPECT_EQ(store->inner.GetInt(""), 1);
-  EXPECT_EQ(r.results, std::vector<bool>{true});
+  EXPECT_EQ(r.results, Outcomes{Outcome::Rewarded});
 }
 
 TEST(AdsControllerTest, FacadeSurvivesLoadsAndALaterOneRemovesItself) {

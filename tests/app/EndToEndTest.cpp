@@ -2,18 +2,23 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "ads/AdsController.h"
 #include "app/Autopilot.h"
 #include "app/GameSession.h"
+#include "docs/ReadmeExamples.h"
 #include "flow/GameManager.h"
 #include "flow/Level.h"
 #include "flow/LevelManager.h"
 #include "flow/UIManager.h"
 #include "platform/data/ContentFiles.h"
 #include "platform/input/ScriptedInput.h"
+#include "platform/store/MemoryStore.h"
 #include "platform/store/SqliteStore.h"
 #include "platform/ui/TextLabel.h"
 
@@ -135,6 +140,66 @@ TEST_F(EndToEndTest, TheAutopilotWinsEveryShippedLevelAndProgressSurvivesAReopen
   SqliteStore store(storeFile);
   EXPECT_EQ(store.GetInt("Coin"), banked);
   EXPECT_EQ(store.GetInt("startCounter"), stars);
+}
+
+// Every ad network setting that content/README.md shows (the fault examples among them: no fill,
+// slow fills, every load failing, every show failing, every ad closed early): the autopilot,
+// pressing what a person would, wins ten levels under each, and each level pays its reward
+// once: the plain reward, or the reward times the claimed multiplier when a watched ad paid.
+TEST_F(EndToEndTest, TheAutopilotGetsThroughTheRewardScreenUnderEveryAdsExample) {
+  std::ifstream readme(SEAM_CONTENT_README, std::ios::binary);
+  std::ostringstream text;
+  text << readme.rdbuf();
+  const docs::ReadmeExamples examples = docs::ExtractExamples(text.str());
+  ASSERT_TRUE(examples.errors.empty());
+  int settings = 0;
+  for (const docs::ReadmeExample& example : examples.examples) {
+    if (fs::path(example.path).filename() != "ads.json") continue;
+    ++settings;
+    SCOPED_TRACE(example.path);
+    const fs::path content =
+        fs::temp_directory_path() /
+        ("seamline-ads-" + std::to_string(::getpid()) + "-" + std::to_string(settings));
+    fs::remove_all(content);
+    fs::copy(DiskContentFiles::DefaultRoot(), content, fs::copy_options::recursive);
+    std::ofstream(content / "ads.json", std::ios::binary | std::ios::trunc) << example.text;
+
+    auto script = std::make_shared<ScriptedInput>();
+    std::vector<Shown> shown;
+    std::vector<int> watched;  // rewarded ads paid by the end of each level
+    {
+      GameSession session(content, std::make_shared<MemoryStore>(), 3, script);
+      Autopilot pilot(session.GetWorld(), script);
+      for (int level = 0; level < 10 && !HasFatalFailure(); ++level) {
+        Play(session, pilot, 1, shown);
+        AdsController* ads = AdsController::Instance(session.GetWorld());
+        watched.push_back(ads && ads->rewardedController ? ads->rewardedController->RewardsPaid()
+                                                         : 0);
+      }
+      ASSERT_EQ(session.LevelsFinished(), 10u);
+      for (size_t i = 0; i < 10; ++i) {
+        SCOPED_TRACE("level " + std::to_string(i + 1));
+        const LevelReport& level = session.Finished()[i];
+        const Shown& s = shown[i];
+        EXPECT_EQ(level.result, "won");
+        ASSERT_GE(s.picked, 0);
+        ASSERT_GT(s.rewardDiamond, 0);
+        const int paid = level.coins - s.picked;
+        const bool adPaid = watched[i] > (i > 0 ? watched[i - 1] : 0);
+        if (!adPaid) {
+          EXPECT_EQ(paid, s.rewardDiamond) << "the plain reward, once";
+          EXPECT_EQ(level.stars, s.rewardStar);
+          continue;
+        }
+        const int multiplier = paid / s.rewardDiamond;
+        EXPECT_EQ(paid % s.rewardDiamond, 0);
+        EXPECT_TRUE(multiplier == 2 || multiplier == 3 || multiplier == 5) << multiplier;
+        EXPECT_EQ(level.stars, s.rewardStar * multiplier);
+      }
+    }
+    fs::remove_all(content);
+  }
+  EXPECT_GE(settings, 6);
 }
 
 }  // namespace

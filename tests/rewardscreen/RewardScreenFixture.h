@@ -1,7 +1,8 @@
 #pragma once
 // A level's reward screen built in code: the interface manager holding a reward of 10 diamonds
 // and 3 stars, the panel with its two counters, the bar with its pointer (multiplier 2), labels
-// and plain-reward button, and the ads facade on a simulated network, kept across scene loads.
+// plain-reward button and no-video message, and the ads facade on a simulated network, kept across
+// scene loads.
 
 #include <memory>
 #include <string>
@@ -43,6 +44,7 @@ class RewardScreen : public SceneSource {
     BarScaleAds* bar = nullptr;
     Pointer* pointer = nullptr;
     SceneObject* plainButton = nullptr;
+    TextLabel* noVideo = nullptr;
     int taken = 0;
   };
 
@@ -76,6 +78,10 @@ class RewardScreen : public SceneSource {
     s.plainButton = &w.CreateObject("PlainRewardButton", &barObject.GetTransform());
     s.plainButton->SetActive(false);
     s.bar->noTextButton = Ref<SceneObject>(*s.plainButton);
+    SceneObject& message = w.CreateObject("NoVideo", &barObject.GetTransform());
+    message.SetActive(false);
+    s.noVideo = &message.AddComponent<TextLabel>();
+    s.bar->noVideoText = Ref<TextLabel>(*s.noVideo);
     connection_ = s.bar->whenTakeMoney.AddListener([this] { ++s.taken; });
     s.panel = &panel.AddComponent<RewardedUI>();
     s.panel->barScaleAds = Ref<BarScaleAds>(*s.bar);
@@ -98,6 +104,8 @@ class RewardScreen : public SceneSource {
   }
   SimulatedAdNetwork& Network() { return *world_.FindSystem<SimulatedAdNetwork>(); }
   RewardedController& Rewarded() { return *AdsController::Instance(world_)->rewardedController; }
+  // The bar's message, when it shows.
+  std::string Message() const { return s.noVideo->Owner().ActiveInTree() ? s.noVideo->Text() : ""; }
   int Coins() const { return world_.Store().GetInt("Coin"); }
   int Stars() const { return world_.Store().GetInt("startCounter"); }
 

@@ -91,18 +91,39 @@ TEST(RewardScreenTest, WatchedAdPaysTheMultiplierCapturedAtTheClaim) {
   EXPECT_EQ(t.s().taken, 1);
 }
 
-TEST(RewardScreenTest, ClaimWithoutAdsControllerPaysNothingAndThePlainRewardStillWorks) {
+TEST(RewardScreenTest, ClaimWithoutAdsControllerSaysSoAndThePlainRewardStillWorks) {
   Screen t(QuickAds(), false);
   t.screen->OpenBar();
   t.s().bar->Claim();
+  EXPECT_EQ(t.screen->Message(), "No video right now");
+  EXPECT_TRUE(t.s().plainButton->ActiveSelf());
   t.screen->Seconds(1);
   EXPECT_EQ(t.screen->Coins(), 0);
-  EXPECT_FALSE(t.s().plainButton->ActiveSelf());
-  t.screen->Seconds(1.1f);
-  ASSERT_TRUE(t.s().plainButton->ActiveSelf());
   t.s().bar->TakeMoney();
   EXPECT_EQ(t.screen->Coins(), 10);
   EXPECT_EQ(t.screen->Stars(), 3);
+}
+
+// A person who finds no video presses the claim again and again, faster than the 2 seconds of
+// the plain button's first wait: the plain reward must stay within reach all the same.
+TEST(RewardScreenTest, RepeatedClaimsWithoutAVideoNeverHideThePlainReward) {
+  AdNetworkSettings settings = QuickAds();
+  settings.rewarded.fillRate = 0;
+  Screen t(settings);
+  RewardScreen& r = *t.screen;
+  r.OpenBar();
+  for (int i = 0; i < 12; ++i) {
+    r.s.bar->Claim();
+    EXPECT_EQ(r.Message(), "No video right now");
+    EXPECT_TRUE(r.s.plainButton->ActiveSelf());
+    r.Seconds(0.3f);
+  }
+  r.s.bar->TakeMoney();
+  r.s.bar->Claim();  // a press that comes after the payout changes nothing
+  r.UntilAdGone();
+  EXPECT_EQ(r.Coins(), 10);
+  EXPECT_EQ(r.Stars(), 3);
+  EXPECT_EQ(r.s.taken, 1);
 }
 
 // The ads fault table: whatever the network does, nothing crashes, the reward is paid at most
@@ -113,10 +134,12 @@ TEST(RewardScreenTest, AdsFaultTable) {
     const char* what;
     std::function<void(AdNetworkSettings&)> configure;
     Then then;
-    bool watched;  // a reward is reported for a watched ad
+    bool watched;          // a reward is reported for a watched ad
+    bool noVideo = false;  // the claim found no ad it could show
   };
   const Case cases[] = {
-      {"no fill", [](AdNetworkSettings& s) { s.rewarded.fillRate = 0; }, Then::Nothing, false},
+      {"no fill", [](AdNetworkSettings& s) { s.rewarded.fillRate = 0; }, Then::Nothing, false,
+       true},
       {"slow fill",
        [](AdNetworkSettings& s) {
          s.rewarded.loadSecondsMin = 6;
@@ -127,12 +150,12 @@ TEST(RewardScreenTest, AdsFaultTable) {
        [](AdNetworkSettings& s) {
          s.rewarded.loadFailures = {{0, "internal error", 1}};
        },
-       Then::Nothing, false},
+       Then::Nothing, false, true},
       {"show error",
        [](AdNetworkSettings& s) {
          s.rewarded.showFailures = {{4, "cannot present", 1}};
        },
-       Then::Nothing, false},
+       Then::Nothing, false, true},
       {"reward reported twice", [](AdNetworkSettings& s) { s.rewarded.rewardTwiceRate = 1; },
        Then::Nothing, true},
       {"reward after close", [](AdNetworkSettings& s) { s.rewarded.rewardAfterCloseRate = 1; },
@@ -151,6 +174,12 @@ TEST(RewardScreenTest, AdsFaultTable) {
     r.OpenBar();
     r.s.bar->Claim();
     r.UntilAdGone();
+    r.Seconds(0.1f);  // the network's answer comes through the main-thread dispatch
+    if (!c.watched) {
+      // The claim came to nothing: the plain reward is there now, not 2 seconds later.
+      EXPECT_TRUE(r.s.plainButton->ActiveSelf());
+      EXPECT_EQ(r.Message(), c.noVideo ? "No video right now" : "");
+    }
     if (c.then == Then::ReloadAfterClose) {
       t.world.LoadScene(0);  // the level moves on before the late reward arrives
       t.world.Step(kFrame);

@@ -178,6 +178,7 @@ def reward_panel():
         bar = ui("Bar", rect(fill=True), comp("BarScaleAds", id="bar", pointer=ref("pointer"),
                                               textDiamond=ref("claimDiamonds"), textStar=ref("claimStars"),
                                               noTextButton=ref("plainButton"),
+                                              noVideoText=ref("noVideoText"),
                                               whenTakeMoney=[call("board", "NewScore"), call("payoutSound", "Play")]),
                  id="barObject", children=[
                      ui("Multiplier", rect(ay=0.6, w=800, h=130), children=row),
@@ -192,6 +193,9 @@ def reward_panel():
                      button("PlainRewardButton", rect(ay=0.345, w=420, h=90), "#FFFFFF33", "No, thanks",
                             [call("bar", "TakeMoney"), call("clickSound", "Play")], 44, id="plainButton",
                             active=False),
+                     # The bar writes its message here when a claim finds no video to show.
+                     text_box("NoVideo", rect(ay=0.465, w=760, h=70), "", 44, "#FFFFFF",
+                              id="noVideoText", active=False),
                  ])
         kids.append(bar)
         panel_comps = [comp("RewardedUI", barScaleAds=ref("bar"), diamondCountingAnim=ref("diamondCount"),
