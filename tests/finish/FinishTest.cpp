@@ -114,6 +114,19 @@ INSTANTIATE_TEST_SUITE_P(Speeds, FinishPullTest,
                                            PullCase{"NegativeSpeed", -2, 100, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The destination is taken from where the gate stood when the pull began.
+TEST_F(FinishTest, TheRunnerIsPulledToWhereTheGateStoodWhenThePullBegan) {
+  MakeFinish();
+  Player& runner = MakeRunner({0, 0.5f, 0});
+  FinishLine& line = MakeLine(4, {0, 7, 10});
+  world.Step(kFrame);
+  Seconds(0.2f);
+  ASSERT_TRUE(runner.isStop);
+  line.finishGate->GetTransform().SetPosition({6, 7, 20});
+  Seconds(5);
+  EXPECT_EQ(runner.GetTransform().Position(), Vec3(0, 0.5f, 10));
+}
+
 TEST_F(FinishTest, ALineWithoutAGateLetsTheRunnerRunOn) {
   MakeFinish();
   Player& runner = MakeRunner({0, 0, 0});
@@ -300,6 +313,29 @@ TEST_P(FinishBarTest, ABarThatCannotRiseToItsTargetSnapsToItAndStopsTwoSecondsLa
   Seconds(1.9f);
   EXPECT_EQ(stops, 0);
   Seconds(0.2f);
+  EXPECT_EQ(stops, 1);
+}
+
+// A bar that rises grows at its speed, lands exactly on its target and stops two seconds later.
+TEST_F(FinishTest, ABarRisesAtItsSpeedToItsTargetAndStopsTwoSecondsLater) {
+  Finish& finish = MakeFinish();
+  SceneObject& barBody = world.CreateObject("BarBody");
+  barBody.GetTransform().SetLocalScale({1, 0, 1});
+  auto& bar = world.CreateObject("Bar").AddComponent<FinishBar>([&](FinishBar& b) {
+    b.bar = Ref<SceneObject>(&barBody);
+    b.speed = 0.5f;
+  });
+  int stops = 0;
+  Connection listener = finish.onBarStop.AddListener([&] { ++stops; });
+  world.Step(kFrame);
+  bar.Target(1.5f);
+  Seconds(1);
+  EXPECT_NEAR(barBody.GetTransform().LocalScale().y, 0.5f, 0.025f);
+  Seconds(2.1f);
+  EXPECT_EQ(barBody.GetTransform().LocalScale().y, 1.5f);
+  Seconds(1.8f);  // 3 s of rising and most of the 2 s rest
+  EXPECT_EQ(stops, 0);
+  Seconds(0.3f);
   EXPECT_EQ(stops, 1);
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
 
 #include "dress/Dress.h"
@@ -228,6 +229,54 @@ TEST_F(CollectableScene, NoDroppablePieceWornMeansNothingIsDropped) {
   EXPECT_TRUE(KnockedBack());
   EXPECT_TRUE(Piece("Cape").ActiveSelf());
   EXPECT_EQ(Pool(1).FreeCount(), 1u);
+}
+
+// The random draws over garments reach every garment: over a few dozen seeds, a pickup shows
+// each of its garments, and a knock-back drops each droppable worn piece.
+TEST(CollectableDraw, APickupShowsEachOfItsGarmentsForSomeSeed) {
+  constexpr int kGarments = 3;
+  std::set<int> shown;
+  for (uint64_t seed = 1; seed <= 40; ++seed) {
+    World world(seed);
+    SceneObject& pickup = world.CreateObject("Pickup");
+    pickup.SetActive(false);
+    Collactable& collectable = pickup.AddComponent<Collactable>();
+    std::vector<SceneObject*> garments;
+    for (int i = 0; i < kGarments; ++i) {
+      SceneObject& g = world.CreateObject("Garment" + std::to_string(i), &pickup.GetTransform());
+      g.SetActive(false);
+      collectable.collectableTriggers.emplace_back(&g.AddComponent<CollectableTrigger>());
+      garments.push_back(&g);
+    }
+    pickup.SetActive(true);
+    int active = 0;
+    for (int i = 0; i < kGarments; ++i) {
+      if (garments[static_cast<size_t>(i)]->ActiveSelf()) {
+        shown.insert(i);
+        ++active;
+      }
+    }
+    EXPECT_EQ(active, 1) << seed;
+  }
+  EXPECT_EQ(shown.size(), static_cast<size_t>(kGarments));
+}
+
+TEST(CollectableDraw, AKnockBackDropsEachDroppableWornPieceForSomeSeed) {
+  std::set<std::string> dropped;
+  for (uint64_t seed = 1; seed <= 40; ++seed) {
+    test::TrackContent fresh;
+    fresh.Load("scenes/collectables.json");
+    fresh.world.GetRandom().Seed(seed);
+    Transform& b = fresh.Find("Body").GetTransform();
+    Player::Instance(fresh.world)->dress = Ref<Dress>(b.Owner().GetComponent<Dress>());
+    b.Find("Shoes")->Owner().SetActive(true);  // worn beside the Top
+    fresh.world.Step(test::kStep);
+    test::StepAt(fresh.world, fresh.Find("Runner"), {20, 0, 0});  // the spikes
+    for (const char* piece : {"Top", "Shoes"}) {
+      if (!b.Find(piece)->Owner().ActiveSelf()) dropped.insert(piece);
+    }
+  }
+  EXPECT_EQ(dropped, (std::set<std::string>{"Top", "Shoes"}));
 }
 
 }  // namespace

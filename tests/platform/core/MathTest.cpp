@@ -29,6 +29,9 @@ TEST(Vec3Test, SlerpTurnsDirectionByFractionAndLerpsLength) {
   EXPECT_NEAR(r.Magnitude(), 3.0f, 1e-5f);
   EXPECT_NEAR(Vec3::Angle(r, {1, 0, 0}), 45.0f, 1e-3f);
   EXPECT_EQ(Vec3::Slerp({2, 0, 0}, {0, 0, 4}, 1.0f), Vec3(0, 0, 4));
+  // A fraction outside 0..1 (a follow camera's glide factor times a long frame) stops at the ends.
+  EXPECT_EQ(Vec3::Slerp({2, 0, 0}, {0, 0, 4}, 1.7f), Vec3(0, 0, 4));
+  EXPECT_EQ(Vec3::Slerp({2, 0, 0}, {0, 0, 4}, -0.5f), Vec3(2, 0, 0));
   // Opposite directions still turn through 180 degrees.
   Vec3 half = Vec3::Slerp({1, 0, 0}, {-1, 0, 0}, 0.5f);
   EXPECT_NEAR(Vec3::Angle(half, {1, 0, 0}), 90.0f, 1e-3f);
