@@ -33,6 +33,15 @@ class FinishTest : public ::testing::Test {
     for (float t = 0; t < s - 1e-4f; t += kFrame) world.Step(kFrame);
   }
   Finish& MakeFinish() { return world.CreateObject("Finish").AddComponent<Finish>(); }
+  // A bar rising at `speed` whose body starts at scale `startScale`.
+  FinishBar& MakeBar(Vec3 startScale, float speed) {
+    SceneObject& body = world.CreateObject("BarBody");
+    body.GetTransform().SetLocalScale(startScale);
+    return world.CreateObject("Bar").AddComponent<FinishBar>([&](FinishBar& b) {
+      b.bar = Ref<SceneObject>(&body);
+      b.speed = speed;
+    });
+  }
   // A runner at `at` with a body and a volume, running by itself at 4 units per second.
   Player& MakeRunner(Vec3 at) {
     SceneObject& o = world.CreateObject("Runner");
@@ -258,12 +267,8 @@ TEST_F(ScoreTest, NoPanelsOrNoColoursBuildWithoutFaultAndTheTemplateIsHidden) {
 
 TEST_F(ScoreTest, TheDrawnRewardSetsTheBarsTargetInPanelHeights) {
   Finish& finish = MakeFinish();
-  SceneObject& barBody = world.CreateObject("BarBody");
-  barBody.GetTransform().SetLocalScale({2, 0, 3});
-  auto& bar = world.CreateObject("Bar").AddComponent<FinishBar>([&](FinishBar& b) {
-    b.bar = Ref<SceneObject>(&barBody);
-    b.speed = 2;
-  });
+  FinishBar& bar = MakeBar({2, 0, 3}, 2);
+  SceneObject& barBody = *bar.bar;
   scoreObject.SetActive(false);  // the ladder is not built: the default panel height of 3
   FinishScore& score = MakeScore(10, 2, {Rgba::Red()});
   score.finishBar = Ref<FinishBar>(&bar);
@@ -297,12 +302,8 @@ class FinishBarTest : public FinishTest, public ::testing::WithParamInterface<Ba
 TEST_P(FinishBarTest, ABarThatCannotRiseToItsTargetSnapsToItAndStopsTwoSecondsLater) {
   const BarCase& c = GetParam();
   Finish& finish = MakeFinish();
-  SceneObject& barBody = world.CreateObject("BarBody");
-  barBody.GetTransform().SetLocalScale({1, c.startHeight, 1});
-  auto& bar = world.CreateObject("Bar").AddComponent<FinishBar>([&](FinishBar& b) {
-    b.bar = Ref<SceneObject>(&barBody);
-    b.speed = c.speed;
-  });
+  FinishBar& bar = MakeBar({1, c.startHeight, 1}, c.speed);
+  SceneObject& barBody = *bar.bar;
   int stops = 0;
   Connection listener = finish.onBarStop.AddListener([&] { ++stops; });
   world.Step(kFrame);
@@ -319,12 +320,8 @@ TEST_P(FinishBarTest, ABarThatCannotRiseToItsTargetSnapsToItAndStopsTwoSecondsLa
 // A bar that rises grows at its speed, lands exactly on its target and stops two seconds later.
 TEST_F(FinishTest, ABarRisesAtItsSpeedToItsTargetAndStopsTwoSecondsLater) {
   Finish& finish = MakeFinish();
-  SceneObject& barBody = world.CreateObject("BarBody");
-  barBody.GetTransform().SetLocalScale({1, 0, 1});
-  auto& bar = world.CreateObject("Bar").AddComponent<FinishBar>([&](FinishBar& b) {
-    b.bar = Ref<SceneObject>(&barBody);
-    b.speed = 0.5f;
-  });
+  FinishBar& bar = MakeBar({1, 0, 1}, 0.5f);
+  SceneObject& barBody = *bar.bar;
   int stops = 0;
   Connection listener = finish.onBarStop.AddListener([&] { ++stops; });
   world.Step(kFrame);

@@ -16,6 +16,13 @@ struct Screen {
     world.SetSceneSource(screen);
     world.LoadSceneNow(0);
   }
+  // The quick network with its rewarded ads changed by `rewarded`.
+  explicit Screen(const std::function<void(AdKindSettings&)>& rewarded)
+      : Screen([&] {
+          AdNetworkSettings s = QuickAds();
+          rewarded(s.rewarded);
+          return s;
+        }()) {}
   RewardScreen::Scene& s() { return screen->s; }
   World world;
   std::shared_ptr<RewardScreen> screen;
@@ -107,9 +114,7 @@ TEST(RewardScreenTest, ClaimWithoutAdsControllerSaysSoAndThePlainRewardStillWork
 // A person who finds no video presses the claim again and again, faster than the 2 seconds of
 // the plain button's first wait: the plain reward must stay within reach all the same.
 TEST(RewardScreenTest, RepeatedClaimsWithoutAVideoNeverHideThePlainReward) {
-  AdNetworkSettings settings = QuickAds();
-  settings.rewarded.fillRate = 0;
-  Screen t(settings);
+  Screen t([](AdKindSettings& rewarded) { rewarded.fillRate = 0; });
   RewardScreen& r = *t.screen;
   r.OpenBar();
   for (int i = 0; i < 12; ++i) {
@@ -215,9 +220,7 @@ TEST(RewardScreenTest, AdsFaultTable) {
 }
 
 TEST(RewardScreenTest, ALateRewardAfterThePlainOneOnlyTopsItUp) {
-  AdNetworkSettings settings = QuickAds();
-  settings.rewarded.rewardAfterCloseRate = 1;
-  Screen t(settings);
+  Screen t([](AdKindSettings& rewarded) { rewarded.rewardAfterCloseRate = 1; });
   RewardScreen& r = *t.screen;
   r.OpenBar();
   r.Seconds(2.1f);  // the plain button is up
