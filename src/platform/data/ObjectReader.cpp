@@ -49,13 +49,21 @@ bool SceneFileLoader::CheckKeys(const JsonValue& v, std::initializer_list<std::s
     return false;
   }
   CheckNoDuplicates(v);
+  // Keys mostly come in the order of the list: each search starts after the last key found.
+  const std::string_view* keys = allowed.begin();
+  const size_t count = allowed.size();
+  size_t next = 0;
   for (const JsonMember& m : v.Members()) {
-    size_t k = 0;
-    for (std::string_view a : allowed) {
-      if (SameKey(a, m.Key())) break;
-      ++k;
+    size_t k = count;
+    for (size_t tried = 0; tried < count; ++tried) {
+      const size_t at = next + tried < count ? next + tried : next + tried - count;
+      if (SameKey(keys[at], m.Key())) {
+        k = at;
+        next = at + 1 < count ? at + 1 : 0;
+        break;
+      }
     }
-    if (k < allowed.size()) {
+    if (k < count) {
       if (found && !found[k]) found[k] = &m.value;  // a repeat was reported; the first counts
     } else {
       std::vector<std::string> names(allowed.begin(), allowed.end());
@@ -317,6 +325,9 @@ void SceneFileLoader::ReadComponent(const JsonValue& v, PlannedObject& object, s
 }
 
 const TypeInfo* SceneFileLoader::ComponentType(const JsonValue& typeName) {
+  // Components of one type often follow each other: the last type found is asked first.
+  if (lastType_ && typeName.kind == JsonValue::Kind::String && typeName.Text() == lastType_->name)
+    return lastType_;
   PathScope scope(*this, "type");
   if (typeName.kind != JsonValue::Kind::String) {
     Expected("a component type name", typeName);
@@ -332,6 +343,7 @@ const TypeInfo* SceneFileLoader::ComponentType(const JsonValue& typeName) {
           "the component type " + Quoted(type->name) + " is abstract and cannot be made");
     return nullptr;
   }
+  lastType_ = type;
   return type;
 }
 

@@ -273,6 +273,7 @@ class SceneFileLoader {
   std::vector<PendingBinding> pendingBindings_;
   std::vector<PendingHolds> pendingHolds_;
   std::vector<ResolvedBinding> bindings_;
+  const TypeInfo* lastType_ = nullptr;  // the component type ComponentType found last
   bool inAsset_ = false;
   int deepest_ = 0;      // the deepest level of objects read, placed templates included
   uint64_t builds_ = 0;  // see Builds()
