@@ -81,6 +81,12 @@ void SceneFileLoader::ReadRecordFields(const TypeInfo& type, void* record, const
     Expected("a " + type.name + " record (an object of its fields)", v);
     return;
   }
+  ReadFieldMembers(type, v, nullptr, record);
+  if (type.HasRules()) CheckRules(type, nullptr, record, &v, v.offset);
+}
+
+void SceneFileLoader::ReadFieldMembers(const TypeInfo& type, const JsonValue& v,
+                                       Component* component, void* record) {
   CheckNoDuplicates(v);
   for (const JsonMember& m : v.Members()) {
     PathScope field(*this, m.Key());
@@ -90,9 +96,10 @@ void SceneFileLoader::ReadRecordFields(const TypeInfo& type, void* record, const
                              " (its fields: " + FieldNames(type) + ")");
       continue;
     }
-    ReadValue(*info->type, type.RecordFieldAddress(*info, record), m.value);
+    void* address =
+        component ? type.FieldAddress(*info, *component) : type.RecordFieldAddress(*info, record);
+    ReadValue(*info->type, address, m.value);
   }
-  if (type.HasRules()) CheckRules(type, nullptr, record, &v, v.offset);
 }
 
 namespace {

@@ -351,17 +351,7 @@ void SceneFileLoader::ReadComponentFields(const TypeInfo& type, Component& compo
                                           const JsonValue& fields) {
   PathScope scope(*this, "fields");
   if (fields.kind != JsonValue::Kind::Object) return Expected("an object of field values", fields);
-  CheckNoDuplicates(fields);
-  for (const JsonMember& m : fields.Members()) {
-    PathScope field(*this, m.Key());
-    const FieldInfo* info = type.FindField(m.Key());
-    if (!info) {
-      Error(m.keyOffset, type.name + " has no field " + Quoted(m.Key()) +
-                             " (its fields: " + FieldNames(type) + ")");
-      continue;
-    }
-    ReadValue(*info->type, type.FieldAddress(*info, component), m.value);
-  }
+  ReadFieldMembers(type, fields, &component, nullptr);
 }
 
 std::shared_ptr<void> SceneFileLoader::ReadAssetFile(const TypeInfo* expected) {

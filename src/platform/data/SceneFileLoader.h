@@ -212,6 +212,10 @@ class SceneFileLoader {
   void DefineId(const JsonValue& v, Target target);
   void ReadValue(const FieldType& type, void* address, const JsonValue& v);
   void ReadRecordFields(const TypeInfo& type, void* record, const JsonValue& v);
+  // The members of an object of field values (checked to be an object), into a component or,
+  // when `component` is null, a record.
+  void ReadFieldMembers(const TypeInfo& type, const JsonValue& v, Component* component,
+                        void* record);
   // What the fields of a component or record require and the file does not give
   // (FieldRules.cpp). `given` holds the fields the file gives (null when it gives none); a fault
   // of a field it leaves out is placed at `at`.
