@@ -3,6 +3,9 @@
 // the light and sky, the renderers grouped into batches of one mesh and one look, particles,
 // and every canvas's rectangles and texts in drawing order. Building it touches no graphics
 // API, so it can be measured and tested on its own; the GL renderer only consumes it.
+// The pieces: gathering the world's drawn components (DrawList.cpp), batching the renderers
+// (DrawBatches.cpp), the canvases and world labels (DrawInterface.cpp) and the simulated ad's
+// look drawn over everything (AdCard.cpp).
 
 #include <cstdint>
 #include <memory>
@@ -21,6 +24,7 @@ class World;
 class Renderer;
 class SceneObject;
 class Canvas;
+class UiRect;
 }  // namespace seam
 
 namespace seam::gfx {
@@ -139,20 +143,23 @@ class DrawList {
     std::unordered_map<std::string, uint32_t> byMake;
     uint32_t For(const std::shared_ptr<Asset>& asset);
   };
+  void Clear();
+  void GatherScene(World& world, Vec2 screen);
   void AddRenderer(Renderer& r);
+  // Orders the live batches into `batches` and lets go of looks no longer in the scene.
+  void FinishBatches();
   void AddCanvases(World& world, Vec2 screen);
+  void AddCanvas(Canvas& canvas, const std::vector<UiRect*>& rects, const std::vector<Vec2>& held,
+                 Vec2 screen);
   void AddWorldLabel(const TextLabel& label, Vec2 screen);
-  void AddAds(World& world, Vec2 screen);
 
   std::unordered_map<Key, std::unique_ptr<Batch>, KeyHash> pool_;
   std::vector<Batch*> live_;
   Ids<Mesh> meshIds_;
   Ids<Texture> textureIds_;
-  // Gathered in one walk of the active tree.
-  std::vector<Renderer*> renderers_;
-  std::vector<const TextLabel*> worldLabels_;
+  // Scratch lists of AddCanvases, kept from frame to frame.
   std::vector<Canvas*> canvases_;
-  std::vector<SceneObject*> stack_;
+  std::vector<std::vector<UiRect*>> canvasRects_;
 };
 
 }  // namespace seam::gfx

@@ -2,6 +2,7 @@
 // references (kept for the resolver), records, lists, assets and event bindings.
 
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 #include "platform/data/SceneFileLoader.h"
@@ -19,13 +20,6 @@ std::optional<Vec3> SceneFileLoader::ReadVec3(const JsonValue& v) {
 
 std::optional<LayerMask> SceneFileLoader::ReadLayerMask(const JsonValue& v) {
   const LayerSettings& layers = library_.world_.Layers();
-  auto named = [&] {
-    std::vector<std::string> names;
-    for (int i = 0; i < LayerSettings::kCount; ++i) {
-      if (!layers.Name(i).empty()) names.push_back(layers.Name(i));
-    }
-    return " (the project names " + NameList(names) + ")";
-  };
   LayerMask mask;
   bool ok = true;
   if (v.kind == JsonValue::Kind::Array) {
@@ -38,7 +32,7 @@ std::optional<LayerMask> SceneFileLoader::ReadLayerMask(const JsonValue& v) {
       } else if (std::optional<int> layer = layers.Find(x.Text())) {
         mask = mask | LayerMask::Of(*layer);
       } else {
-        Error(x.offset, "unknown layer " + Quoted(x.Text()) + named());
+        UnknownLayer(x);
         ok = false;
       }
     }
@@ -47,8 +41,9 @@ std::optional<LayerMask> SceneFileLoader::ReadLayerMask(const JsonValue& v) {
     mask.value = static_cast<uint32_t>(v.IntValue());
     for (int bit = 0; bit < LayerSettings::kCount; ++bit) {
       if (!mask.Contains(bit) || !layers.Name(bit).empty()) continue;
-      Error(v.offset, "the mask " + std::to_string(v.IntValue()) + " has bit " + std::to_string(bit) +
-                          ", a layer the project does not name" + named());
+      Error(v.offset, "the mask " + std::to_string(v.IntValue()) + " has bit " +
+                          std::to_string(bit) + ", a layer the project does not name" +
+                          NamedLayersNote());
       ok = false;
       break;
     }
@@ -86,6 +81,12 @@ void SceneFileLoader::ReadRecordFields(const TypeInfo& type, void* record, const
     Expected("a " + type.name + " record (an object of its fields)", v);
     return;
   }
+  ReadFieldMembers(type, v, nullptr, record);
+  if (type.HasRules()) CheckRules(type, nullptr, record, &v, v.offset);
+}
+
+void SceneFileLoader::ReadFieldMembers(const TypeInfo& type, const JsonValue& v,
+                                       Component* component, void* record) {
   CheckNoDuplicates(v);
   for (const JsonMember& m : v.Members()) {
     PathScope field(*this, m.Key());
@@ -95,9 +96,10 @@ void SceneFileLoader::ReadRecordFields(const TypeInfo& type, void* record, const
                              " (its fields: " + FieldNames(type) + ")");
       continue;
     }
-    ReadValue(*info->type, type.RecordFieldAddress(*info, record), m.value);
+    void* address =
+        component ? type.FieldAddress(*info, *component) : type.RecordFieldAddress(*info, record);
+    ReadValue(*info->type, address, m.value);
   }
-  if (type.HasRules()) CheckRules(type, nullptr, record, &v, v.offset);
 }
 
 namespace {
@@ -123,160 +125,183 @@ std::optional<Rgba> ParseHexColour(std::string_view s) {
 
 }  // namespace
 
-void SceneFileLoader::ReadValue(const FieldType& type, void* address, const JsonValue& v) {
-  switch (type.kind) {
-    case FieldKind::Int: {
-      bool integral =
-          v.kind == JsonValue::Kind::Integer ||
-          (v.kind == JsonValue::Kind::Float && std::floor(v.FloatValue()) == v.FloatValue());
-      if (!integral) return Expected("an integer", v);
-      if (v.FloatValue() < std::numeric_limits<int>::min() ||
-          v.FloatValue() > std::numeric_limits<int>::max()) {
-        return Error(v.offset,
+// One reader per field kind; ReadValue picks the kind's reader from its table.
+struct SceneFileLoader::FieldReaders {
+  using Reader = void (*)(SceneFileLoader&, const FieldType&, void*, const JsonValue&);
+
+  static void Int(SceneFileLoader& l, const FieldType&, void* address, const JsonValue& v) {
+    bool integral =
+        v.kind == JsonValue::Kind::Integer ||
+        (v.kind == JsonValue::Kind::Float && std::floor(v.FloatValue()) == v.FloatValue());
+    if (!integral) return l.Expected("an integer", v);
+    if (v.FloatValue() < std::numeric_limits<int>::min() ||
+        v.FloatValue() > std::numeric_limits<int>::max()) {
+      return l.Error(v.offset,
                      "expected an integer, found " + v.Describe() + ", which is out of range");
-      }
-      *static_cast<int*>(address) = static_cast<int>(v.FloatValue());
-      return;
     }
-    case FieldKind::Float:
-    case FieldKind::Double:
-      if (!v.IsNumber()) return Expected("a number", v);
-      if (type.kind == FieldKind::Float) {
-        if (std::fabs(v.FloatValue()) > std::numeric_limits<float>::max()) {
-          return Error(v.offset,
-                       "expected a number, found " + v.Describe() + ", which is out of range");
-        }
-        *static_cast<float*>(address) = static_cast<float>(v.FloatValue());
-      } else {
-        *static_cast<double*>(address) = v.FloatValue();
-      }
-      return;
-    case FieldKind::Bool:
-      if (v.kind != JsonValue::Kind::Bool) return Expected("true or false", v);
-      *static_cast<bool*>(address) = v.boolValue;
-      return;
-    case FieldKind::String:
-      if (v.kind != JsonValue::Kind::String) return Expected("a string", v);
-      *static_cast<std::string*>(address) = v.Text();
-      return;
-    case FieldKind::Enum: {
-      const EnumInfo& info = *type.enumInfo;
-      std::optional<int> value;
-      if (v.kind == JsonValue::Kind::String) value = info.ValueOf(v.Text());
-      if (!value) {
-        std::vector<std::string> names;
-        for (const auto& [n, x] : info.values) names.push_back(n);
-        return Expected("a " + info.name + " value name (" + NameList(names) + ")", v);
-      }
-      type.enumSet(address, *value);
-      return;
+    *static_cast<int*>(address) = static_cast<int>(v.FloatValue());
+  }
+
+  static void Float(SceneFileLoader& l, const FieldType&, void* address, const JsonValue& v) {
+    if (!v.IsNumber()) return l.Expected("a number", v);
+    if (std::fabs(v.FloatValue()) > std::numeric_limits<float>::max()) {
+      return l.Error(v.offset,
+                     "expected a number, found " + v.Describe() + ", which is out of range");
     }
-    case FieldKind::Vec3: {
-      if (auto x = ReadVec3(v)) *static_cast<Vec3*>(address) = *x;
-      return;
+    *static_cast<float*>(address) = static_cast<float>(v.FloatValue());
+  }
+
+  static void Double(SceneFileLoader& l, const FieldType&, void* address, const JsonValue& v) {
+    if (!v.IsNumber()) return l.Expected("a number", v);
+    *static_cast<double*>(address) = v.FloatValue();
+  }
+
+  static void Bool(SceneFileLoader& l, const FieldType&, void* address, const JsonValue& v) {
+    if (v.kind != JsonValue::Kind::Bool) return l.Expected("true or false", v);
+    *static_cast<bool*>(address) = v.boolValue;
+  }
+
+  static void String(SceneFileLoader& l, const FieldType&, void* address, const JsonValue& v) {
+    if (v.kind != JsonValue::Kind::String) return l.Expected("a string", v);
+    *static_cast<std::string*>(address) = v.Text();
+  }
+
+  static void Enum(SceneFileLoader& l, const FieldType& type, void* address, const JsonValue& v) {
+    const EnumInfo& info = *type.enumInfo;
+    std::optional<int> value;
+    if (v.kind == JsonValue::Kind::String) value = info.ValueOf(v.Text());
+    if (!value) {
+      std::vector<std::string> names;
+      for (const auto& [n, x] : info.values) names.push_back(n);
+      return l.Expected("a " + info.name + " value name (" + NameList(names) + ")", v);
     }
-    case FieldKind::Quat: {
-      float f[4] = {0, 0, 0, 1};
-      if (!ReadNumbers(v, 3, 4, f,
+    type.enumSet(address, *value);
+  }
+
+  static void Vec3(SceneFileLoader& l, const FieldType&, void* address, const JsonValue& v) {
+    if (auto x = l.ReadVec3(v)) *static_cast<seam::Vec3*>(address) = *x;
+  }
+
+  static void Quat(SceneFileLoader& l, const FieldType&, void* address, const JsonValue& v) {
+    float f[4] = {0, 0, 0, 1};
+    if (!l.ReadNumbers(v, 3, 4, f,
                        "Euler angles [x, y, z] in degrees or a quaternion [x, y, z, w]"))
-        return;
-      *static_cast<Quat*>(address) =
-          v.Items().size() == 3 ? Quat::Euler(f[0], f[1], f[2]) : Quat(f[0], f[1], f[2], f[3]);
+      return;
+    *static_cast<seam::Quat*>(address) = v.Items().size() == 3 ? seam::Quat::Euler(f[0], f[1], f[2])
+                                                               : seam::Quat(f[0], f[1], f[2], f[3]);
+  }
+
+  static void Rgba(SceneFileLoader& l, const FieldType&, void* address, const JsonValue& v) {
+    const char* what = "a colour [r, g, b] or [r, g, b, a] or \"#RRGGBB\" or \"#RRGGBBAA\"";
+    if (v.kind == JsonValue::Kind::String) {
+      auto c = ParseHexColour(v.Text());
+      if (!c) return l.Expected(what, v);
+      *static_cast<seam::Rgba*>(address) = *c;
       return;
     }
-    case FieldKind::Rgba: {
-      const char* what = "a colour [r, g, b] or [r, g, b, a] or \"#RRGGBB\" or \"#RRGGBBAA\"";
-      if (v.kind == JsonValue::Kind::String) {
-        auto c = ParseHexColour(v.Text());
-        if (!c) return Expected(what, v);
-        *static_cast<Rgba*>(address) = *c;
-        return;
-      }
-      float f[4] = {0, 0, 0, 1};
-      if (!ReadNumbers(v, 3, 4, f, what)) return;
-      *static_cast<Rgba*>(address) = Rgba(f[0], f[1], f[2], f[3]);
+    float f[4] = {0, 0, 0, 1};
+    if (!l.ReadNumbers(v, 3, 4, f, what)) return;
+    *static_cast<seam::Rgba*>(address) = seam::Rgba(f[0], f[1], f[2], f[3]);
+  }
+
+  static void Mask(SceneFileLoader& l, const FieldType&, void* address, const JsonValue& v) {
+    if (auto mask = l.ReadLayerMask(v)) *static_cast<LayerMask*>(address) = *mask;
+  }
+
+  // An object or component by id, null, or (a template field) a template file's root.
+  static void Reference(SceneFileLoader& l, const FieldType& type, void* address,
+                        const JsonValue& v) {
+    if (v.kind == JsonValue::Kind::Null) {
+      type.refSet(address, nullptr);
       return;
     }
-    case FieldKind::LayerMask: {
-      if (auto mask = ReadLayerMask(v)) *static_cast<LayerMask*>(address) = *mask;
+    const bool isTemplate = type.kind == FieldKind::TemplateRef;
+    if (isTemplate && v.kind == JsonValue::Kind::Object && v.Members().size() == 1 &&
+        v.Find("template")) {
+      const JsonValue& file = *v.Find("template");
+      if (file.kind != JsonValue::Kind::String) {
+        return l.Expected("the path of a template file", file);
+      }
+      std::string why;
+      SceneObject* root = l.library_.TemplateFor(std::string(file.Text()), l.errors_, why);
+      if (!root) return l.Error(file.offset, why);
+      type.refSet(address, root);
       return;
     }
-    case FieldKind::ObjectRef:
-    case FieldKind::ComponentRef:
-    case FieldKind::TemplateRef: {
-      if (v.kind == JsonValue::Kind::Null) {
-        type.refSet(address, nullptr);
-        return;
-      }
-      if (type.kind == FieldKind::TemplateRef && v.kind == JsonValue::Kind::Object &&
-          v.Members().size() == 1 && v.Find("template")) {
-        const JsonValue& file = *v.Find("template");
-        if (file.kind != JsonValue::Kind::String) {
-          return Expected("the path of a template file", file);
-        }
-        std::string why;
-        SceneObject* root = library_.TemplateFor(std::string(file.Text()), errors_, why);
-        if (!root) return Error(file.offset, why);
-        type.refSet(address, root);
-        return;
-      }
-      const JsonValue* id = RefId(v);
-      if (!id) {
-        return Expected(type.kind == FieldKind::TemplateRef
+    const JsonValue* id = RefId(v);
+    if (!id) {
+      return l.Expected(isTemplate
                             ? "a template {\"template\": \"file\"} or {\"ref\": \"id\"} or null"
                             : type.Describe() + " {\"ref\": \"id\"} or null",
                         v);
-      }
-      if (inAsset_) return Error(v.offset, "an asset cannot refer to objects by id");
-      pendingRefs_.push_back({address, &type, id->Text(), id->offset, KeepPath()});
-      return;
     }
-    case FieldKind::Record: {
-      const TypeInfo* record = type.Target();
-      if (!record) return Error(v.offset, "the record type of this field is not registered");
-      ReadRecordFields(*record, address, v);
-      return;
-    }
-    case FieldKind::List: {
-      if (v.kind != JsonValue::Kind::Array) return Expected(type.Describe(), v);
-      if (type.fixedSize && v.Items().size() != type.fixedSize) return Expected(type.Describe(), v);
-      type.listResize(address, v.Items().size());
-      for (size_t i = 0; i < v.Items().size(); ++i) {
-        PathScope item(*this, i);
-        ReadValue(*type.element, type.listAt(address, i), v.Items()[i]);
-      }
-      return;
-    }
-    case FieldKind::Event:
-      ReadBindings(type, address, v);
-      return;
-    case FieldKind::Asset: {
-      const TypeInfo* record = type.Target();
-      if (!record) return Error(v.offset, "the asset type of this field is not registered");
-      if (v.kind == JsonValue::Kind::Null) {
-        type.assetSet(address, nullptr);
-        return;
-      }
-      if (v.kind == JsonValue::Kind::String) {
-        std::string why;
-        std::shared_ptr<void> asset =
-            library_.AssetFor(std::string(v.Text()), *record, errors_, why);
-        if (!asset) return Error(v.offset, why);
-        type.assetSet(address, std::move(asset));
-        return;
-      }
-      if (v.kind != JsonValue::Kind::Object) {
-        return Expected("the path of a " + record->name + " asset file or its fields inline", v);
-      }
-      std::shared_ptr<void> asset = type.assetMake();
-      bool wasInAsset = inAsset_;
-      inAsset_ = true;
-      ReadRecordFields(*record, asset.get(), v);
-      inAsset_ = wasInAsset;
-      type.assetSet(address, std::move(asset));
-      return;
+    if (l.inAsset_) return l.Error(v.offset, "an asset cannot refer to objects by id");
+    l.pendingRefs_.push_back({address, &type, id->Text(), id->offset, l.KeepPath()});
+  }
+
+  static void Record(SceneFileLoader& l, const FieldType& type, void* address, const JsonValue& v) {
+    const TypeInfo* record = type.Target();
+    if (!record) return l.Error(v.offset, "the record type of this field is not registered");
+    l.ReadRecordFields(*record, address, v);
+  }
+
+  static void List(SceneFileLoader& l, const FieldType& type, void* address, const JsonValue& v) {
+    if (v.kind != JsonValue::Kind::Array) return l.Expected(type.Describe(), v);
+    if (type.fixedSize && v.Items().size() != type.fixedSize) return l.Expected(type.Describe(), v);
+    type.listResize(address, v.Items().size());
+    for (size_t i = 0; i < v.Items().size(); ++i) {
+      PathScope item(l, i);
+      l.ReadValue(*type.element, type.listAt(address, i), v.Items()[i]);
     }
   }
+
+  static void Event(SceneFileLoader& l, const FieldType& type, void* address, const JsonValue& v) {
+    l.ReadBindings(type, address, v);
+  }
+
+  // A shared asset: a file's path (read once per library), its fields inline, or null.
+  static void Asset(SceneFileLoader& l, const FieldType& type, void* address, const JsonValue& v) {
+    const TypeInfo* record = type.Target();
+    if (!record) return l.Error(v.offset, "the asset type of this field is not registered");
+    if (v.kind == JsonValue::Kind::Null) return type.assetSet(address, nullptr);
+    if (v.kind == JsonValue::Kind::String) {
+      std::string why;
+      std::shared_ptr<void> asset =
+          l.library_.AssetFor(std::string(v.Text()), *record, l.errors_, why);
+      if (!asset) return l.Error(v.offset, why);
+      return type.assetSet(address, std::move(asset));
+    }
+    if (v.kind != JsonValue::Kind::Object) {
+      return l.Expected("the path of a " + record->name + " asset file or its fields inline", v);
+    }
+    std::shared_ptr<void> asset = type.assetMake();
+    const bool wasInAsset = l.inAsset_;
+    l.inAsset_ = true;
+    l.ReadRecordFields(*record, asset.get(), v);
+    l.inAsset_ = wasInAsset;
+    type.assetSet(address, std::move(asset));
+  }
+};
+
+void SceneFileLoader::ReadValue(const FieldType& type, void* address, const JsonValue& v) {
+  using R = FieldReaders;
+  // Indexed by FieldKind; the static_assert keeps the two in step.
+  static constexpr R::Reader kReaders[] = {
+      R::Int,    R::Float, R::Double, R::Bool,      R::String,    R::Enum,
+      R::Vec3,   R::Quat,  R::Rgba,   R::Reference, R::Reference, R::Reference,
+      R::Record, R::List,  R::Event,  R::Asset,     R::Mask,
+  };
+  static_assert(std::size(kReaders) == static_cast<size_t>(FieldKind::LayerMask) + 1,
+                "one reader per field kind");
+  kReaders[static_cast<size_t>(type.kind)](*this, type, address, v);
+}
+
+std::string SceneFileLoader::NamedLayersNote() const {
+  return " (the project names " + NameList(library_.world_.Layers().Named()) + ")";
+}
+
+void SceneFileLoader::UnknownLayer(const JsonValue& name) {
+  Error(name.offset, "unknown layer " + Quoted(name.Text()) + NamedLayersNote());
 }
 
 void SceneFileLoader::ReadBindings(const FieldType& type, void* address, const JsonValue& v) {

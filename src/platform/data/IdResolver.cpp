@@ -90,50 +90,55 @@ void SceneFileLoader::ResolveBinding(const PendingBinding& p) {
     resolved.argument = Argument::String(std::string(arg->Text()));
   } else if (const JsonValue* id = RefId(*arg)) {
     resolved.method = find(ArgKind::Object);
-    if (resolved.method) {
-      const Target* at = FindId(id->Text(), id->offset, [&] { return argPath; });
-      if (!at) return;
-      std::type_index wanted = resolved.method->objectArgType;
-      const TypeInfo* wantedType = TypeRegistry::Global().Find(wanted);
-      bool fits = true;
-      if (wanted == typeid(SceneObject)) {
-        fits = !at->component;
-      } else if (wantedType && wantedType->kind == TypeKind::Component) {
-        fits = at->component && at->type->IsA(*wantedType);
-      }
-      if (!fits) {
-        ErrorAt(id->offset, argPath,
-                "the method " + Quoted(p.method) + " takes " +
-                    (wantedType ? "a " + wantedType->name : std::string("another object")) +
-                    ", found " +
-                    (at->component ? "the " + at->type->name + " component "
-                                   : std::string("the object ")) +
-                    Quoted(id->Text()));
-        return;
-      }
-      resolved.argument.kind = ArgKind::Object;
-      resolved.objectArg = *at;
-    }
+    if (resolved.method && !ResolveObjectArgument(p, *id, argPath, resolved)) return;
   } else {
     ErrorAt(
         arg->offset, argPath,
         "expected a bool, number, string or {\"ref\": \"id\"} argument, found " + arg->Describe());
     return;
   }
-  if (!resolved.method) {
-    std::string given = p.dynamic ? "the event's own float"
-                        : !arg    ? "no argument"
-                                  : arg->Describe();
-    std::string takes;
-    for (const MethodInfo* m : candidates) {
-      takes += (takes.empty() ? "" : " or ") + std::string(ArgKindName(m->arg));
-    }
-    ErrorAt(arg ? arg->offset : p.methodOffset, arg ? argPath : p.path + ".method",
-            "the method " + Quoted(p.method) + " of " + type->name + " takes " + takes +
-                ", found " + given);
-    return;
-  }
+  if (!resolved.method) return NoMethodTakes(p, *type, candidates, argPath);
   bindings_.push_back(std::move(resolved));
+}
+
+bool SceneFileLoader::ResolveObjectArgument(const PendingBinding& p, const JsonValue& id,
+                                            const std::string& argPath, ResolvedBinding& resolved) {
+  const Target* at = FindId(id.Text(), id.offset, [&] { return argPath; });
+  if (!at) return false;
+  std::type_index wanted = resolved.method->objectArgType;
+  const TypeInfo* wantedType = TypeRegistry::Global().Find(wanted);
+  bool fits = true;
+  if (wanted == typeid(SceneObject)) {
+    fits = !at->component;
+  } else if (wantedType && wantedType->kind == TypeKind::Component) {
+    fits = at->component && at->type->IsA(*wantedType);
+  }
+  if (!fits) {
+    ErrorAt(
+        id.offset, argPath,
+        "the method " + Quoted(p.method) + " takes " +
+            (wantedType ? "a " + wantedType->name : std::string("another object")) + ", found " +
+            (at->component ? "the " + at->type->name + " component " : std::string("the object ")) +
+            Quoted(id.Text()));
+    return false;
+  }
+  resolved.argument.kind = ArgKind::Object;
+  resolved.objectArg = *at;
+  return true;
+}
+
+void SceneFileLoader::NoMethodTakes(const PendingBinding& p, const TypeInfo& type,
+                                    const std::vector<const MethodInfo*>& candidates,
+                                    const std::string& argPath) {
+  const JsonValue* arg = p.arg;
+  std::string given = p.dynamic ? "the event's own float" : !arg ? "no argument" : arg->Describe();
+  std::string takes;
+  for (const MethodInfo* m : candidates) {
+    takes += (takes.empty() ? "" : " or ") + std::string(ArgKindName(m->arg));
+  }
+  ErrorAt(arg ? arg->offset : p.methodOffset, arg ? argPath : p.path + ".method",
+          "the method " + Quoted(p.method) + " of " + type.name + " takes " + takes + ", found " +
+              given);
 }
 
 }  // namespace seam

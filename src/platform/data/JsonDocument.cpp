@@ -110,7 +110,8 @@ class JsonTreeBuilder {
     if (o.kind == JsonValue::Kind::Object && count > 1) {
       mayRepeat = count > kPairwiseKeys;
       for (size_t i = 1; i < count && !mayRepeat; ++i) {
-        for (size_t j = 0; j < i && !mayRepeat; ++j) mayRepeat = SameKey(first[i].Key(), first[j].Key());
+        for (size_t j = 0; j < i && !mayRepeat; ++j)
+          mayRepeat = SameKey(first[i].Key(), first[j].Key());
       }
     }
     pending_.resize(o.firstChild);
@@ -230,13 +231,17 @@ class FastSax {
     return true;
   }
   // The string starts at the mark. It was written without escapes exactly when its decoded
-  // characters, free of backslashes, fill the text up to a quote.
+  // characters fill the text up to its closing quote: every escape is longer than what it
+  // decodes to. A quote right after the decoded length that no backslash precedes is that
+  // closing quote; after a backslash it may be an escaped one, and the characters tell.
   bool Keep(const char* decoded, size_t size, std::string_view& kept) {
     const char* raw = text_.data() + mark_ + 1;
     if (raw[size] == '"') {
-      // Keys and names are short: a plain loop beats a call to memchr.
-      size_t i = 0;
-      while (i < size && raw[i] != '\\') ++i;
+      size_t i = size;
+      if (size > 0 && raw[size - 1] == '\\') {
+        i = 0;
+        while (i < size && raw[i] != '\\') ++i;
+      }
       if (i == size) {
         kept = tree_.Source(Offset(), size);
         return true;

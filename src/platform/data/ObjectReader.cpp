@@ -49,13 +49,21 @@ bool SceneFileLoader::CheckKeys(const JsonValue& v, std::initializer_list<std::s
     return false;
   }
   CheckNoDuplicates(v);
+  // Keys mostly come in the order of the list: each search starts after the last key found.
+  const std::string_view* keys = allowed.begin();
+  const size_t count = allowed.size();
+  size_t next = 0;
   for (const JsonMember& m : v.Members()) {
-    size_t k = 0;
-    for (std::string_view a : allowed) {
-      if (SameKey(a, m.Key())) break;
-      ++k;
+    size_t k = count;
+    for (size_t tried = 0; tried < count; ++tried) {
+      const size_t at = next + tried < count ? next + tried : next + tried - count;
+      if (SameKey(keys[at], m.Key())) {
+        k = at;
+        next = at + 1 < count ? at + 1 : 0;
+        break;
+      }
     }
-    if (k < allowed.size()) {
+    if (k < count) {
       if (found && !found[k]) found[k] = &m.value;  // a repeat was reported; the first counts
     } else {
       std::vector<std::string> names(allowed.begin(), allowed.end());
@@ -114,6 +122,16 @@ void SceneFileLoader::ReadString(const JsonValue* x, std::string_view key,
   }
 }
 
+std::optional<bool> SceneFileLoader::ReadFlag(const JsonValue* x, std::string_view key) {
+  if (!x) return std::nullopt;
+  PathScope scope(*this, key);
+  if (x->kind != JsonValue::Kind::Bool) {
+    Expected("true or false", *x);
+    return std::nullopt;
+  }
+  return x->boolValue;
+}
+
 bool SceneFileLoader::ReadPlacement(const JsonValue* x, std::string_view key,
                                     std::optional<Vec3>& out) {
   if (!x) return false;
@@ -156,11 +174,22 @@ size_t SceneFileLoader::ReadObject(const JsonValue& v, bool templateRoot) {
     return kNone;
   }
   LevelScope level(library_.objectDepth_);
-  const int here = library_.objectDepth_;
-  deepest_ = std::max(deepest_, here);
+  deepest_ = std::max(deepest_, library_.objectDepth_);
   // The keys an object may have, in the order of the list below.
-  enum Key { kId, kName, kActive, kTag, kLayer, kPosition, kRotation, kScale, kComponents,
-             kChildren, kInstance, kKeyCount };
+  enum Key {
+    kId,
+    kName,
+    kActive,
+    kTag,
+    kLayer,
+    kPosition,
+    kRotation,
+    kScale,
+    kComponents,
+    kChildren,
+    kInstance,
+    kKeyCount
+  };
   const JsonValue* key[kKeyCount] = {};
   if (!CheckKeys(v,
                  {"id", "name", "active", "tag", "layer", "position", "rotation", "scale",
@@ -168,109 +197,103 @@ size_t SceneFileLoader::ReadObject(const JsonValue& v, bool templateRoot) {
                  "an object", key)) {
     return kNone;
   }
-  size_t index = objects_.size();
-  objects_.emplace_back();
-  auto object = [&]() -> PlannedObject& { return objects_[index]; };
-
+  const size_t index = objects_.size();
+  PlannedObject& object = objects_.emplace_back();  // a deque: the reference stays good
   if (const JsonValue* inst = key[kInstance]) {
-    PathScope scope(*this, "instance");
-    if (templateRoot) {
-      Error(inst->offset, "the root of a template file cannot be an instance");
-    } else if (inst->kind != JsonValue::Kind::String) {
-      Expected("the path of a template file", *inst);
-    } else {
-      std::string why;
-      ContentLibrary::TemplateSize size;
-      object().instanceOf = library_.TemplateFor(std::string(inst->Text()), errors_, why, &size);
-      // The template's root takes this object's place.
-      if (!object().instanceOf) {
-        Error(inst->offset, why);
-      } else if (here - 1 + size.height > ContentLibrary::kMaxObjectDepth) {
-        Error(inst->offset, "the template " + EscapeText(inst->Text(), 120) + " holds " +
-                                std::to_string(size.height) +
-                                " levels of objects; placed here, at level " +
-                                std::to_string(here) + ", objects nest more than " +
-                                std::to_string(ContentLibrary::kMaxObjectDepth) + " levels deep");
-      } else {
-        CountBuilt(size.objects, inst->offset, inst->Text());
-      }
-      deepest_ = std::max(deepest_, here - 1 + size.height);
-    }
-    for (Key k : {kComponents, kChildren}) {
-      if (const JsonValue* x = key[k]) {
-        const char* name = k == kComponents ? "components" : "children";
-        PathScope s(*this, name);
+    ReadInstance(*inst, templateRoot, object);
+    for (const char* part : {"components", "children"}) {
+      if (const JsonValue* x = v.Find(part)) {
+        PathScope s(*this, part);
         Error(x->offset,
-              "an instance takes no " + std::string(name) + " (they come from its template)");
+              "an instance takes no " + std::string(part) + " (they come from its template)");
       }
     }
+  } else {
+    CountBuilt(1, v.offset, {});
   }
-  if (!key[kInstance]) CountBuilt(1, v.offset, {});
   if (const JsonValue* id = key[kId]) DefineId(*id, Target{index, nullptr, nullptr});
-  ReadString(key[kName], "name", object().name);
-  ReadString(key[kTag], "tag", object().tag);
-  if (const JsonValue* x = key[kActive]) {
-    PathScope scope(*this, "active");
-    if (x->kind != JsonValue::Kind::Bool) {
-      Expected("true or false", *x);
-    } else {
-      object().active = x->boolValue;
-    }
-  }
-  if (const JsonValue* x = key[kLayer]) {
-    PathScope scope(*this, "layer");
-    const LayerSettings& layers = library_.world_.Layers();
-    if (x->kind == JsonValue::Kind::String) {
-      if (auto layer = layers.Find(x->Text())) {
-        object().layer = *layer;
-      } else {
-        std::vector<std::string> names;
-        for (int i = 0; i < LayerSettings::kCount; ++i) {
-          if (!layers.Name(i).empty()) names.push_back(layers.Name(i));
-        }
-        Error(x->offset, "unknown layer " + Quoted(x->Text()) + " (the project names " +
-                             NameList(names) + ")");
-      }
-    } else if (x->kind == JsonValue::Kind::Integer && x->IntValue() >= 0 &&
-               x->IntValue() < LayerSettings::kCount) {
-      object().layer = static_cast<int>(x->IntValue());
-    } else {
-      Expected("a layer name or a layer number from 0 to 31", *x);
-    }
-  }
-  ReadPlacement(key[kPosition], "position", object().position);
+  ReadString(key[kName], "name", object.name);
+  ReadString(key[kTag], "tag", object.tag);
+  object.active = ReadFlag(key[kActive], "active");
+  if (const JsonValue* x = key[kLayer]) ReadLayer(*x, object);
+  ReadPlacement(key[kPosition], "position", object.position);
   if (std::optional<Vec3> euler; ReadPlacement(key[kRotation], "rotation", euler)) {
-    object().rotation = Quat::Euler(*euler);  // Euler angles in degrees
+    object.rotation = Quat::Euler(*euler);  // Euler angles in degrees
   }
-  ReadPlacement(key[kScale], "scale", object().scale);
-  object().firstComponent = components_.size();
-  if (const JsonValue* list = key[kComponents]) {
-    PathScope scope(*this, "components");
-    if (list->kind != JsonValue::Kind::Array) {
-      Expected("a list of components", *list);
-    } else {
-      for (size_t i = 0; i < list->Items().size(); ++i) {
-        PathScope item(*this, i);
-        ReadComponent(list->Items()[i], object(), index);
-      }
-    }
-  }
-  if (const JsonValue* list = key[kChildren]) {
-    PathScope scope(*this, "children");
-    if (list->kind != JsonValue::Kind::Array) {
-      Expected("a list of objects", *list);
-    } else {
-      for (size_t i = 0; i < list->Items().size(); ++i) {
-        PathScope item(*this, i);
-        size_t child = ReadObject(list->Items()[i], false);
-        if (child == kNone) continue;
-        PlannedObject& o = object();
-        (o.lastChild == kNone ? o.firstChild : objects_[o.lastChild].nextSibling) = child;
-        o.lastChild = child;
-      }
-    }
-  }
+  ReadPlacement(key[kScale], "scale", object.scale);
+  object.firstComponent = components_.size();
+  if (const JsonValue* list = key[kComponents]) ReadComponents(*list, object, index);
+  if (const JsonValue* list = key[kChildren]) ReadChildren(*list, object);
   return index;
+}
+
+void SceneFileLoader::ReadInstance(const JsonValue& inst, bool templateRoot,
+                                   PlannedObject& object) {
+  PathScope scope(*this, "instance");
+  const int here = library_.objectDepth_;
+  if (templateRoot) {
+    Error(inst.offset, "the root of a template file cannot be an instance");
+    return;
+  }
+  if (inst.kind != JsonValue::Kind::String) {
+    Expected("the path of a template file", inst);
+    return;
+  }
+  std::string why;
+  ContentLibrary::TemplateSize size;
+  object.instanceOf = library_.TemplateFor(std::string(inst.Text()), errors_, why, &size);
+  // The template's root takes this object's place.
+  if (!object.instanceOf) {
+    Error(inst.offset, why);
+  } else if (here - 1 + size.height > ContentLibrary::kMaxObjectDepth) {
+    Error(inst.offset, "the template " + EscapeText(inst.Text(), 120) + " holds " +
+                           std::to_string(size.height) +
+                           " levels of objects; placed here, at level " + std::to_string(here) +
+                           ", objects nest more than " +
+                           std::to_string(ContentLibrary::kMaxObjectDepth) + " levels deep");
+  } else {
+    CountBuilt(size.objects, inst.offset, inst.Text());
+  }
+  deepest_ = std::max(deepest_, here - 1 + size.height);
+}
+
+void SceneFileLoader::ReadLayer(const JsonValue& x, PlannedObject& object) {
+  PathScope scope(*this, "layer");
+  if (x.kind == JsonValue::Kind::String) {
+    if (auto layer = library_.world_.Layers().Find(x.Text())) {
+      object.layer = *layer;
+    } else {
+      UnknownLayer(x);
+    }
+  } else if (x.kind == JsonValue::Kind::Integer && x.IntValue() >= 0 &&
+             x.IntValue() < LayerSettings::kCount) {
+    object.layer = static_cast<int>(x.IntValue());
+  } else {
+    Expected("a layer name or a layer number from 0 to 31", x);
+  }
+}
+
+void SceneFileLoader::ReadComponents(const JsonValue& list, PlannedObject& object,
+                                     size_t objectIndex) {
+  PathScope scope(*this, "components");
+  if (list.kind != JsonValue::Kind::Array) return Expected("a list of components", list);
+  for (size_t i = 0; i < list.Items().size(); ++i) {
+    PathScope item(*this, i);
+    ReadComponent(list.Items()[i], object, objectIndex);
+  }
+}
+
+void SceneFileLoader::ReadChildren(const JsonValue& list, PlannedObject& object) {
+  PathScope scope(*this, "children");
+  if (list.kind != JsonValue::Kind::Array) return Expected("a list of objects", list);
+  for (size_t i = 0; i < list.Items().size(); ++i) {
+    PathScope item(*this, i);
+    size_t child = ReadObject(list.Items()[i], false);
+    if (child == kNone) continue;
+    (object.lastChild == kNone ? object.firstChild : objects_[object.lastChild].nextSibling) =
+        child;
+    object.lastChild = child;
+  }
 }
 
 void SceneFileLoader::ReadComponent(const JsonValue& v, PlannedObject& object, size_t objectIndex) {
@@ -282,55 +305,15 @@ void SceneFileLoader::ReadComponent(const JsonValue& v, PlannedObject& object, s
     Error(v.offset, "a component needs a \"type\"");
     return;
   }
-  const TypeInfo* type = nullptr;
-  {
-    PathScope scope(*this, "type");
-    if (typeName->kind != JsonValue::Kind::String) {
-      Expected("a component type name", *typeName);
-      return;
-    }
-    type = TypeRegistry::Global().Find(typeName->Text());
-    if (!type || type->kind != TypeKind::Component) {
-      Error(typeName->offset, "unknown component type " + Quoted(typeName->Text()));
-      return;
-    }
-    if (!type->create) {
-      Error(typeName->offset,
-            "the component type " + Quoted(type->name) + " is abstract and cannot be made");
-      return;
-    }
-  }
+  const TypeInfo* type = ComponentType(*typeName);
+  if (!type) return;
   PlannedComponent planned;
   planned.component = type->create();
   Component& component = *planned.component;
   if (const JsonValue* id = key[kId]) DefineId(*id, Target{objectIndex, &component, type});
-  if (const JsonValue* enabled = key[kEnabled]) {
-    PathScope scope(*this, "enabled");
-    if (enabled->kind != JsonValue::Kind::Bool) {
-      Expected("true or false", *enabled);
-    } else {
-      planned.enabled = enabled->boolValue;
-    }
-  }
+  if (std::optional<bool> enabled = ReadFlag(key[kEnabled], "enabled")) planned.enabled = *enabled;
   const JsonValue* fields = key[kFields];
-  if (fields) {
-    PathScope scope(*this, "fields");
-    if (fields->kind != JsonValue::Kind::Object) {
-      Expected("an object of field values", *fields);
-    } else {
-      CheckNoDuplicates(*fields);
-      for (const JsonMember& m : fields->Members()) {
-        PathScope field(*this, m.Key());
-        const FieldInfo* info = type->FindField(m.Key());
-        if (!info) {
-          Error(m.keyOffset, type->name + " has no field " + Quoted(m.Key()) +
-                                 " (its fields: " + FieldNames(*type) + ")");
-          continue;
-        }
-        ReadValue(*info->type, type->FieldAddress(*info, component), m.value);
-      }
-    }
-  }
+  if (fields) ReadComponentFields(*type, component, *fields);
   if (type->HasRules()) {
     PathScope scope(*this, "fields");
     CheckRules(*type, &component, nullptr,
@@ -339,6 +322,36 @@ void SceneFileLoader::ReadComponent(const JsonValue& v, PlannedObject& object, s
   }
   components_.push_back(std::move(planned));
   ++object.componentCount;
+}
+
+const TypeInfo* SceneFileLoader::ComponentType(const JsonValue& typeName) {
+  // Components of one type often follow each other: the last type found is asked first.
+  if (lastType_ && typeName.kind == JsonValue::Kind::String && typeName.Text() == lastType_->name)
+    return lastType_;
+  PathScope scope(*this, "type");
+  if (typeName.kind != JsonValue::Kind::String) {
+    Expected("a component type name", typeName);
+    return nullptr;
+  }
+  const TypeInfo* type = TypeRegistry::Global().Find(typeName.Text());
+  if (!type || type->kind != TypeKind::Component) {
+    Error(typeName.offset, "unknown component type " + Quoted(typeName.Text()));
+    return nullptr;
+  }
+  if (!type->create) {
+    Error(typeName.offset,
+          "the component type " + Quoted(type->name) + " is abstract and cannot be made");
+    return nullptr;
+  }
+  lastType_ = type;
+  return type;
+}
+
+void SceneFileLoader::ReadComponentFields(const TypeInfo& type, Component& component,
+                                          const JsonValue& fields) {
+  PathScope scope(*this, "fields");
+  if (fields.kind != JsonValue::Kind::Object) return Expected("an object of field values", fields);
+  ReadFieldMembers(type, fields, &component, nullptr);
 }
 
 std::shared_ptr<void> SceneFileLoader::ReadAssetFile(const TypeInfo* expected) {

@@ -54,6 +54,7 @@ class SceneFileLoader {
   std::vector<SceneObject*> Build(Transform* parent, bool asTemplate);
 
  private:
+  struct FieldReaders;  // FieldReader.cpp: one reader per field kind
   static constexpr size_t kNone = std::numeric_limits<size_t>::max();
   struct PlannedComponent {
     std::unique_ptr<Component> component;
@@ -197,10 +198,24 @@ class SceneFileLoader {
   // not give it); ReadPlacement is true when it was read.
   void ReadString(const JsonValue* x, std::string_view key, std::optional<std::string_view>& out);
   bool ReadPlacement(const JsonValue* x, std::string_view key, std::optional<Vec3>& out);
+  // An optional true or false; nothing when not given or reported.
+  std::optional<bool> ReadFlag(const JsonValue* x, std::string_view key);
+  // The parts of an object: the template it places, its layer, its components and children.
+  void ReadInstance(const JsonValue& inst, bool templateRoot, PlannedObject& object);
+  void ReadLayer(const JsonValue& x, PlannedObject& object);
+  void ReadComponents(const JsonValue& list, PlannedObject& object, size_t objectIndex);
+  void ReadChildren(const JsonValue& list, PlannedObject& object);
   void ReadComponent(const JsonValue& v, PlannedObject& object, size_t objectIndex);
+  // The registered, makeable component type a component's "type" names; null once reported.
+  const TypeInfo* ComponentType(const JsonValue& typeName);
+  void ReadComponentFields(const TypeInfo& type, Component& component, const JsonValue& fields);
   void DefineId(const JsonValue& v, Target target);
   void ReadValue(const FieldType& type, void* address, const JsonValue& v);
   void ReadRecordFields(const TypeInfo& type, void* record, const JsonValue& v);
+  // The members of an object of field values (checked to be an object), into a component or,
+  // when `component` is null, a record.
+  void ReadFieldMembers(const TypeInfo& type, const JsonValue& v, Component* component,
+                        void* record);
   // What the fields of a component or record require and the file does not give
   // (FieldRules.cpp). `given` holds the fields the file gives (null when it gives none); a fault
   // of a field it leaves out is placed at `at`.
@@ -218,6 +233,10 @@ class SceneFileLoader {
   std::optional<Vec3> ReadVec3(const JsonValue& v);
   // A list of the project's layer names, or a whole-number mask whose bits are named layers.
   std::optional<LayerMask> ReadLayerMask(const JsonValue& v);
+  // " (the project names A, B)", for a message on a layer; UnknownLayer reports a layer name
+  // the project does not give.
+  std::string NamedLayersNote() const;
+  void UnknownLayer(const JsonValue& name);
   // The holder of an id of this file; otherwise reports that no object or component has it,
   // at the field path `fieldPath()` gives (made only for the message).
   template <class PathFn>
@@ -230,6 +249,13 @@ class SceneFileLoader {
   void NoSuchId(std::string_view id, uint32_t offset, const std::string& fieldPath);
   void ResolvePending();
   void ResolveBinding(const PendingBinding& p);
+  // A binding's {"ref": "id"} argument, checked against the type the method takes; false once
+  // reported.
+  bool ResolveObjectArgument(const PendingBinding& p, const JsonValue& id,
+                             const std::string& argPath, ResolvedBinding& resolved);
+  // Reports that no method of the name takes what the binding gives.
+  void NoMethodTakes(const PendingBinding& p, const TypeInfo& type,
+                     const std::vector<const MethodInfo*>& candidates, const std::string& argPath);
   Object* ObjectOf(const Target& t) const {
     return t.component ? static_cast<Object*>(t.component) : objects_[t.object].built;
   }
@@ -251,6 +277,7 @@ class SceneFileLoader {
   std::vector<PendingBinding> pendingBindings_;
   std::vector<PendingHolds> pendingHolds_;
   std::vector<ResolvedBinding> bindings_;
+  const TypeInfo* lastType_ = nullptr;  // the component type ComponentType found last
   bool inAsset_ = false;
   int deepest_ = 0;      // the deepest level of objects read, placed templates included
   uint64_t builds_ = 0;  // see Builds()

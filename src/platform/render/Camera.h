@@ -12,6 +12,7 @@ namespace seam {
 
 class Camera : public Component {
  public:
+  Camera() : Component(DrawnKind::Camera) {}
   float fieldOfView = 60;  // vertical, degrees (perspective)
   float nearClip = 0.3f;
   float farClip = 1000;

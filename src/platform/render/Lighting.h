@@ -12,6 +12,7 @@ class World;
 
 class Light : public Component {
  public:
+  Light() : Component(DrawnKind::Light) {}
   Rgba color{1, 0.97f, 0.92f, 1};
   float intensity = 1;
   bool shadows = true;
@@ -23,6 +24,7 @@ class Light : public Component {
 
 class Environment : public Component {
  public:
+  Environment() : Component(DrawnKind::Environment) {}
   Rgba skyColor{0.45f, 0.75f, 1, 1};         // the top of the sky
   Rgba horizonColor{1, 0.86f, 0.93f, 1};     // the sky at the horizon, and the fog
   Rgba groundColor{0.79f, 0.72f, 0.88f, 1};  // ambient light from below

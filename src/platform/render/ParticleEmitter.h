@@ -10,6 +10,7 @@ namespace seam {
 
 class ParticleEmitter : public Component {
  public:
+  ParticleEmitter() : Component(DrawnKind::Particles) {}
   Rgba startColor = Rgba::White();
   float duration = 1;  // seconds of one run
   bool loop = false;

@@ -14,6 +14,7 @@ namespace seam {
 
 class Renderer : public Component {
  public:
+  Renderer() : Component(DrawnKind::Renderer) {}
   std::shared_ptr<Mesh> mesh;
   std::vector<std::shared_ptr<Material>> sharedMaterials;
   // Drawn by the front end when set, the component enabled and the object active in the tree.

@@ -32,9 +32,28 @@ enum FrameHooks : uint8_t {
   kFrameHooksUnknown = 0x80,  // not yet looked up: found from the registry when attached
 };
 
+// What a component is to the front end's drawing. The world keeps the running components of
+// each kind in scene order (World::Drawn), so drawing a frame looks at no other component and
+// asks no component its type. A drawn type passes its kind to the constructor.
+enum class DrawnKind : uint8_t {
+  None,
+  Renderer,
+  Particles,
+  Camera,
+  Light,
+  Environment,
+  Canvas,
+  UiRect,
+  Image,
+  Label,
+  Button,
+  Count,
+};
+
 class Component : public Object {
  public:
   Component() = default;
+  explicit Component(DrawnKind kind) : drawnKind_(kind) {}
   ~Component() override = default;
 
   static void* operator new(std::size_t size) { return detail::AllocateComponent(size); }
@@ -51,6 +70,7 @@ class Component : public Object {
   // Enabled, on an object active in the tree, and not destroyed: the state in which the
   // per-frame hooks run.
   bool IsActiveAndEnabled() const { return running_; }
+  DrawnKind DrawnAs() const { return drawnKind_; }
 
   // Starts a routine owned by this component; its first step runs at once. Does nothing (and
   // returns an invalid handle) when the object is not active in the tree.
@@ -102,6 +122,7 @@ class Component : public Object {
   friend std::unique_ptr<T> detail::MakeComponent();
   SceneObject* owner_ = nullptr;
   uint8_t frameHooks_ = kFrameHooksUnknown;
+  DrawnKind drawnKind_ = DrawnKind::None;
   bool enabled_ = true;
   bool created_ = false;
   bool running_ = false;

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace seam {
 
@@ -20,6 +21,14 @@ class LayerSettings {
   const std::string& Name(int layer) const { return names_[static_cast<size_t>(layer)]; }
   void SetName(int layer, std::string name) {
     names_[static_cast<size_t>(layer)] = std::move(name);
+  }
+  // The names the project gives, in layer order (the unnamed layers left out).
+  std::vector<std::string> Named() const {
+    std::vector<std::string> names;
+    for (const std::string& n : names_) {
+      if (!n.empty()) names.push_back(n);
+    }
+    return names;
   }
   std::optional<int> Find(std::string_view name) const {
     for (int i = 0; i < kCount; ++i) {

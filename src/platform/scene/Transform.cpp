@@ -160,7 +160,7 @@ void Transform::SetSiblingIndex(int index) {
   } else {
     move(owner_.GetWorld().roots_, &owner_);
   }
-  owner_.GetWorld().frameListDirty_ = true;
+  owner_.GetWorld().OrderChanged();
 }
 
 void Transform::DetachFromParent() {
@@ -204,7 +204,7 @@ bool Transform::SetParent(Transform* parent, bool keepWorld) {
   }
   dirty_ = false;
   MarkDirty();
-  world.frameListDirty_ = true;
+  world.OrderChanged();
   world.UpdateActivation(owner_);
   return true;
 }

@@ -27,6 +27,7 @@ World::~World() {
   pendingSync_.clear();
   frameList_.clear();
   lateFrameList_.clear();
+  for (auto& list : drawn_) list.clear();
   {
     std::lock_guard<std::mutex> lock(postedMutex_);
     posted_.clear();
@@ -133,7 +134,7 @@ void World::SyncComponent(Component& c) {
   if (!o.activeInTree_) {
     if (c.running_) {
       c.running_ = false;
-      if (c.frameHooks_) frameListDirty_ = true;
+      RunningChanged(c);
       c.OnDisable();
     }
     routines_.StopAll(&c);
@@ -147,7 +148,7 @@ void World::SyncComponent(Component& c) {
   bool want = c.enabled_ && o.activeInTree_ && !o.destroyed_;
   if (want && !c.running_) {
     c.running_ = true;
-    if (c.frameHooks_) frameListDirty_ = true;
+    RunningChanged(c);
     if (!c.firstRunDone_ && !c.firstRunQueued_) {
       c.firstRunQueued_ = true;
       firstRuns_.push_back(Ref<Component>(c));
@@ -155,7 +156,7 @@ void World::SyncComponent(Component& c) {
     c.OnEnable();
   } else if (!want && c.running_) {
     c.running_ = false;
-    if (c.frameHooks_) frameListDirty_ = true;
+    RunningChanged(c);
     c.OnDisable();
   }
   if (!o.activeInTree_) routines_.StopAll(&c);
@@ -202,7 +203,7 @@ void World::DestroyComponentInternal(Component& c) {
   c.destroyed_ = true;
   if (c.running_) {
     c.running_ = false;
-    if (c.frameHooks_) frameListDirty_ = true;
+    RunningChanged(c);
     c.OnDisable();
   }
   if (c.created_) c.OnDestroy();
@@ -297,7 +298,7 @@ void World::DoLoadScene(int index) {
       Component& c = *o.components_[i];
       if (c.running_ && !c.destroyed_) {
         c.running_ = false;
-        if (c.frameHooks_) frameListDirty_ = true;
+        RunningChanged(c);
         c.OnDisable();
       }
     }
@@ -345,6 +346,21 @@ void World::RebuildFrameList() {
     }
     return false;
   });
+}
+
+const std::vector<Component*>& World::Drawn(DrawnKind kind) {
+  if (drawnDirty_) {
+    drawnDirty_ = false;
+    for (auto& list : drawn_) list.clear();
+    VisitActiveTree([this](const SceneObject& o) {
+      for (const auto& c : o.components_) {
+        if (c->running_ && c->drawnKind_ != DrawnKind::None)
+          drawn_[static_cast<size_t>(c->drawnKind_)].push_back(c.get());
+      }
+      return false;
+    });
+  }
+  return drawn_[static_cast<size_t>(kind)];
 }
 
 size_t World::FrameHookCount(FrameHooks hook) {

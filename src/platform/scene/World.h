@@ -6,6 +6,7 @@
 //  6. routines waiting for the next frame or seconds, then due delayed calls; 7. OnLateFrame;
 //  8. the destroy flush; 9. render systems; 10. routines waiting for the end of the frame.
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -149,6 +150,10 @@ class World {
     return nullptr;
   }
   size_t ObjectCount() const { return objects_.size(); }
+  // The running components drawn as `kind`, in scene order, for the front end's drawing: kept
+  // as the frame lists are, rebuilt on first use after one starts or stops running or the
+  // tree's order changes, so a frame that changes nothing finds them without a walk.
+  const std::vector<Component*>& Drawn(DrawnKind kind);
   // How many components the frame would call the hook on now (kOnFrameHook or
   // kOnLateFrameHook): the running components whose type overrides it.
   size_t FrameHookCount(FrameHooks hook);
@@ -259,6 +264,16 @@ class World {
   void RunPendingFirstRuns();
   void RunPosted();
   void RebuildFrameList();
+  // A component started or stopped running; the lists that hold its kind are built again.
+  void RunningChanged(const Component& c) {
+    if (c.frameHooks_) frameListDirty_ = true;
+    if (c.drawnKind_ != DrawnKind::None) drawnDirty_ = true;
+  }
+  // Objects moved in the tree: every list in scene order is built again.
+  void OrderChanged() {
+    frameListDirty_ = true;
+    drawnDirty_ = true;
+  }
   void FireDelayedCalls();
   void FlushDestroyed();
   void AddDelayedCall(Component& c, std::string_view method, float seconds);
@@ -280,6 +295,8 @@ class World {
   std::vector<Component*> frameList_;
   std::vector<Component*> lateFrameList_;
   bool frameListDirty_ = true;
+  std::array<std::vector<Component*>, static_cast<size_t>(DrawnKind::Count)> drawn_;
+  bool drawnDirty_ = true;
   bool hasDestroyed_ = false;
   std::vector<Ref<Component>> firstRuns_;
   std::vector<Ref<Component>> firstRunsSpare_;  // an empty buffer RunPendingFirstRuns reuses

@@ -9,6 +9,7 @@ namespace seam {
 
 class Button : public Component {
  public:
+  Button() : Component(DrawnKind::Button) {}
   SceneEvent<> onClick;
   bool interactable = true;
 

@@ -17,6 +17,7 @@ class InputField;
 
 class Canvas : public Component {
  public:
+  Canvas() : Component(DrawnKind::Canvas) {}
   float referenceWidth = 1080;
   float referenceHeight = 1920;
   // Canvases draw in ascending order; a higher one is on top (and hit first).

@@ -11,6 +11,7 @@ namespace seam {
 
 class Image : public Component {
  public:
+  Image() : Component(DrawnKind::Image) {}
   Rgba color = Rgba::White();
   // The sprite's name in the content's sprite set; empty draws a plain rectangle.
   std::string sprite;

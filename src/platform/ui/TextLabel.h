@@ -18,6 +18,7 @@ SEAM_ENUM(TextAlignment, {"Left", TextAlignment::Left}, {"Center", TextAlignment
 
 class TextLabel : public Component {
  public:
+  TextLabel() : Component(DrawnKind::Label) {}
   std::string text;
   float fontSize = 36;
   Rgba color = Rgba::White();

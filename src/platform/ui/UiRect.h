@@ -20,6 +20,7 @@ struct CanvasRect {
 
 class UiRect : public Component {
  public:
+  UiRect() : Component(DrawnKind::UiRect) {}
   // Where in the parent rectangle the element hangs, 0..1 on each axis (0, 0 = bottom left).
   float anchorX = 0.5f, anchorY = 0.5f;
   // Which point of the element sits at the anchor (plus the offset), 0..1 of its own size.
