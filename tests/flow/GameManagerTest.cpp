@@ -304,7 +304,9 @@ TEST_F(GameManagerTest, HapticFeedbackPulsesTheDeviceOnlyWhileTheVibrationSwitch
     pulses.clear();
     knock.Invoke();
     EXPECT_EQ(pulses.size(), c.pulses ? 1u : 0u) << c.state;
-    if (!pulses.empty()) EXPECT_GT(pulses[0], 0) << c.state;
+    if (!pulses.empty()) {
+      EXPECT_GT(pulses[0], 0) << c.state;
+    }
   }
   Haptics::SetSink(nullptr);
 }
