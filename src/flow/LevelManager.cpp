@@ -5,6 +5,7 @@
 
 #include "movement/Player.h"
 #include "platform/scene/World.h"
+#include "platform/store/WorldStore.h"
 
 namespace seam {
 
@@ -21,7 +22,7 @@ void RegisterLevelManager(TypeRegistry& types) {
 
 void LevelManager::OnCreate() {
   if (!ClaimInstance(*this)) return;
-  levelInfo = std::make_unique<LevelInfo>(GetWorld().Store());
+  levelInfo = std::make_unique<LevelInfo>(StoreOf(GetWorld()));
   BuildLevel();
 }
 

@@ -24,6 +24,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/scene/World.h"
 #include "platform/store/MemoryStore.h"
+#include "platform/store/WorldStore.h"
 #include "platform/ui/TextLabel.h"
 
 namespace seam {
@@ -44,7 +45,7 @@ Rgba Hex(unsigned rgb) {
 class LevelPlayTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    world.SetStore(store);
+    SetStore(world, store);
     world.GetSystem<Input>().SetSource(script);
     world.GetSystem<ContentLibrary>().SetFiles(
         std::make_shared<DiskContentFiles>(SEAM_TEST_FIXTURES_DIR "/flow"));
