@@ -26,6 +26,7 @@
 #include "platform/store/MemoryStore.h"
 #include "platform/store/WorldStore.h"
 #include "platform/ui/TextLabel.h"
+#include "support/TestWorld.h"
 
 namespace seam {
 namespace {
@@ -57,9 +58,7 @@ class LevelPlayTest : public ::testing::Test {
     levelScene = static_cast<int>(it - scenes.begin());
   }
 
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) world.Step(kFrame);
-  }
+  void Frames(int n) { test::Frames(world, n, kFrame); }
 
   // The object at a '/'-separated path of child names below `from`.
   static SceneObject& At(SceneObject& from, const std::string& path) {

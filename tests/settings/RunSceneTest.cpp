@@ -22,6 +22,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "settings/AudioSwitch.h"
+#include "support/TestWorld.h"
 
 namespace seam::test {
 namespace {
@@ -38,11 +39,7 @@ struct Launch {
     Project::Load(world, "project.json").Apply(world);
     world.LoadSceneNow(0);
   }
-  SceneObject& Find(const char* name) {
-    SceneObject* o = world.FindObject(name);
-    if (!o) throw std::runtime_error(std::string("the run scene has no object ") + name);
-    return *o;
-  }
+  SceneObject& Find(const char* name) { return test::FindActive(world, name); }
   // A mark of a switch, found under the switch as it may be hidden.
   SceneObject& Mark(const char* switchName, const char* name) {
     Transform* t = Find(switchName).GetTransform().Find(name);
