@@ -300,9 +300,9 @@ TEST_F(GameManagerTest, HapticFeedbackPulsesTheDeviceOnlyWhileTheVibrationSwitch
   } cases[] = {{"never written", -1, true}, {"on", 1, true}, {"off", 0, false}, {"odd", 7, false}};
   for (const auto& c : cases) {
     if (c.stored < 0)
-      world.Store().DeleteKey("VibrationVolume");
+      StoreOf(world).DeleteKey("VibrationVolume");
     else
-      world.Store().SetInt("VibrationVolume", c.stored);
+      StoreOf(world).SetInt("VibrationVolume", c.stored);
     pulses.clear();
     knock.Invoke();
     EXPECT_EQ(pulses.size(), c.pulses ? 1u : 0u) << c.state;
