@@ -38,8 +38,9 @@ asan: deps
 bench: build-release
 	@tools/run-bench
 
+# Every C++ file of the tree, the same ones tools/check-format checks.
 format:
-	@git ls-files '*.h' '*.cpp' | xargs clang-format -i
+	@tools/check-format --list | xargs -d '\n' clang-format -i
 
 # The browser build: build/web/ holds the page (index.html, seamline.js, .wasm, .data). Needs
 # emscripten and the wasm libraries (tools/install-web-deps, tools/build-wasm-deps). Its compiler

@@ -13,6 +13,7 @@
 #include "platform/data/ContentLibrary.h"
 #include "platform/data/Project.h"
 #include "platform/scene/World.h"
+#include "support/TestWorld.h"
 
 namespace seam {
 
@@ -31,22 +32,7 @@ class FixtureProjectTest : public ::testing::Test {
   // Systems the project's scenes expect before they load (an ad network), from the folder.
   virtual void BeforeProject(const std::string& /*root*/) {}
 
-  SceneObject& Find(const std::string& path) {
-    const size_t slash = path.find('/');
-    SceneObject* root = nullptr;
-    for (SceneObject* r : world.Roots()) {
-      if (r->Name() == path.substr(0, slash)) root = r;
-    }
-    if (!root) throw std::runtime_error("no root " + path);
-    Transform* t = &root->GetTransform();
-    for (size_t from = slash; from != std::string::npos && t;) {
-      const size_t next = path.find('/', from + 1);
-      t = t->Find(path.substr(from + 1, next == std::string::npos ? next : next - from - 1));
-      from = next;
-    }
-    if (!t) throw std::runtime_error("no object " + path);
-    return t->Owner();
-  }
+  SceneObject& Find(const std::string& path) { return test::Find(world, path); }
   // Steps frames until `done` holds, and fails the test if it does not within `seconds`.
   template <class Done>
   void StepUntil(Done done, float seconds) {

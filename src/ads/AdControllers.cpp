@@ -7,6 +7,7 @@
 #include "platform/core/TextEscape.h"
 #include "platform/scene/Registry.h"
 #include "platform/scene/World.h"
+#include "platform/store/WorldStore.h"
 
 namespace seam {
 
@@ -116,7 +117,7 @@ void RewardedController::OnAdEnded(bool failedToShow) {
 
 bool RewardedController::GiveReward() {
   try {
-    GetWorld().Store().SetInt(dataName, dataValue);
+    StoreOf(GetWorld()).SetInt(dataName, dataValue);
   } catch (const std::exception& e) {
     Log::Write("Rewarded ad: the reward could not be saved under the key \"" +
                EscapeText(dataName) + "\", so it is not paid: " + e.what());

@@ -12,6 +12,7 @@
 #include "platform/data/Project.h"
 #include "platform/store/MemoryStore.h"
 #include "platform/store/SqliteStore.h"
+#include "platform/store/WorldStore.h"
 
 namespace seam {
 
@@ -43,10 +44,10 @@ bool OpenProject(World& world, const WindowRun& run, bool memoryStore, std::stri
       run.contentDir.empty() ? DiskContentFiles::DefaultRoot() : fs::path(run.contentDir);
   try {
     if (memoryStore)
-      world.SetStore(std::make_shared<MemoryStore>());
+      SetStore(world, std::make_shared<MemoryStore>());
     else
-      world.SetStore(run.storePath.empty() ? std::make_shared<SqliteStore>()
-                                           : std::make_shared<SqliteStore>(run.storePath));
+      SetStore(world, run.storePath.empty() ? std::make_shared<SqliteStore>()
+                                            : std::make_shared<SqliteStore>(run.storePath));
   } catch (const StoreError& e) {
     error = e.what();
     return false;

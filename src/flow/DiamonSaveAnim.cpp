@@ -5,6 +5,7 @@
 #include "flow/LevelInfo.h"
 #include "platform/scene/Registry.h"
 #include "platform/scene/World.h"
+#include "platform/store/WorldStore.h"
 
 namespace seam {
 
@@ -21,7 +22,7 @@ void DiamonSaveAnim::InvokeOnDone() {
   if (advanced_ || (ui && advancedScene.Get() == ui)) return;
   advanced_ = true;
   if (ui) advancedScene = Ref<UIManager>(ui);
-  LevelInfo levelInfo(GetWorld().Store());
+  LevelInfo levelInfo(StoreOf(GetWorld()));
   levelInfo.activeLevelId(SaturateToInt(std::int64_t{levelInfo.activeLevelId()} + 1));
   if (ui && ui->sceneControl) ui->sceneControl->RestartGame();
 }

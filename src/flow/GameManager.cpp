@@ -4,6 +4,7 @@
 #include "platform/core/Haptics.h"
 #include "platform/scene/Registry.h"
 #include "platform/scene/World.h"
+#include "platform/store/WorldStore.h"
 
 namespace seam {
 
@@ -30,7 +31,7 @@ void GameManager::OnFirstRun() {
 
 void GameManager::HapticFeedback() {
   constexpr int kPulseMs = 40;
-  if (GetWorld().Store().GetInt("VibrationVolume", 1) == 1) Haptics::Pulse(kPulseMs);
+  if (StoreOf(GetWorld()).GetInt("VibrationVolume", 1) == 1) Haptics::Pulse(kPulseMs);
 }
 
 void GameManager::InvokeLoadScene() {

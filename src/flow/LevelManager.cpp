@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/scene/World.h"
+#include "platform/store/WorldStore.h"
 
 namespace seam {
 
@@ -20,7 +21,7 @@ void RegisterLevelManager(TypeRegistry& types) {
 
 void LevelManager::OnCreate() {
   if (!ClaimInstance(*this)) return;
-  levelInfo = std::make_unique<LevelInfo>(GetWorld().Store());
+  levelInfo = std::make_unique<LevelInfo>(StoreOf(GetWorld()));
   BuildLevel();
 }
 

@@ -6,6 +6,7 @@
 #include "flow/LevelInfo.h"
 #include "platform/scene/Registry.h"
 #include "platform/scene/World.h"
+#include "platform/store/WorldStore.h"
 #include "rewards/CoinController.h"
 
 namespace seam {
@@ -41,7 +42,7 @@ void LevelProgress::OnStartGame() {
 }
 
 void LevelProgress::OnEnable() {
-  const LevelInfo levelInfo(GetWorld().Store());
+  const LevelInfo levelInfo(StoreOf(GetWorld()));
   const int number = SaturateToInt(std::int64_t{levelInfo.activeLevelId()} + 1);
   if (levelText) levelText->SetText("Level " + std::to_string(number));
 }

@@ -5,6 +5,7 @@
 
 #include "platform/scene/Registry.h"
 #include "platform/scene/World.h"
+#include "platform/store/WorldStore.h"
 #include "rewards/CoinController.h"
 
 namespace seam {
@@ -27,7 +28,7 @@ void SceneControl::RestartGame() {
 }
 
 void SceneControl::NextLevel() {
-  KeyValueStore& store = GetWorld().Store();
+  KeyValueStore& store = StoreOf(GetWorld());
   store.SetInt(kFakeLevelKey, SaturateToInt(std::int64_t{store.GetInt(kFakeLevelKey)} + 1));
   if (GetWorld().SceneCount() == currentLevel() + 1) {
     GetWorld().LoadScene(firstLevel);
@@ -41,7 +42,7 @@ void SceneControl::VisibleThisWhenLastScene(SceneObject& visible) {
 }
 
 void SceneControl::OnFirstRun() {
-  KeyValueStore& store = GetWorld().Store();
+  KeyValueStore& store = StoreOf(GetWorld());
   if (!store.HasKey(kFakeLevelKey)) store.SetInt(kFakeLevelKey, 1);
   const std::string caption = "Level " + std::to_string(store.GetInt(kFakeLevelKey));
   for (const Ref<TextLabel>& label : levelText) {

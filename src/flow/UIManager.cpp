@@ -2,6 +2,7 @@
 
 #include "platform/scene/Registry.h"
 #include "platform/scene/World.h"
+#include "platform/store/WorldStore.h"
 
 namespace seam {
 
@@ -26,7 +27,7 @@ void RegisterUIManager(TypeRegistry& types) {
 
 void UIManager::OnCreate() {
   if (!ClaimInstance(*this)) return;
-  coinController.UseStore(GetWorld().Store());
+  coinController.UseStore(StoreOf(GetWorld()));
 }
 
 void UIManager::OnFirstRun() {

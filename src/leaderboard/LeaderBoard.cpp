@@ -8,6 +8,7 @@
 #include "platform/core/Log.h"
 #include "platform/scene/Registry.h"
 #include "platform/scene/World.h"
+#include "platform/store/WorldStore.h"
 
 namespace seam {
 
@@ -53,7 +54,7 @@ void LeaderBoard::Show(const std::vector<int>& scores, bool withAnim) {
 // never mistaken for a missing one.
 void LeaderBoard::ReportStoredValues() {
   if (reported_) return;
-  const KeyValueStore& store = GetWorld().Store();
+  const KeyValueStore& store = StoreOf(GetWorld());
   std::string problems;
   auto note = [&](const char* key, const char* what, const std::string& shown) {
     problems += std::string(problems.empty() ? "" : "; ") + "\"" + key + "\" " + what +

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <climits>
 
+#include "platform/store/WorldStore.h"
+
 namespace seam {
 
 int SaturateStars(long long value) {
@@ -22,23 +24,23 @@ StarCounter::StarCounter(World& world, int add) : world_(world) {
 }
 
 int StarCounter::starValue() const {
-  return world_.Store().GetInt(dataName);
+  return StoreOf(world_).GetInt(dataName);
 }
 
 void StarCounter::starValue(int value) {
-  world_.Store().SetInt(dataName, value);
+  StoreOf(world_).SetInt(dataName, value);
 }
 
 int StarCounter::arrangement() const {
-  return world_.Store().GetInt(dataNameArrangement);
+  return StoreOf(world_).GetInt(dataNameArrangement);
 }
 
 void StarCounter::arrangement(int value) {
-  world_.Store().SetInt(dataNameArrangement, value);
+  StoreOf(world_).SetInt(dataNameArrangement, value);
 }
 
 void StarCounter::CreateRandomArrangement() {
-  if (world_.Store().HasKey(dataNameArrangement)) return;
+  if (StoreOf(world_).HasKey(dataNameArrangement)) return;
   arrangement(world_.GetRandom().Range(9500, 10000));
 }
 

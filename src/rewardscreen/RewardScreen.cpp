@@ -6,6 +6,7 @@
 #include "leaderboard/StarCounter.h"
 #include "platform/scene/Registry.h"
 #include "platform/scene/World.h"
+#include "platform/store/WorldStore.h"
 #include "rewards/CoinController.h"
 #include "rewardscreen/BarScaleAds.h"
 #include "rewardscreen/Pointer.h"
@@ -68,7 +69,7 @@ void Bank(World& world, int diamonds, int stars, bool throughInterface) {
     return;
   }
   CoinController wallet;
-  wallet.UseStore(world.Store());
+  wallet.UseStore(StoreOf(world));
   wallet.currentCoint = diamonds;
   wallet.SaveCoin();
   StarCounter(world, stars);

@@ -2,6 +2,7 @@
 
 #include "platform/scene/Registry.h"
 #include "platform/scene/World.h"
+#include "platform/store/WorldStore.h"
 
 namespace seam {
 
@@ -16,7 +17,7 @@ void RegisterAudioController(TypeRegistry& types) {
 }
 
 void AudioController::OnFirstRun() {
-  if (audioData.audio(GetWorld().Store()) == "parkour") {
+  if (audioData.audio(StoreOf(GetWorld())) == "parkour") {
     StartParkourMusic();
   } else {
     StartRelaxMusic();
@@ -24,12 +25,12 @@ void AudioController::OnFirstRun() {
 }
 
 void AudioController::StartParkourMusic() {
-  audioData.audio(GetWorld().Store(), "parkour");
+  audioData.audio(StoreOf(GetWorld()), "parkour");
   PlayFromStart(parkourMusic);
 }
 
 void AudioController::StartRelaxMusic() {
-  audioData.audio(GetWorld().Store(), "relax");
+  audioData.audio(StoreOf(GetWorld()), "relax");
   PlayFromStart(relaxMusic);
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/scene/Registry.h"
 #include "platform/scene/World.h"
+#include "platform/store/WorldStore.h"
 
 namespace seam {
 
@@ -19,7 +20,7 @@ void RegisterSwitch(TypeRegistry& types) {
 
 void Switch::OnFirstRun() {
   if (Button* b = button.Get()) clickListener_ = b->onClick.AddListener([this] { Click(); });
-  KeyValueStore& store = GetWorld().Store();
+  KeyValueStore& store = StoreOf(GetWorld());
   if (!store.HasKey(dataName())) store.SetInt(dataName(), 1);
   if (isOpen()) {
     OpenSound();
@@ -29,7 +30,7 @@ void Switch::OnFirstRun() {
 }
 
 bool Switch::isOpen() const {
-  return GetWorld().Store().GetInt(dataName()) == 1;
+  return StoreOf(GetWorld()).GetInt(dataName()) == 1;
 }
 
 void Switch::Click() {
@@ -41,7 +42,7 @@ void Switch::Click() {
 }
 
 void Switch::OpenSound() {
-  GetWorld().Store().SetInt(dataName(), 1);
+  StoreOf(GetWorld()).SetInt(dataName(), 1);
   on->SetActive(true);
   off->SetActive(false);
   background->SetColor(openColor);
@@ -49,7 +50,7 @@ void Switch::OpenSound() {
 }
 
 void Switch::CloseSound() {
-  GetWorld().Store().SetInt(dataName(), 0);
+  StoreOf(GetWorld()).SetInt(dataName(), 0);
   on->SetActive(false);
   off->SetActive(true);
   background->SetColor(Rgba(1, 1, 1, 1));

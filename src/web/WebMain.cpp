@@ -23,6 +23,7 @@
 #include "platform/core/Log.h"
 #include "platform/data/SceneDataError.h"
 #include "platform/input/ScriptedInput.h"
+#include "platform/store/WorldStore.h"
 #include "web/WebAudio.h"
 #include "web/WebFont.h"
 #include "web/WebStore.h"
@@ -187,7 +188,7 @@ EMSCRIPTEN_KEEPALIVE double seam_frame_cpu_ms() {
   return game && game->frames ? game->cpuMsTotal / static_cast<double>(game->frames) : 0;
 }
 EMSCRIPTEN_KEEPALIVE int seam_stored_int(const char* key) {
-  return game ? game->world.Store().GetInt(key) : 0;
+  return game ? StoreOf(game->world).GetInt(key) : 0;
 }
 }
 

@@ -10,6 +10,7 @@
 #include "platform/ads/SimulatedAdNetwork.h"
 #include "platform/core/Log.h"
 #include "platform/store/MemoryStore.h"
+#include "platform/store/WorldStore.h"
 
 namespace seam {
 namespace {
@@ -178,8 +179,8 @@ TEST(RewardedControllerTest, RewardIsStoredUnderTheEmptyKeyAndHandedOverOnce) {
   r.ad->Close();
   r.world.Step(kFrame);
   EXPECT_TRUE(r.facade.rewarded->canTakeReward);
-  EXPECT_EQ(r.world.Store().GetInt(""), 1);
-  EXPECT_TRUE(r.world.Store().HasKey(""));
+  EXPECT_EQ(StoreOf(r.world).GetInt(""), 1);
+  EXPECT_TRUE(StoreOf(r.world).HasKey(""));
   EXPECT_EQ(r.facade.rewarded->dataName, "null");
   EXPECT_EQ(r.facade.rewarded->dataValue, 0);
   EXPECT_EQ(r.results, Outcomes{Outcome::Rewarded});
@@ -205,7 +206,7 @@ TEST(RewardedControllerTest, WithoutAReadyAdTheRequestStaysPendingAndNothingIsPa
   EXPECT_FALSE(d.facade.rewarded->canTakeReward);
   EXPECT_EQ(d.facade.rewarded->dataName, "");
   EXPECT_EQ(d.facade.rewarded->dataValue, 1);
-  EXPECT_FALSE(d.world.Store().HasKey(""));
+  EXPECT_FALSE(StoreOf(d.world).HasKey(""));
 }
 
 TEST(RewardedControllerTest, RewardOfAnEarlierAdPaysNothingForTheLaterRequest) {
@@ -255,7 +256,7 @@ class RefusingStore : public KeyValueStore {
 TEST(RewardedControllerTest, AFailedStoreWriteIsReportedAndTheRewardIsNotCountedAsPaid) {
   RewardCase r;
   auto store = std::make_shared<RefusingStore>();
-  r.world.SetStore(store);
+  SetStore(r.world, store);
   r.Ask();
   Log::Capture log;
   r.ad->Reward();

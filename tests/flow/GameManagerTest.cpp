@@ -9,6 +9,7 @@
 #include "platform/core/Haptics.h"
 #include "platform/scene/Registry.h"
 #include "platform/scene/World.h"
+#include "platform/store/WorldStore.h"
 #include "platform/ui/TextLabel.h"
 
 namespace seam {
@@ -43,8 +44,9 @@ class GameManagerTest : public ::testing::Test {
     Listen(game->gameEvents, "g");
     if (ui) {
       Listen(ui->events.game, "ui");
-      connections.push_back(ui->events.game.endEvents.defaultEnd.AddListener(
-          [this] { journal.push_back("banked " + std::to_string(world.Store().GetInt("Coin"))); }));
+      connections.push_back(ui->events.game.endEvents.defaultEnd.AddListener([this] {
+        journal.push_back("banked " + std::to_string(StoreOf(world).GetInt("Coin")));
+      }));
     }
   }
   void Listen(GameEvents& events, const std::string& side) {
@@ -74,7 +76,7 @@ class GameManagerTest : public ::testing::Test {
 
 TEST_F(GameManagerTest, FirstRunRaisesLoadSceneOnBothSidesAndStartsTheWallet) {
   Build(true, 3);
-  world.Store().SetInt("Coin", 25);
+  StoreOf(world).SetInt("Coin", 25);
   world.LoadSceneNow(0);
   world.LoadScene(2);
   world.Step(kFrame);  // the queued load runs, then the new scene's first runs
@@ -137,7 +139,7 @@ TEST_F(GameManagerTest, LoseRaisesTheInterfaceSideOneSecondLater) {
   EXPECT_EQ(journal, (Journal{"g.defaultEnd", "g.lose"}));
   Advance(0.95);
   EXPECT_EQ(journal.size(), 2u);
-  EXPECT_EQ(world.Store().GetInt("Coin"), 0);
+  EXPECT_EQ(StoreOf(world).GetInt("Coin"), 0);
   Advance(0.1);
   EXPECT_EQ(journal, (Journal{"g.defaultEnd", "g.lose", "ui.defaultEnd", "banked 7", "ui.lose"}));
 }
@@ -196,7 +198,7 @@ TEST_F(GameManagerTest, WithoutAnInterfaceManagerOnlyTheGameSideIsRaisedAndNothi
   Advance(1.5);
   EXPECT_EQ(journal,
             (Journal{"g.load", "g.start", "g.defaultEnd", "g.win", "g.defaultEnd", "g.lose"}));
-  EXPECT_FALSE(world.Store().HasKey("Coin"));
+  EXPECT_FALSE(StoreOf(world).HasKey("Coin"));
 }
 
 TEST_F(GameManagerTest, ALaterManagerRemovesOnlyItselfAndEachSceneRegistersItsOwn) {
@@ -222,7 +224,7 @@ TEST_F(GameManagerTest, ALaterManagerRemovesOnlyItselfAndEachSceneRegistersItsOw
 TEST_F(GameManagerTest, InterfaceSaveCoinBanksRefreshesTotalsAndCountsFromOldToNew) {
   Build();
   Load();
-  world.Store().SetInt("Coin", 10);
+  StoreOf(world).SetInt("Coin", 10);
   SceneObject& counterObject = world.CreateObject("counter");
   TextLabel& shown = counterObject.AddComponent<TextLabel>();
   CountingAnim& counter = counterObject.AddComponent<TotalDimaondAnim>();
@@ -236,7 +238,7 @@ TEST_F(GameManagerTest, InterfaceSaveCoinBanksRefreshesTotalsAndCountsFromOldToN
   ui->MultiCoin(4);
   EXPECT_EQ(current->Text(), "20");
   ui->SaveCoin();
-  EXPECT_EQ(world.Store().GetInt("Coin"), 30);
+  EXPECT_EQ(StoreOf(world).GetInt("Coin"), 30);
   EXPECT_EQ(total->Text(), "30");
   EXPECT_EQ(counter.startValue, 10);
   EXPECT_EQ(counter.endValue, 30);
@@ -248,19 +250,19 @@ TEST_F(GameManagerTest, InterfaceSaveCoinBanksRefreshesTotalsAndCountsFromOldToN
   ui->totalDiamond = nullptr;  // a scene without a total counter banks without a count
   ui->AddCoin(1);
   ui->SaveCoin();
-  EXPECT_EQ(world.Store().GetInt("Coin"), 31);
+  EXPECT_EQ(StoreOf(world).GetInt("Coin"), 31);
 }
 
 TEST_F(GameManagerTest, InterfaceSpendAndWriteTotalGoThroughTheWallet) {
   Build();
   Load();
   world.Step(kFrame);
-  world.Store().SetInt("Coin", 9);
+  StoreOf(world).SetInt("Coin", 9);
   ui->WriteTotalCoint();
   EXPECT_EQ(total->Text(), "9");
   EXPECT_FALSE(ui->SpendCoin(9));
   EXPECT_TRUE(ui->SpendCoin(4));
-  EXPECT_EQ(world.Store().GetInt("Coin"), 5);
+  EXPECT_EQ(StoreOf(world).GetInt("Coin"), 5);
   EXPECT_EQ(total->Text(), "5");
 }
 
@@ -298,9 +300,9 @@ TEST_F(GameManagerTest, HapticFeedbackPulsesTheDeviceOnlyWhileTheVibrationSwitch
   } cases[] = {{"never written", -1, true}, {"on", 1, true}, {"off", 0, false}, {"odd", 7, false}};
   for (const auto& c : cases) {
     if (c.stored < 0)
-      world.Store().DeleteKey("VibrationVolume");
+      StoreOf(world).DeleteKey("VibrationVolume");
     else
-      world.Store().SetInt("VibrationVolume", c.stored);
+      StoreOf(world).SetInt("VibrationVolume", c.stored);
     pulses.clear();
     knock.Invoke();
     EXPECT_EQ(pulses.size(), c.pulses ? 1u : 0u) << c.state;

@@ -11,6 +11,7 @@
 #include "flow/LevelManager.h"
 #include "movement/Player.h"
 #include "platform/scene/World.h"
+#include "platform/store/WorldStore.h"
 #include "platform/ui/TextLabel.h"
 
 namespace seam {
@@ -83,7 +84,7 @@ class LevelManagerTest : public ::testing::Test {
     world.LoadSceneNow(0);
     world.Step(kFrame);
   }
-  int Stored() { return world.Store().GetInt("ActiveLevelDataxaa"); }
+  int Stored() { return StoreOf(world).GetInt("ActiveLevelDataxaa"); }
   std::string BuiltLevel() const { return manager->CurrentLevel()->Owner().Name(); }
   std::string Caption() const { return manager->CurrentLevel()->levelProgress->levelText->Text(); }
 
@@ -101,8 +102,8 @@ TEST_F(LevelManagerTest, StoredIndexChoosesTheLevelAndOutOfRangeIndicesStartAgai
   };
   for (Case c : {Case{false, 0, 0}, Case{true, 1, 1}, Case{true, 4, 4}, Case{true, 5, 0},
                  Case{true, 1000, 0}, Case{true, -3, 0}}) {
-    world.Store().DeleteKey("ActiveLevelDataxaa");
-    if (c.present) world.Store().SetInt("ActiveLevelDataxaa", c.stored);
+    StoreOf(world).DeleteKey("ActiveLevelDataxaa");
+    if (c.present) StoreOf(world).SetInt("ActiveLevelDataxaa", c.stored);
     Build(5);
     Load();
     EXPECT_EQ(BuiltLevel(), "level" + std::to_string(c.expectedIndex)) << c.stored;
@@ -113,7 +114,7 @@ TEST_F(LevelManagerTest, StoredIndexChoosesTheLevelAndOutOfRangeIndicesStartAgai
 }
 
 TEST_F(LevelManagerTest, TheFirstDressOfTheCategoryIsBuiltUnderTheParentAndWornByTheRunner) {
-  world.Store().SetInt("ActiveLevelDataxaa", 1);  // a streeth level
+  StoreOf(world).SetInt("ActiveLevelDataxaa", 1);  // a streeth level
   Build(2, {{"gown", DressCategory::prencess},
             {"jeans", DressCategory::streeth},
             {"shorts", DressCategory::streeth}});

@@ -24,7 +24,9 @@
 #include "platform/render/Renderer.h"
 #include "platform/scene/World.h"
 #include "platform/store/MemoryStore.h"
+#include "platform/store/WorldStore.h"
 #include "platform/ui/TextLabel.h"
+#include "support/TestWorld.h"
 
 namespace seam {
 namespace {
@@ -44,7 +46,7 @@ Rgba Hex(unsigned rgb) {
 class LevelPlayTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    world.SetStore(store);
+    SetStore(world, store);
     world.GetSystem<Input>().SetSource(script);
     world.GetSystem<ContentLibrary>().SetFiles(
         std::make_shared<DiskContentFiles>(SEAM_TEST_FIXTURES_DIR "/flow"));
@@ -56,9 +58,7 @@ class LevelPlayTest : public ::testing::Test {
     levelScene = static_cast<int>(it - scenes.begin());
   }
 
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) world.Step(kFrame);
-  }
+  void Frames(int n) { test::Frames(world, n, kFrame); }
 
   // The object at a '/'-separated path of child names below `from`.
   static SceneObject& At(SceneObject& from, const std::string& path) {

@@ -10,6 +10,7 @@
 #include "flow/SceneControl.h"
 #include "flow/UIManager.h"
 #include "platform/scene/World.h"
+#include "platform/store/WorldStore.h"
 #include "platform/ui/TextLabel.h"
 
 namespace seam {
@@ -45,13 +46,13 @@ class SceneControlTest : public ::testing::Test {
 
 TEST_F(SceneControlTest, FreshInstallStoresOneAndLabelsShowIt) {
   Open(0);
-  EXPECT_EQ(world.Store().GetInt("FakeLevelId"), 1);
+  EXPECT_EQ(StoreOf(world).GetInt("FakeLevelId"), 1);
   EXPECT_EQ(labels[0]->Text(), "Level 1");
   EXPECT_EQ(labels[1]->Text(), "Level 1");
 
-  world.Store().SetInt("FakeLevelId", 17);
+  StoreOf(world).SetInt("FakeLevelId", 17);
   Open(0);
-  EXPECT_EQ(world.Store().GetInt("FakeLevelId"), 17);  // a present key is left alone
+  EXPECT_EQ(StoreOf(world).GetInt("FakeLevelId"), 17);  // a present key is left alone
   EXPECT_EQ(labels[0]->Text(), "Level 17");
 }
 
@@ -62,9 +63,9 @@ TEST_F(SceneControlTest, NextLevelRaisesTheNumberAndStepsThroughTheBuildList) {
   // The last scene is followed by firstLevel, every other one by the next index.
   for (Case c : {Case{0, 1}, Case{1, 2}, Case{2, 1}}) {
     Open(c.from);
-    const int before = world.Store().GetInt("FakeLevelId");
+    const int before = StoreOf(world).GetInt("FakeLevelId");
     control->NextLevel();
-    EXPECT_EQ(world.Store().GetInt("FakeLevelId"), before + 1);
+    EXPECT_EQ(StoreOf(world).GetInt("FakeLevelId"), before + 1);
     world.Step(kFrame);
     EXPECT_EQ(world.ActiveSceneIndex(), c.expectedScene) << "from " << c.from;
     EXPECT_EQ(labels[0]->Text(), "Level " + std::to_string(before + 1));
@@ -73,12 +74,12 @@ TEST_F(SceneControlTest, NextLevelRaisesTheNumberAndStepsThroughTheBuildList) {
 
 TEST_F(SceneControlTest, NextLevelCountsAnAbsentKeyAsZeroAndStopsAtTheIntLimit) {
   Open(0);
-  world.Store().DeleteKey("FakeLevelId");
+  StoreOf(world).DeleteKey("FakeLevelId");
   control->NextLevel();
-  EXPECT_EQ(world.Store().GetInt("FakeLevelId"), 1);
-  world.Store().SetInt("FakeLevelId", INT_MAX);
+  EXPECT_EQ(StoreOf(world).GetInt("FakeLevelId"), 1);
+  StoreOf(world).SetInt("FakeLevelId", INT_MAX);
   control->NextLevel();
-  EXPECT_EQ(world.Store().GetInt("FakeLevelId"), INT_MAX);
+  EXPECT_EQ(StoreOf(world).GetInt("FakeLevelId"), INT_MAX);
 }
 
 TEST_F(SceneControlTest, RestartReloadsTheActiveScene) {
@@ -150,7 +151,7 @@ TEST_F(LevelProgressTest, CaptionNamesTheStoredIndexPlusOneAndShowsAtTheStart) {
   };
   for (Case c : {Case{false, 0, "Level 1"}, Case{true, 2, "Level 3"},
                  Case{true, INT_MAX, "Level 2147483647"}}) {
-    if (c.present) world.Store().SetInt("ActiveLevelDataxaa", c.stored);
+    if (c.present) StoreOf(world).SetInt("ActiveLevelDataxaa", c.stored);
     LevelProgress& p = Make();
     p.Owner().SetActive(true);
     EXPECT_EQ(p.levelText->Text(), c.caption);
@@ -177,15 +178,15 @@ TEST(DiamonSaveAnimTest, EndOfCountRaisesTheIndexAfterOnDoneAndReloads) {
   world.Step(kFrame);
   int indexSeenByListener = -1;
   Connection c = counter->onDone.AddListener(
-      [&] { indexSeenByListener = world.Store().GetInt("ActiveLevelDataxaa"); });
+      [&] { indexSeenByListener = StoreOf(world).GetInt("ActiveLevelDataxaa"); });
 
   UIManager::Instance(world)->AddCoin(3);
   UIManager::Instance(world)->SaveCoin();
   for (int i = 0; i < 200 && builds == 1; ++i) world.Step(kFrame);
   EXPECT_EQ(indexSeenByListener, 0);  // listeners run before the index is raised
-  EXPECT_EQ(world.Store().GetInt("ActiveLevelDataxaa"), 1);
+  EXPECT_EQ(StoreOf(world).GetInt("ActiveLevelDataxaa"), 1);
   EXPECT_EQ(builds, 2);
-  EXPECT_EQ(world.Store().GetInt("Coin"), 3);
+  EXPECT_EQ(StoreOf(world).GetInt("Coin"), 3);
 }
 
 // Two counters of the level-advancing variant end in the same frame, and a second banking ends
@@ -212,14 +213,14 @@ TEST(DiamonSaveAnimTest, IndexRisesAtMostOncePerScene) {
   counters[0]->Set(0, 5).Run();
   counters[1]->Set(0, 5).Run();
   counters[0]->InvokeOnDone();  // a count that ended early, as a second banking's would
-  EXPECT_EQ(world.Store().GetInt("ActiveLevelDataxaa"), 1);
+  EXPECT_EQ(StoreOf(world).GetInt("ActiveLevelDataxaa"), 1);
   for (int i = 0; i < 120 && builds == 1; ++i) world.Step(kFrame);
   EXPECT_EQ(builds, 2);
-  EXPECT_EQ(world.Store().GetInt("ActiveLevelDataxaa"), 1);
+  EXPECT_EQ(StoreOf(world).GetInt("ActiveLevelDataxaa"), 1);
 
   counters[0]->InvokeOnDone();
   counters[1]->InvokeOnDone();
-  EXPECT_EQ(world.Store().GetInt("ActiveLevelDataxaa"), 2);
+  EXPECT_EQ(StoreOf(world).GetInt("ActiveLevelDataxaa"), 2);
   world.Step(kFrame);
   EXPECT_EQ(builds, 3);
 }

@@ -14,6 +14,7 @@
 #include "platform/data/ContentLibrary.h"
 #include "platform/data/Project.h"
 #include "platform/scene/World.h"
+#include "support/TestWorld.h"
 
 namespace seam::test {
 
@@ -144,11 +145,7 @@ class WindowScene {
     std::vector<uint8_t> rgba = front->GetWindow().ReadPixels(w, h);
     return Pixels(std::move(rgba), w, h);
   }
-  SceneObject& Find(const std::string& name) {
-    SceneObject* o = world.FindObject(name);
-    if (!o) throw std::runtime_error("the fixture scene has no object " + name);
-    return *o;
-  }
+  SceneObject& Find(const std::string& name) { return FindActive(world, name); }
   // Resizes the window and draws until the frame fills it: the display server and the driver
   // take the new size a few frames later, as for any window being resized.
   void Resize(int width, int height) {
@@ -163,12 +160,7 @@ class WindowScene {
     FAIL() << "the window never drew at " << width << "x" << height;
   }
   // Any object by name, shown or hidden.
-  SceneObject& FindAny(const std::string& name) {
-    for (SceneObject* root : world.Roots()) {
-      if (root->Name() == name) return *root;
-    }
-    throw std::runtime_error("the fixture scene has no root " + name);
-  }
+  SceneObject& FindAny(const std::string& name) { return test::Find(world, name); }
 
   World world;
   std::unique_ptr<frontend::FrontEnd> front;

@@ -10,6 +10,7 @@
 #include "leaderboard/UserNames.h"
 #include "platform/core/Log.h"
 #include "platform/scene/World.h"
+#include "platform/store/WorldStore.h"
 
 namespace seam {
 namespace {
@@ -26,8 +27,8 @@ struct Board {
       SceneObject& row = world.CreateObject("Row" + std::to_string(r), &root.GetTransform());
       LeaderScore& score = row.AddComponent<LeaderScore>();
       score.indexText = Ref<TextLabel>(row.AddComponent<TextLabel>());
-      score.indexAndNameText = Ref<TextLabel>(
-          world.CreateObject("Name", &row.GetTransform()).AddComponent<TextLabel>());
+      score.indexAndNameText =
+          Ref<TextLabel>(world.CreateObject("Name", &row.GetTransform()).AddComponent<TextLabel>());
       score.scoreText = Ref<TextLabel>(
           world.CreateObject("Score", &row.GetTransform()).AddComponent<TextLabel>());
       board->leaderScores.push_back(Ref<LeaderScore>(score));
@@ -59,7 +60,7 @@ bool IsNickname(const std::string& name) {
 
 TEST(LeaderBoardTest, FirstBoardWithNoStarsShowsZerosAroundThePlayersRank) {
   Board b;
-  b.world.Store().SetInt("arrangement", 9700);
+  StoreOf(b.world).SetInt("arrangement", 9700);
   Log::Capture log;
   b.Open();
   EXPECT_EQ(b.Scores(), (std::vector<int>{0, 0, 0, 0, 0}));
@@ -77,7 +78,7 @@ TEST(LeaderBoardTest, FirstBoardWithNoStarsShowsZerosAroundThePlayersRank) {
 TEST(LeaderBoardTest, FirstBoardRowsSurroundThePlayerAndNeverGoBelowZero) {
   for (uint64_t seed = 1; seed <= 30; ++seed) {
     Board b(seed);
-    b.world.Store().SetInt("startCounter", 1);
+    StoreOf(b.world).SetInt("startCounter", 1);
     b.Open();
     const std::vector<int> s = b.Scores();
     EXPECT_TRUE(std::is_sorted(s.rbegin(), s.rend()));
@@ -93,7 +94,7 @@ TEST(LeaderBoardTest, FirstBoardRowsSurroundThePlayerAndNeverGoBelowZero) {
 TEST(LeaderBoardTest, NewBoardIsRebuiltFromTheStoredTotalAboveTheFirstTop) {
   for (uint64_t seed = 1; seed <= 20; ++seed) {
     Board b(seed);
-    b.world.Store().SetInt("startCounter", 10);
+    StoreOf(b.world).SetInt("startCounter", 10);
     b.Open();
     const int firstTop = b.Score(0);
     StarCounter(b.world, 6);  // the level's stars
@@ -113,7 +114,7 @@ TEST(LeaderBoardTest, NewBoardIsRebuiltFromTheStoredTotalAboveTheFirstTop) {
 
 TEST(LeaderBoardTest, NewBoardWithoutStarsAddedLiftsLowRowsAboveThePlayer) {
   Board b(3);
-  b.world.Store().SetInt("startCounter", 10);
+  StoreOf(b.world).SetInt("startCounter", 10);
   b.Open();
   const int firstTop = b.Score(0);  // 11 or 12
   b.board->NewScore();
@@ -126,7 +127,7 @@ TEST(LeaderBoardTest, NewBoardWithoutStarsAddedLiftsLowRowsAboveThePlayer) {
 
 TEST(LeaderBoardTest, NewBoardBeforeTheFirstReadsZeroAsItsLowerBound) {
   Board b;
-  b.world.Store().SetInt("startCounter", 1);
+  StoreOf(b.world).SetInt("startCounter", 1);
   b.board->NewScore();  // the object is hidden, so the first board has not run
   const std::vector<int> s = b.Scores();
   EXPECT_EQ(s[2], 1);
@@ -136,7 +137,7 @@ TEST(LeaderBoardTest, NewBoardBeforeTheFirstReadsZeroAsItsLowerBound) {
 
 TEST(LeaderBoardTest, BoardFillsOnlyTheRowsThatExist) {
   Board b(5, 3);
-  b.world.Store().SetInt("startCounter", 4);
+  StoreOf(b.world).SetInt("startCounter", 4);
   b.world.Destroy(b.Row(1).Owner());
   b.Open();
   EXPECT_EQ(b.Score(2), 4);
@@ -162,14 +163,14 @@ TEST(LeaderBoardTest, StoredValuesOutOfRangeShowSaneRowsAndAreLoggedOnce) {
     SCOPED_TRACE(c.what);
     Board b;
     if (c.starsAsText) {
-      b.world.Store().SetString("startCounter", "many");
+      StoreOf(b.world).SetString("startCounter", "many");
     } else {
-      b.world.Store().SetInt("startCounter", c.stars);
+      StoreOf(b.world).SetInt("startCounter", c.stars);
     }
     if (c.rankAsText) {
-      b.world.Store().SetString("arrangement", "first");
+      StoreOf(b.world).SetString("arrangement", "first");
     } else {
-      b.world.Store().SetInt("arrangement", c.rank);
+      StoreOf(b.world).SetInt("arrangement", c.rank);
     }
     Log::Capture log;
     b.Open();
@@ -188,7 +189,7 @@ TEST(LeaderBoardTest, StoredValuesOutOfRangeShowSaneRowsAndAreLoggedOnce) {
     EXPECT_EQ(outOfRange, 1);
     // The stored values themselves are kept as they were.
     if (!c.starsAsText) {
-      EXPECT_EQ(b.world.Store().GetInt("startCounter"), c.stars);
+      EXPECT_EQ(StoreOf(b.world).GetInt("startCounter"), c.stars);
     }
   }
 }

@@ -4,6 +4,7 @@
 
 #include "leaderboard/StarCounter.h"
 #include "platform/scene/World.h"
+#include "platform/store/WorldStore.h"
 
 namespace seam {
 namespace {
@@ -15,11 +16,11 @@ TEST(StarCounterTest, FirstCounterSeedsTheRankNumberOnceAndNoStarTotal) {
     const int seeded = first.arrangement();
     EXPECT_GE(seeded, 9500);
     EXPECT_LE(seeded, 9999);
-    EXPECT_FALSE(world.Store().HasKey("startCounter"));
+    EXPECT_FALSE(StoreOf(world).HasKey("startCounter"));
     EXPECT_EQ(first.starValue(), 0);
     StarCounter again(world);
     EXPECT_EQ(again.arrangement(), seeded);
-    EXPECT_FALSE(world.Store().HasKey("startCounter"));
+    EXPECT_FALSE(StoreOf(world).HasKey("startCounter"));
   }
 }
 
@@ -41,8 +42,8 @@ TEST(StarCounterTest, AddingStarsRaisesTheTotalAndLowersTheRankWithinBounds) {
   for (const Case& c : cases) {
     for (uint64_t seed = 1; seed <= 10; ++seed) {
       World world(seed);
-      world.Store().SetInt("startCounter", c.stars);
-      world.Store().SetInt("arrangement", c.rank);
+      StoreOf(world).SetInt("startCounter", c.stars);
+      StoreOf(world).SetInt("arrangement", c.rank);
       StarCounter counter(world, c.add);
       EXPECT_EQ(counter.starValue(), c.starsAfter) << c.stars << " + " << c.add;
       EXPECT_GE(counter.arrangement(), c.rankLow) << c.rank << " - " << c.add;

@@ -9,6 +9,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/World.h"
+#include "support/TestWorld.h"
 
 namespace seam::test {
 namespace {
@@ -46,9 +47,7 @@ struct DragWorld {
     return o;
   }
   Vec3 PieceAt() const { return piece->GetTransform().Position(); }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) world.Step(1.0f / 60);
-  }
+  void Frames(int n) { test::Frames(world, n); }
 
   World world;
   std::shared_ptr<ScriptedInput> script = std::make_shared<ScriptedInput>();

@@ -11,6 +11,7 @@
 #include "platform/input/ScriptedInput.h"
 #include "platform/render/ParticleEmitter.h"
 #include "platform/scene/World.h"
+#include "support/TestWorld.h"
 
 namespace seam::test {
 namespace {
@@ -31,9 +32,7 @@ struct RunnerWorld {
       p.swerve.border.max = 2;
     });
   }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) world.Step(frame);
-  }
+  void Frames(int n) { test::Frames(world, n, frame); }
   float BodyX() const { return body->GetTransform().LocalPosition().x; }
   float RunZ() const { return player->Owner().GetTransform().Position().z; }
 

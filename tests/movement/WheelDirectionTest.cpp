@@ -3,6 +3,7 @@
 #include "movement/Player.h"
 #include "movement/WheelDirection.h"
 #include "platform/scene/World.h"
+#include "support/TestWorld.h"
 
 namespace seam::test {
 namespace {
@@ -35,9 +36,7 @@ struct WheelWorld {
     float y = car->GetTransform().EulerAngles().y;
     return y > 180 ? y - 360 : y;
   }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) world.Step(0.02f);
-  }
+  void Frames(int n) { test::Frames(world, n, 0.02f); }
 
   World world;
   Player* player = nullptr;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/scene/World.h"
+#include "platform/store/WorldStore.h"
 #include "platform/ui/TextLabel.h"
 #include "rewards/CoinController.h"
 
@@ -16,7 +17,7 @@ namespace {
 class CoinControllerTest : public ::testing::Test {
  protected:
   CoinControllerTest() {
-    wallet.UseStore(world.Store());
+    wallet.UseStore(StoreOf(world));
     for (const char* name : {"total1", "total2"}) {
       wallet.totalCoinTexts.push_back(Ref<TextLabel>(Label(name)));
     }
@@ -29,7 +30,7 @@ class CoinControllerTest : public ::testing::Test {
   }
   std::string Total(size_t i) const { return wallet.totalCoinTexts[i]->Text(); }
   std::string Current() const { return wallet.currentCoinTexts[0]->Text(); }
-  int Stored() { return world.Store().GetInt("Coin"); }
+  int Stored() { return StoreOf(world).GetInt("Coin"); }
 
   World world;
   CoinController wallet;
@@ -42,9 +43,9 @@ TEST_F(CoinControllerTest, StartShowsZeroAndTheStoredTotalOnFirstLaunchAndLater)
   EXPECT_EQ(Current(), "0");
   EXPECT_EQ(Total(0), "0");  // no "Coin" key yet
   EXPECT_EQ(Total(1), "0");
-  EXPECT_FALSE(world.Store().HasKey("Coin"));
+  EXPECT_FALSE(StoreOf(world).HasKey("Coin"));
 
-  world.Store().SetInt("Coin", -12);
+  StoreOf(world).SetInt("Coin", -12);
   wallet.Start();
   EXPECT_EQ(Total(0), "-12");
   EXPECT_EQ(Total(1), "-12");
@@ -103,7 +104,7 @@ TEST_F(CoinControllerTest, ArithmeticSaturatesInsteadOfOverflowing) {
   wallet.MultiCoin(-1);
   EXPECT_EQ(wallet.currentCoint, -INT_MAX);
 
-  world.Store().SetInt("Coin", INT_MAX - 5);
+  StoreOf(world).SetInt("Coin", INT_MAX - 5);
   wallet.currentCoint = 100;
   wallet.SaveCoin();
   EXPECT_EQ(Stored(), INT_MAX);
@@ -114,7 +115,7 @@ TEST_F(CoinControllerTest, ArithmeticSaturatesInsteadOfOverflowing) {
 }
 
 TEST_F(CoinControllerTest, SpendCoinNeedsMoreThanTheAmountAndRewritesBothLabelKinds) {
-  world.Store().SetInt("Coin", 50);
+  StoreOf(world).SetInt("Coin", 50);
   wallet.currentCoint = 3;
   EXPECT_FALSE(wallet.MoneyEnough(50));
   EXPECT_TRUE(wallet.MoneyEnough(49));
@@ -132,7 +133,7 @@ TEST_F(CoinControllerTest, SpendCoinNeedsMoreThanTheAmountAndRewritesBothLabelKi
 
 TEST_F(CoinControllerTest, DestroyedLabelsAreSkipped) {
   world.Destroy(wallet.totalCoinTexts[0]->Owner());
-  world.Store().SetInt("Coin", 8);
+  StoreOf(world).SetInt("Coin", 8);
   wallet.Start();
   EXPECT_EQ(Total(1), "8");
   EXPECT_EQ(Current(), "0");

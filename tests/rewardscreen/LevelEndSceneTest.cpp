@@ -11,6 +11,7 @@
 #include "movement/Player.h"
 #include "platform/ads/SimulatedAdNetwork.h"
 #include "platform/render/Renderer.h"
+#include "platform/store/WorldStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/TextLabel.h"
 #include "rewardscreen/BarScaleAds.h"
@@ -31,7 +32,7 @@ class LevelEndSceneTest : public FixtureProjectTest {
 };
 
 TEST_F(LevelEndSceneTest, FromTheLastGateToTheNextLevel) {
-  KeyValueStore& store = world.Store();
+  KeyValueStore& store = StoreOf(world);
   EXPECT_TRUE(Find("Level1").ActiveSelf());
   AdsController* facade = AdsController::Instance(world);
   ASSERT_NE(facade, nullptr);

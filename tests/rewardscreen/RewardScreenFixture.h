@@ -11,6 +11,7 @@
 #include "flow/UIManager.h"
 #include "platform/ads/SimulatedAdNetwork.h"
 #include "platform/scene/World.h"
+#include "platform/store/WorldStore.h"
 #include "platform/ui/TextLabel.h"
 #include "rewards/CountingAnim.h"
 #include "rewardscreen/BarScaleAds.h"
@@ -106,8 +107,8 @@ class RewardScreen : public SceneSource {
   RewardedController& Rewarded() { return *AdsController::Instance(world_)->rewardedController; }
   // The bar's message, when it shows.
   std::string Message() const { return s.noVideo->Owner().ActiveInTree() ? s.noVideo->Text() : ""; }
-  int Coins() const { return world_.Store().GetInt("Coin"); }
-  int Stars() const { return world_.Store().GetInt("startCounter"); }
+  int Coins() const { return StoreOf(world_).GetInt("Coin"); }
+  int Stars() const { return StoreOf(world_).GetInt("startCounter"); }
 
   Scene s;
   int builds = 0;

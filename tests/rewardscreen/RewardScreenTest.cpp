@@ -5,6 +5,7 @@
 #include <string>
 
 #include "RewardScreenFixture.h"
+#include "platform/store/WorldStore.h"
 
 namespace seam {
 namespace {
@@ -92,7 +93,7 @@ TEST(RewardScreenTest, WatchedAdPaysTheMultiplierCapturedAtTheClaim) {
   t.screen->Seconds(0.1f);
   EXPECT_EQ(t.screen->Coins(), 20);
   EXPECT_EQ(t.screen->Stars(), 6);
-  EXPECT_EQ(t.world.Store().GetInt(""), 1);
+  EXPECT_EQ(StoreOf(t.world).GetInt(""), 1);
   EXPECT_FALSE(t.s().bar->Owner().ActiveSelf());
   EXPECT_FALSE(t.s().plainButton->ActiveSelf());
   EXPECT_EQ(t.s().taken, 1);
@@ -199,7 +200,7 @@ TEST(RewardScreenTest, AdsFaultTable) {
     r.Seconds(3);
     EXPECT_EQ(t.world.TimeScale(), 1);
     EXPECT_EQ(r.Rewarded().RewardsPaid(), c.watched ? 1 : 0);
-    EXPECT_EQ(t.world.Store().HasKey(""), c.watched);
+    EXPECT_EQ(StoreOf(t.world).HasKey(""), c.watched);
     if (c.watched) {
       EXPECT_EQ(r.Coins(), 20);
       EXPECT_EQ(r.Stars(), 6);

@@ -7,6 +7,7 @@
 #include "platform/audio/AudioBackend.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/scene/World.h"
+#include "platform/store/WorldStore.h"
 #include "settings/AudioController.h"
 
 namespace seam::test {
@@ -14,7 +15,7 @@ namespace {
 
 struct MusicWorld {
   explicit MusicWorld(std::optional<std::string> stored) {
-    if (stored) world.Store().SetString("AudioMusicData", *stored);
+    if (stored) StoreOf(world).SetString("AudioMusicData", *stored);
     SceneObject& music = world.CreateObject("Music");
     source = &music.AddComponent<AudioSource>([](AudioSource& s) { s.loop = true; });
     controller = &music.AddComponent<AudioController>([&](AudioController& c) {
@@ -24,7 +25,7 @@ struct MusicWorld {
     });
   }
   RecordingAudioBackend& Audio() { return *world.GetSystem<AudioSystem>().Recording(); }
-  std::string Stored() { return world.Store().GetString("AudioMusicData"); }
+  std::string Stored() { return StoreOf(world).GetString("AudioMusicData"); }
   // The clips of the voices playing now.
   std::vector<std::string> Playing() {
     std::vector<std::string> names;
@@ -56,7 +57,7 @@ TEST(AudioControllerTest, OnlyExactlyParkourPicksTheParkourTrackAndTheChoiceIsWr
   }
   // A number under the key reads as no choice at all.
   MusicWorld w(std::nullopt);
-  w.world.Store().SetInt("AudioMusicData", 1);
+  StoreOf(w.world).SetInt("AudioMusicData", 1);
   w.world.Step(1.0f / 60);
   EXPECT_EQ(w.Playing(), std::vector<std::string>{"relax-track"});
   EXPECT_EQ(w.Stored(), "relax");

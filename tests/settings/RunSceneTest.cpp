@@ -18,9 +18,11 @@
 #include "platform/input/ScriptedInput.h"
 #include "platform/scene/World.h"
 #include "platform/store/SqliteStore.h"
+#include "platform/store/WorldStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "settings/AudioSwitch.h"
+#include "support/TestWorld.h"
 
 namespace seam::test {
 namespace {
@@ -30,18 +32,14 @@ constexpr float kFrame = 1.0f / 60;
 // One launch of the game on the settings fixture content with a store file on disk.
 struct Launch {
   explicit Launch(const std::filesystem::path& storeFile) {
-    world.SetStore(std::make_shared<SqliteStore>(storeFile));
+    SetStore(world, std::make_shared<SqliteStore>(storeFile));
     world.GetSystem<Input>().SetSource(script);
     world.GetSystem<ContentLibrary>().SetFiles(
         std::make_shared<DiskContentFiles>(std::string(SEAM_TEST_FIXTURES_DIR) + "/settings"));
     Project::Load(world, "project.json").Apply(world);
     world.LoadSceneNow(0);
   }
-  SceneObject& Find(const char* name) {
-    SceneObject* o = world.FindObject(name);
-    if (!o) throw std::runtime_error(std::string("the run scene has no object ") + name);
-    return *o;
-  }
+  SceneObject& Find(const char* name) { return test::FindActive(world, name); }
   // A mark of a switch, found under the switch as it may be hidden.
   SceneObject& Mark(const char* switchName, const char* name) {
     Transform* t = Find(switchName).GetTransform().Find(name);
@@ -164,7 +162,7 @@ TEST(RunSceneTest, SoundOffSilencesMusicAndEffectsAndStaysOffAfterTheStoreIsReop
     EXPECT_TRUE(game.Mark("SoundSwitch", "SoundOff").ActiveSelf());
   }
   Launch again(storeFile);
-  EXPECT_EQ(again.world.Store().FindInt("Master"), 0);
+  EXPECT_EQ(StoreOf(again.world).FindInt("Master"), 0);
   again.world.Step(kFrame);
   again.world.Step(kFrame);
   EXPECT_TRUE(again.Playing("relax"));  // the track restarts with the scene
@@ -174,7 +172,7 @@ TEST(RunSceneTest, SoundOffSilencesMusicAndEffectsAndStaysOffAfterTheStoreIsReop
   EXPECT_FALSE(again.Mark("SoundSwitch", "SoundOn").ActiveSelf());
   EXPECT_EQ(again.Find("SoundSwitch").GetComponent<Image>()->color, Rgba::White());
   // The vibration switch was never touched and stays on.
-  EXPECT_EQ(again.world.Store().FindInt("VibrationVolume"), 1);
+  EXPECT_EQ(StoreOf(again.world).FindInt("VibrationVolume"), 1);
   EXPECT_TRUE(again.Mark("VibrationSwitch", "VibrationOn").ActiveSelf());
 }
 

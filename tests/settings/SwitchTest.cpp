@@ -7,6 +7,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
 #include "platform/scene/World.h"
+#include "platform/store/WorldStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "settings/AudioSwitch.h"
@@ -44,7 +45,7 @@ struct SwitchWorld {
       if constexpr (std::is_same_v<S, AudioSwitch>) s.audioGroup = mixer;
     });
   }
-  KeyValueStore& Store() { return world.Store(); }
+  KeyValueStore& Store() { return StoreOf(world); }
   void Frame() { world.Step(1.0f / 60); }
   bool ShowsOn() const {
     return onMark->ActiveSelf() && !offMark->ActiveSelf() && background->color == kOpen;

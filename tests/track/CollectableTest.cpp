@@ -11,6 +11,7 @@
 #include "platform/render/CameraRig.h"
 #include "platform/render/ParticleEmitter.h"
 #include "platform/render/Renderer.h"
+#include "support/TestWorld.h"
 #include "track/Collectables.h"
 #include "track/Obstacles.h"
 #include "track/TrackFixture.h"
@@ -44,9 +45,7 @@ class CollectableScene : public ::testing::Test {
   const ObjectPool& Pool(size_t i) {
     return PoolManager::Instance(content.world)->poolings[i].Copies();
   }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) content.world.Step(test::kStep);
-  }
+  void Frames(int n) { test::Frames(content.world, n, test::kStep); }
   void Touch(Vec3 at) { test::StepAt(content.world, *runner, at); }
   float Gain() { return content.Get<CameraRig>("ShakeCam").noise.frequencyGain; }
   bool KnockedBack() { return content.world.FindObject("KnockedBack") != nullptr; }

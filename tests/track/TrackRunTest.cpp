@@ -13,6 +13,7 @@
 #include "platform/render/CameraRig.h"
 #include "platform/render/ParticleEmitter.h"
 #include "platform/render/Renderer.h"
+#include "support/TestWorld.h"
 #include "track/TrackFixture.h"
 #include "util/PoolManager.h"
 
@@ -45,9 +46,7 @@ class TrackRun : public ::testing::Test {
   void RunUntilZ(float z, int limit = 2000) {
     for (int i = 0; i < limit && Z() < z; ++i) content.world.Step(kFrame);
   }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) content.world.Step(kFrame);
-  }
+  void Frames(int n) { test::Frames(content.world, n, kFrame); }
   long Count(const Log::Capture& log, const std::string& line) {
     return std::count(log.Lines().begin(), log.Lines().end(), line);
   }

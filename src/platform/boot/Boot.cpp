@@ -12,6 +12,7 @@
 #include "platform/physics/RegisterTypes.h"
 #include "platform/render/CameraRig.h"
 #include "platform/render/RegisterTypes.h"
+#include "platform/store/WorldStore.h"
 #include "platform/ui/RegisterTypes.h"
 
 namespace seam {
@@ -38,7 +39,7 @@ void Boot(World& world, const BootOptions& options) {
   AddEngineSystems(world);
   if (options.addSystems) options.addSystems(world);
   world.SealSystems();
-  if (options.store) world.SetStore(options.store);
+  if (options.store) SetStore(world, options.store);
   if (options.input) world.GetSystem<Input>().SetSource(options.input);
   auto& content = world.GetSystem<ContentLibrary>();
   if (options.files) {

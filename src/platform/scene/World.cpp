@@ -6,7 +6,6 @@
 #include <unordered_set>
 
 #include "platform/scene/Registry.h"
-#include "platform/store/MemoryStore.h"
 
 namespace seam {
 
@@ -33,11 +32,6 @@ World::~World() {
     posted_.clear();
   }
   objects_.clear();
-}
-
-KeyValueStore& World::Store() {
-  if (!store_) store_ = std::make_shared<MemoryStore>();
-  return *store_;
 }
 
 SceneObject& World::NewObject(std::string name) {

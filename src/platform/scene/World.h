@@ -27,7 +27,6 @@
 #include "platform/scene/Ref.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/TreeWalk.h"
-#include "platform/store/KeyValueStore.h"
 
 namespace seam {
 
@@ -122,10 +121,6 @@ class World {
   Random& GetRandom() { return random_; }
   LayerSettings& Layers() { return layers_; }
   const LayerSettings& Layers() const { return layers_; }
-  // The persistent key-value store the game reads and writes. The app sets the SQLite store;
-  // a world that was given none (tests, tools) uses a fresh in-memory one.
-  void SetStore(std::shared_ptr<KeyValueStore> store) { store_ = std::move(store); }
-  KeyValueStore& Store();
   RoutineScheduler& Routines() { return routines_; }
 
   void SetSceneSource(std::shared_ptr<SceneSource> source) { sceneSource_ = std::move(source); }
@@ -310,7 +305,6 @@ class World {
   Random random_;
   LayerSettings layers_;
   std::shared_ptr<SceneSource> sceneSource_;
-  std::shared_ptr<KeyValueStore> store_;
   std::optional<int> pendingLoad_;
   int activeScene_ = -1;
 

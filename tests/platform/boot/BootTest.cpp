@@ -9,6 +9,7 @@
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/render/CameraRig.h"
 #include "platform/store/MemoryStore.h"
+#include "platform/store/WorldStore.h"
 
 namespace seam {
 namespace {
@@ -28,7 +29,7 @@ TEST(BootTest, OpensTheProjectWithTheGivenStoreAndSealsTheSystems) {
   Boot(world, options);
 
   EXPECT_GT(world.SceneCount(), 0);
-  world.Store().SetInt("k", 3);
+  StoreOf(world).SetInt("k", 3);
   EXPECT_EQ(store->GetInt("k"), 3);
   EXPECT_NE(world.FindSystem<GameService>(), nullptr);
   EXPECT_NE(world.FindSystem<PhysicsSystem>(), nullptr);

@@ -13,6 +13,7 @@
 #include "platform/events/SceneEvent.h"
 #include "platform/scene/Registry.h"
 #include "platform/scene/World.h"
+#include "support/TestWorld.h"
 
 namespace seam {
 
@@ -87,11 +88,7 @@ class SceneDataTest : public ::testing::Test {
     }
     return {};
   }
-  SceneObject& Find(const std::string& name) {
-    SceneObject* o = world.FindObject(name);
-    if (!o) throw std::runtime_error("no object " + name);
-    return *o;
-  }
+  SceneObject& Find(const std::string& name) { return test::FindActive(world, name); }
 
   World world;
   std::shared_ptr<MemoryContentFiles> files;

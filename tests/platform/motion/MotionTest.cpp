@@ -7,6 +7,7 @@
 
 #include "platform/motion/Motion.h"
 #include "platform/scene/World.h"
+#include "support/TestWorld.h"
 
 namespace seam {
 namespace {
@@ -22,9 +23,7 @@ struct MotionWorld : ::testing::Test {
   SceneObject& mover = world.CreateObject("Mover");
   std::vector<std::string> events;
 
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) world.Step(kFrame);
-  }
+  void Frames(int n) { test::Frames(world, n, kFrame); }
 };
 
 TEST_F(MotionWorld, PushMovesAlongOwnAxesForItsTimeThenEnds) {

@@ -9,6 +9,7 @@
 #include "platform/scene/Registry.h"
 #include "platform/scene/World.h"
 #include "support/TestTypes.h"
+#include "support/TestWorld.h"
 
 namespace seam {
 
@@ -76,9 +77,7 @@ struct AnimatedObject : ::testing::Test {
     animator = &object.AddComponent<Animator>([&](Animator& a) { a.clips = {clip}; });
     return *animator;
   }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) world.Step(0.1f);
-  }
+  void Frames(int n) { test::Frames(world, n, 0.1f); }
   float Z() const { return object.GetTransform().LocalPosition().z; }
 };
 
