@@ -168,13 +168,7 @@ int RunAutopilot(const RunOptions& options) {
 
 int ReplayRecord(const std::string& recordPath, const std::string& contentDir) {
   try {
-    std::ifstream in(recordPath, std::ios::binary);
-    if (!in) {
-      std::fprintf(stderr, "seamline: the record %s cannot be read\n", recordPath.c_str());
-      return 1;
-    }
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const Record record = Record::Parse(text, recordPath);
+    const Record record = Record::ReadFile(recordPath);
 
     const fs::path root = ContentRoot(contentDir);
     const uint64_t content = HashContentFolder(root);
