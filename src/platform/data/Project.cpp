@@ -47,6 +47,8 @@ std::vector<Diagnostic> Project::Read(World& world, const std::string& path, Pro
       std::string field = "scenes[" + std::to_string(i) + "]";
       if (s.kind != JsonValue::Kind::String) {
         fail(s.offset, field, "expected the path of a scene file, found " + s.Describe());
+      } else if (auto refused = library.Files().Refusal(std::string(s.Text()))) {
+        fail(s.offset, field, "the scene file path " + EscapeText(s.Text(), 120) + " " + *refused);
       } else if (!library.Files().Read(std::string(s.Text()))) {
         fail(s.offset, field, "the scene file " + EscapeText(s.Text(), 120) + " cannot be read");
       } else {

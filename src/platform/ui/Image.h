@@ -3,6 +3,7 @@
 // of it (a bar's fill), kept within 0..1.
 
 #include <string>
+#include <string_view>
 
 #include "platform/core/Rgba.h"
 #include "platform/scene/Component.h"
@@ -12,7 +13,7 @@ namespace seam {
 class Image : public Component {
  public:
   Rgba color = Rgba::White();
-  // The sprite's name in the content's sprite set; empty draws a plain rectangle.
+  // The sprite's name in the content's sprite set (SpriteFile); empty draws a plain rectangle.
   std::string sprite;
   float fillAmount = 1;
   // Takes pointer presses (and so blocks elements drawn below it).
@@ -23,6 +24,9 @@ class Image : public Component {
   void SetFillAmount(float value);
   // The fill as drawn: the field clamped the same way, whatever the scene data holds.
   float EffectiveFill() const;
+  // The content file of a sprite: a path ending in .png as it stands, a name as
+  // sprites/<name>.png.
+  static std::string SpriteFile(std::string_view sprite);
 };
 
 }  // namespace seam
