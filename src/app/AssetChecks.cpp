@@ -86,7 +86,8 @@ bool ExistsInsideContent(const std::string& file, void* rootPointer) {
   const fs::path& root = *static_cast<const fs::path*>(rootPointer);
   const ContentPath inside =
       ResolveContentPath(root, fs::path(file).lexically_relative(root).string());
-  return inside.Ok() && tinygltf::FileExists(inside.file.string(), nullptr);
+  // A file outside is "found", so that reading it says why it is refused.
+  return !inside.Ok() || tinygltf::FileExists(inside.file.string(), nullptr);
 }
 
 bool IsGlb(std::string_view b) {
@@ -250,9 +251,11 @@ constexpr AssetFormat kFormats[] = {
 
 std::string FormatNames(std::string_view kind) {
   std::string out;
+  const char* last = nullptr;
   for (const AssetFormat& format : kFormats) {
-    if (format.kind != kind || out.find(format.name) != std::string::npos) continue;
+    if (format.kind != kind || (last && std::strcmp(last, format.name) == 0)) continue;
     out += (out.empty() ? "" : ", ") + std::string(format.name);
+    last = format.name;
   }
   return out;
 }

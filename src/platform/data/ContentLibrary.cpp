@@ -151,7 +151,8 @@ SceneObject* ContentLibrary::TemplateFor(const std::string& path, std::vector<Di
     bool unreadable = error.document == DocumentFault::Unreadable;
     why = unreadable ? "the template file " + EscapeText(path, 120) + " cannot be read"
           : error.document == DocumentFault::Outside
-              ? "the template " + error.message
+              ? "the template's path " + EscapeText(path, 120) + " " +
+                    files_->Refusal(path).value_or("")
               : "the template " + EscapeText(path, 120) + " does not load";
     if (!unreadable && error.document != DocumentFault::Outside) out.push_back(error);
     templates_[path].errors.push_back(error);
@@ -224,11 +225,12 @@ std::shared_ptr<void> ContentLibrary::AssetFor(const std::string& path, const Ty
   if (!entry.asset) {
     const DocumentFault fault =
         entry.errors.empty() ? DocumentFault::None : entry.errors.front().document;
-    why = fault == DocumentFault::Unreadable
-              ? "the asset file " + EscapeText(path, 120) + " cannot be read"
-          : fault == DocumentFault::Outside
-              ? "the asset " + entry.errors.front().message
-              : "the asset " + EscapeText(path, 120) + " does not load";
+    why =
+        fault == DocumentFault::Unreadable
+            ? "the asset file " + EscapeText(path, 120) + " cannot be read"
+        : fault == DocumentFault::Outside
+            ? "the asset's path " + EscapeText(path, 120) + " " + files_->Refusal(path).value_or("")
+            : "the asset " + EscapeText(path, 120) + " does not load";
     return nullptr;
   }
   if (entry.type != &type) {
