@@ -6,12 +6,16 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <set>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "app/Autopilot.h"
 #include "app/GameSession.h"
 #include "app/Recording.h"
 #include "movement/Player.h"
+#include "platform/core/TextEscape.h"
 #include "platform/data/ContentFiles.h"
 #include "platform/data/SceneDataError.h"
 #include "platform/input/ScriptedInput.h"
@@ -54,6 +58,33 @@ double LevelFraction(World& world) {
   }
   return 0;
 }
+
+// The log's warnings and errors on standard error, each distinct line once (a fault of the
+// scene data may be met every frame), so the levels' table on standard output stays readable.
+class LogLines {
+ public:
+  explicit LogLines(bool quiet) : quiet_(quiet) {}
+  void Print(const std::vector<std::string>& lines) {
+    for (const std::string& line : lines) {
+      if (quiet_) continue;
+      if (!seen_.insert(line).second) {
+        ++repeats_;
+        continue;
+      }
+      std::fprintf(stderr, "%s\n", EscapeText(line, 400).c_str());
+    }
+  }
+  void Summary() const {
+    if (repeats_ > 0) {
+      std::fprintf(stderr, "(%zu more log lines repeated the ones above)\n", repeats_);
+    }
+  }
+
+ private:
+  bool quiet_;
+  std::set<std::string> seen_;
+  size_t repeats_ = 0;
+};
 
 class ProgressBar {
  public:
@@ -105,14 +136,21 @@ int RunAutopilot(const RunOptions& options) {
     }
 
     GameSession session(root, store, options.seed, source);
+    session.KeepLogFaults();
     Autopilot pilot(session.GetWorld(), script);
     ProgressBar progress(options.progress);
+    LogLines log(options.quiet);
+    log.Print(session.TakeLogFaults());
     const auto started = std::chrono::steady_clock::now();
     size_t printed = 0;
     bool allWon = true;
     while (session.Finished().size() < static_cast<size_t>(options.levels)) {
       pilot.BeforeFrame();
       session.Step();
+      if (std::vector<std::string> lines = session.TakeLogFaults(); !lines.empty()) {
+        progress.Clear();
+        log.Print(lines);
+      }
       for (; printed < session.Finished().size(); ++printed) {
         progress.Clear();
         const LevelReport& level = session.Finished()[printed];
@@ -133,6 +171,7 @@ int RunAutopilot(const RunOptions& options) {
       }
     }
     progress.Clear();
+    log.Summary();
     const double wall =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     const double simulated = static_cast<double>(session.Frames()) * session.FrameSeconds();

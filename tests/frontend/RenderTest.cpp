@@ -275,5 +275,22 @@ TEST(Render, WithoutAReadableFontTextsShowAsBarsInTheirColourAndTheCauseIsNamed)
   EXPECT_TRUE(named);
 }
 
+TEST(Render, AFontNamedButMissingIsSaidOnceAndTheUsualFontStandsIn) {
+  const std::string missing = FrontendFixtures() + "/no-such-font.ttf";
+  setenv("SEAMLINE_FONT", missing.c_str(), 1);
+  Log::Capture log;
+  WindowScene scene("interface");
+  unsetenv("SEAMLINE_FONT");
+  scene.Frames(2);
+  int said = 0;
+  for (const std::string& line : log.Lines()) {
+    if (line.rfind("SEAMLINE_FONT names " + missing + ", which is not a file; texts use ", 0) == 0)
+      ++said;
+  }
+  EXPECT_EQ(said, 1) << ::testing::PrintToString(log.Lines());
+  // Letters, not a bar: the label's rectangle is mostly not its yellow.
+  EXPECT_LT(scene.Grab().CountNear(70, 620, 470, 740, {0xFF, 0xE0, 0x00}, 20), 320 * 40 * 0.5);
+}
+
 }  // namespace
 }  // namespace seam::test
