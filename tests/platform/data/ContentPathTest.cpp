@@ -75,7 +75,9 @@ TEST_F(ContentFolderTest, LinksMayNotLeadOutOfTheFolder) {
     for (const auto& c : cases) {
       const ContentPath resolved = ResolveContentPath(folder, c.path);
       EXPECT_EQ(resolved.Ok(), c.inside) << folder << " " << c.path << ": " << resolved.fault;
-      if (!c.inside) EXPECT_NE(resolved.fault.find("symbolic link"), std::string::npos);
+      if (!c.inside) {
+        EXPECT_NE(resolved.fault.find("symbolic link"), std::string::npos);
+      }
     }
   }
   DiskContentFiles files(root);
