@@ -31,6 +31,8 @@ void AddRunCommands(CommandLine& cli) {
   run.add_option("--seed", runOptions->seed,
                  "the world's random seed; a seed repeats a run exactly");
   run.add_option("--record", runOptions->recordPath, "write the run's input to this record file");
+  run.add_flag("--quiet", runOptions->quiet,
+               "leave out the log's warnings and errors (shown on standard error otherwise)");
 
   auto recordPath = std::make_shared<std::string>();
   CLI::App& replay =

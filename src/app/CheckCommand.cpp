@@ -4,16 +4,19 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/AssetChecks.h"
 #include "app/CommandLine.h"
 #include "platform/ads/AdNetworkSettings.h"
 #include "platform/boot/Boot.h"
 #include "platform/data/ContentLibrary.h"
+#include "platform/data/ContentPath.h"
 #include "platform/data/Project.h"
 
 namespace seam {
@@ -39,6 +42,29 @@ std::string NamedFrom(const fs::path& file, const fs::path& folder) {
   fs::path relative = file.lexically_relative(folder);
   return !relative.empty() && *relative.begin() != ".." ? relative.string() : file.string();
 }
+
+// The content folder's files, and the one file given to check under its own path wherever it
+// lies: the paths it names stay inside the folder.
+class CheckedFiles : public ContentFiles {
+ public:
+  CheckedFiles(const fs::path& root, std::string given)
+      : folder_(root), given_(std::move(given)), direct_(fs::path(given_).parent_path()) {}
+  std::optional<std::string> Read(const std::string& path) const override {
+    if (path != given_) return folder_.Read(path);
+    return direct_.Read(fs::path(path).filename().string());
+  }
+  std::string DisplayName(const std::string& path) const override {
+    return path == given_ ? path : folder_.DisplayName(path);
+  }
+  std::optional<std::string> Refusal(const std::string& path) const override {
+    return path == given_ ? std::nullopt : folder_.Refusal(path);
+  }
+
+ private:
+  DiskContentFiles folder_;
+  std::string given_;
+  DiskContentFiles direct_;
+};
 
 // The ad network's settings file is not scene data: the network's own reader checks it.
 std::vector<Diagnostic> CheckAdsFile(const std::string& file) {
@@ -84,9 +110,26 @@ int Check(const std::vector<std::string>& files, const std::string& contentOptio
     }
     // Paths inside the content folder are named relative to it, as scene data names them.
     std::string path = NamedFrom(absFile, absRoot);
+    if (fs::path(path).is_absolute()) content.SetFiles(std::make_shared<CheckedFiles>(root, path));
+    // Each file is read once, however many fields name it; each field gets its fault.
+    auto seen = std::make_shared<std::map<std::string, std::optional<std::string>>>();
+    content.SetFileInspector([root, seen](std::string_view kind, const std::string& named) {
+      const std::string key = std::string(kind) + ":" + named;
+      if (auto it = seen->find(key); it != seen->end()) return it->second;
+      const ContentPath resolved = ResolveContentPath(root, named);
+      std::optional<std::string> fault =
+          resolved.Ok() ? CheckAssetFile(kind, resolved.file, root) : resolved.fault;
+      return seen->emplace(key, std::move(fault)).first->second;
+    });
     std::vector<Diagnostic> diagnostics;
     if (fs::path(file).filename() == "ads.json") {
       diagnostics = CheckAdsFile(file);
+    } else if (std::optional<std::string_view> kind = AssetKindOf(file)) {
+      // An image, model, sound or font, read as scene data naming it would have it read.
+      const fs::path folder = fs::path(path).is_absolute() ? absFile.parent_path() : absRoot;
+      if (auto fault = CheckAssetFile(*kind, absFile, folder)) {
+        diagnostics.push_back({file, 1, 1, "(file)", *fault});
+      }
     } else if (auto doc = content.Document(path, nullptr); doc && doc->Root().Find("scenes")) {
       diagnostics = Project::Check(world, path);
     } else {

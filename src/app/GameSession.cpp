@@ -30,15 +30,19 @@ GameSession::GameSession(const std::filesystem::path& content, std::shared_ptr<K
   if (world_.SceneCount() == 0) throw std::runtime_error("the project lists no scenes");
   world_.LoadSceneNow(0);
   Track();
+  faults_ = quiet_.Faults();  // dropped at the first step unless kept
+  quiet_.Clear();
 }
 
 GameSession::~GameSession() = default;
 
 void GameSession::Step() {
+  if (!keepFaults_) faults_.clear();
   world_.Step(frameSeconds_);
   ++frames_;
   ++current_.frames;
   current_.seconds += frameSeconds_;
+  if (keepFaults_) faults_.insert(faults_.end(), quiet_.Faults().begin(), quiet_.Faults().end());
   quiet_.Clear();
   Track();
 }

@@ -60,13 +60,20 @@ class GameSession {
   // Store contents the run touched, the wallet, the level index and the runner's position.
   uint64_t StateHash() const;
 
+  // From now on the log's faults (Log::Write) are kept, the opening's included, until taken;
+  // the game's own notes never are. A session that is not asked keeps none.
+  void KeepLogFaults() { keepFaults_ = true; }
+  std::vector<std::string> TakeLogFaults() { return std::exchange(faults_, {}); }
+
  private:
   void Track();
   void BeginLevel();
   void EndLevel();
   void SamplePieces();
 
-  Log::Capture quiet_;  // the game's own log lines are not the run's output
+  Log::Capture quiet_;  // the log is not the run's output; its faults are kept for TakeLogFaults
+  std::vector<std::string> faults_;
+  bool keepFaults_ = false;
   std::shared_ptr<TrackingStore> store_;
   World world_;
   float frameSeconds_;

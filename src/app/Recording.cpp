@@ -3,9 +3,13 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string_view>
 
+#include "platform/core/TextEscape.h"
 #include "platform/scene/Registry.h"
 
 namespace seam {
@@ -36,6 +40,11 @@ std::string Float(float v) {
   return text;
 }
 
+// A word of the file as a message quotes it: escaped, and cut when long.
+std::string Quote(std::string_view word) {
+  return "'" + EscapeText(word, 40) + "'";
+}
+
 class Parser {
  public:
   Parser(const std::string& name, int line, std::vector<std::string> words)
@@ -46,7 +55,7 @@ class Parser {
   }
   void Count(size_t n) const {
     if (words_.size() != n) {
-      Fail("'" + words_[0] + "' takes " + std::to_string(n - 1) + " values, found " +
+      Fail(Quote(words_[0]) + " takes " + std::to_string(n - 1) + " values, found " +
            std::to_string(words_.size() - 1));
     }
   }
@@ -57,7 +66,7 @@ class Parser {
     long long v = std::strtoll(words_[i].c_str(), &end, 10);
     if (errno || end == words_[i].c_str() || *end || v < min || v > max) {
       Fail("expected a whole number from " + std::to_string(min) + " to " + std::to_string(max) +
-           ", found '" + words_[i] + "'");
+           ", found " + Quote(words_[i]));
     }
     return v;
   }
@@ -66,14 +75,14 @@ class Parser {
     char* end = nullptr;
     float v = std::strtof(words_[i].c_str(), &end);
     if (errno || end == words_[i].c_str() || *end || v != v) {
-      Fail("expected a number, found '" + words_[i] + "'");
+      Fail("expected a number, found " + Quote(words_[i]));
     }
     return v;
   }
   uint64_t Hash(size_t i) const {
     const std::string& w = words_[i];
     if (w.size() != 16 || w.find_first_not_of("0123456789abcdef") != std::string::npos) {
-      Fail("expected 16 hexadecimal digits, found '" + w + "'");
+      Fail("expected 16 hexadecimal digits, found " + Quote(w));
     }
     return std::strtoull(w.c_str(), nullptr, 16);
   }
@@ -88,7 +97,7 @@ class Parser {
       }
       if (k + 2 >= w.size() || !std::isxdigit(static_cast<unsigned char>(w[k + 1])) ||
           !std::isxdigit(static_cast<unsigned char>(w[k + 2]))) {
-        Fail("a broken %XX escape in '" + w + "'");
+        Fail("a broken %XX escape in " + Quote(w));
       }
       out += static_cast<char>(std::strtol(w.substr(k + 1, 2).c_str(), nullptr, 16));
       k += 2;
@@ -97,7 +106,7 @@ class Parser {
   }
 
  private:
-  const std::string& name_;
+  const std::string name_;
   int line_;
   std::vector<std::string> words_;
 };
@@ -147,21 +156,42 @@ std::string Record::Write() const {
 }
 
 Record Record::Parse(const std::string& text, const std::string& name) {
-  if (text.compare(0, kMagic.size(), kMagic) != 0) {
-    throw RecordError(name + ":1: not a seamline record (it does not begin with '" +
-                      std::string(kMagic) + "')");
+  const std::string shown = EscapeText(name, 200);
+  auto fail = [&](size_t line, const std::string& what) {
+    return RecordError(shown + ":" + std::to_string(line) + ": " + what);
+  };
+  if (text.size() > kMaxFileBytes) {
+    throw RecordError(shown + ": the record holds " + std::to_string(text.size()) +
+                      " bytes, more than a record may (" + std::to_string(kMaxFileBytes >> 20) +
+                      " MiB)");
+  }
+  if (std::string_view(text).substr(0, text.find('\n')) != kMagic) {
+    throw fail(1, "not a seamline record (it does not begin with '" + std::string(kMagic) + "')");
+  }
+  // Lines are judged by their length before anything reads them.
+  size_t lineCount = 0;
+  for (size_t at = 0; at < text.size();) {
+    size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    ++lineCount;
+    if (end - at > kMaxLineBytes) {
+      throw fail(lineCount, "a line of " + std::to_string(end - at) + " bytes, longer than a " +
+                                "record's lines may be (" + std::to_string(kMaxLineBytes) + ")");
+    }
+    at = end + 1;
   }
   // The check line closes the file; without it the file was cut short.
   const size_t checkAt = text.rfind("\ncheck ");
   if (checkAt == std::string::npos || text.back() != '\n' ||
       text.find('\n', checkAt + 1) != text.size() - 1) {
-    throw RecordError(name + ": the record is cut short: it does not end with its check line");
+    throw fail(lineCount, "the record is cut short: it does not end with its check line");
   }
   const std::string body = text.substr(0, checkAt + 1);
   const std::string check = text.substr(checkAt + 7, text.size() - checkAt - 8);
   if (check != Fnv64().Add(body).Hex()) {
-    throw RecordError(name + ": the record was changed after it was written: its check line " +
-                      "does not match its contents");
+    throw fail(lineCount,
+               "the record was changed after it was written: its check line does not match its "
+               "contents");
   }
 
   Record r;
@@ -177,9 +207,9 @@ Record Record::Parse(const std::string& text, const std::string& name) {
     std::istringstream in(line);
     for (std::string w; in >> w;) words.push_back(w);
     if (words.empty()) continue;
-    Parser p(name, number, words);
+    Parser p(shown, number, words);
     const std::string& key = words[0];
-    if (seenFrames && key != "state") p.Fail("'" + key + "' after the frame count");
+    if (seenFrames && key != "state") p.Fail(Quote(key) + " after the frame count");
     if (key == "seed") {
       p.Count(2);
       r.seed = static_cast<uint64_t>(p.Int(1, 0, INT64_MAX));
@@ -206,7 +236,7 @@ Record Record::Parse(const std::string& text, const std::string& name) {
       r.store.push_back({p.Text(1), {StoreValue::Kind::String, 0, p.Text(2)}});
     } else if (key == "touch" || key == "mouse") {
       p.Count(key == "touch" ? 9 : 5);
-      const int frame = static_cast<int>(p.Int(1, 0, INT32_MAX));
+      const int frame = static_cast<int>(p.Int(1, 0, kMaxFrames));
       if (frame < lastFrame)
         p.Fail("frame " + std::to_string(frame) + " comes after frame " +
                std::to_string(lastFrame));
@@ -217,8 +247,8 @@ Record Record::Parse(const std::string& text, const std::string& name) {
         t.touch.fingerId = static_cast<int>(p.Int(2, 0, 255));
         auto phase = EnumInfoOf<TouchPhase>().ValueOf(p.Word(3));
         if (!phase)
-          p.Fail("expected a touch phase (Began, Moved, Stationary, Ended, Canceled), found '" +
-                 p.Word(3) + "'");
+          p.Fail("expected a touch phase (Began, Moved, Stationary, Ended, Canceled), found " +
+                 Quote(p.Word(3)));
         t.touch.phase = static_cast<TouchPhase>(*phase);
         t.touch.position = {p.Number(4), p.Number(5)};
         t.touch.deltaPosition = {p.Number(6), p.Number(7)};
@@ -230,7 +260,7 @@ Record Record::Parse(const std::string& text, const std::string& name) {
       }
     } else if (key == "frames") {
       p.Count(2);
-      r.frames = static_cast<int>(p.Int(1, 0, INT32_MAX));
+      r.frames = static_cast<int>(p.Int(1, 0, kMaxFrames));
       if (r.frames <= lastFrame && !(r.touches.empty() && r.mouse.empty())) {
         p.Fail("the run has " + std::to_string(r.frames) + " frames but an event at frame " +
                std::to_string(lastFrame));
@@ -242,18 +272,48 @@ Record Record::Parse(const std::string& text, const std::string& name) {
       r.stateHash = p.Hash(1);
       seenState = true;
     } else {
-      p.Fail("unknown line '" + key + "'");
+      p.Fail("unknown line " + Quote(key));
     }
   }
   if (!seenSeed || !seenContent || !seenFrames || !seenState) {
-    throw RecordError(name + ": the record lacks its " +
-                      std::string(!seenSeed      ? "seed"
-                                  : !seenContent ? "content hash"
-                                  : !seenFrames  ? "frame count"
-                                                 : "state hash") +
-                      " line");
+    throw fail(lineCount, "the record ends without its " +
+                              std::string(!seenSeed      ? "seed"
+                                          : !seenContent ? "content hash"
+                                          : !seenFrames  ? "frame count"
+                                                         : "state hash") +
+                              " line");
   }
   return r;
+}
+
+Record Record::ReadFile(const std::string& path) {
+  namespace fs = std::filesystem;
+  const std::string shown = EscapeText(path, 200);
+  auto refuse = [&](const std::string& why) {
+    return RecordError("the record " + shown + " cannot be read: " + why);
+  };
+  std::error_code ec;
+  const fs::file_status status = fs::status(path, ec);
+  if (status.type() == fs::file_type::not_found) throw refuse("there is no such file");
+  if (ec) throw refuse(ec.message());
+  if (fs::is_directory(status)) throw refuse("it is a folder");
+  if (!fs::is_regular_file(status)) throw refuse("it is not a plain file");
+  const uintmax_t size = fs::file_size(path, ec);
+  if (!ec && size > kMaxFileBytes) {
+    throw RecordError(shown + ": the record holds " + std::to_string(size) +
+                      " bytes, more than a record may (" + std::to_string(kMaxFileBytes >> 20) +
+                      " MiB)");
+  }
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw refuse(std::strerror(errno));
+  // A file that grows while it is read is cut just past the bound, which Parse refuses.
+  std::string text;
+  char buffer[1 << 16];
+  while (text.size() <= kMaxFileBytes && (in.read(buffer, sizeof buffer) || in.gcount() > 0)) {
+    text.append(buffer, static_cast<size_t>(in.gcount()));
+  }
+  if (in.bad()) throw refuse(std::strerror(errno));
+  return Parse(text, path);
 }
 
 void RecordingInput::Poll(float frameSeconds, InputState& state) {

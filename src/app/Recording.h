@@ -43,6 +43,13 @@ struct RecordedMouse {
 };
 
 struct Record {
+  // What a record may hold, well past what real ones do (a level is about 2,600 frames and
+  // 45 kB, a line at most about 60 bytes): a damaged or forged file is refused at these bounds
+  // instead of replaying for hours or filling the memory.
+  static constexpr int kMaxFrames = 2'592'000;        // 12 hours at 60 frames a second
+  static constexpr size_t kMaxFileBytes = 64u << 20;  // 64 MiB
+  static constexpr size_t kMaxLineBytes = 4096;
+
   uint64_t seed = 0;
   uint64_t contentHash = 0;
   float frameSeconds = 1.0f / 60.0f;
@@ -55,6 +62,9 @@ struct Record {
   std::string Write() const;
   // `name` is how messages call the file. Throws RecordError naming the line at fault.
   static Record Parse(const std::string& text, const std::string& name);
+  // Reads and parses a record file. Throws RecordError naming the file, and the line at fault
+  // where there is one.
+  static Record ReadFile(const std::string& path);
 };
 
 // Passes another source's input through and keeps every event with its frame.

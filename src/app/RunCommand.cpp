@@ -6,12 +6,16 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <set>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "app/Autopilot.h"
 #include "app/GameSession.h"
 #include "app/Recording.h"
 #include "movement/Player.h"
+#include "platform/core/TextEscape.h"
 #include "platform/data/ContentFiles.h"
 #include "platform/data/SceneDataError.h"
 #include "platform/input/ScriptedInput.h"
@@ -54,6 +58,33 @@ double LevelFraction(World& world) {
   }
   return 0;
 }
+
+// The log's warnings and errors on standard error, each distinct line once (a fault of the
+// scene data may be met every frame), so the levels' table on standard output stays readable.
+class LogLines {
+ public:
+  explicit LogLines(bool quiet) : quiet_(quiet) {}
+  void Print(const std::vector<std::string>& lines) {
+    for (const std::string& line : lines) {
+      if (quiet_) continue;
+      if (!seen_.insert(line).second) {
+        ++repeats_;
+        continue;
+      }
+      std::fprintf(stderr, "%s\n", EscapeText(line, 400).c_str());
+    }
+  }
+  void Summary() const {
+    if (repeats_ > 0) {
+      std::fprintf(stderr, "(%zu more log lines repeated the ones above)\n", repeats_);
+    }
+  }
+
+ private:
+  bool quiet_;
+  std::set<std::string> seen_;
+  size_t repeats_ = 0;
+};
 
 class ProgressBar {
  public:
@@ -105,13 +136,20 @@ int RunAutopilot(const RunOptions& options) {
     }
 
     GameSession session(root, store, options.seed, source);
+    session.KeepLogFaults();
     Autopilot pilot(session.GetWorld(), script);
     ProgressBar progress(options.progress);
+    LogLines log(options.quiet);
+    log.Print(session.TakeLogFaults());
     const auto started = std::chrono::steady_clock::now();
     bool allWon = true;
     while (session.LevelsFinished() < static_cast<size_t>(options.levels)) {
       pilot.BeforeFrame();
       session.Step();
+      if (std::vector<std::string> lines = session.TakeLogFaults(); !lines.empty()) {
+        progress.Clear();
+        log.Print(lines);
+      }
       for (const LevelReport& level : session.TakeFinished()) {
         progress.Clear();
         PrintLevel(level);
@@ -131,6 +169,7 @@ int RunAutopilot(const RunOptions& options) {
       }
     }
     progress.Clear();
+    log.Summary();
     const double wall =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     const double simulated = static_cast<double>(session.Frames()) * session.FrameSeconds();
@@ -166,13 +205,7 @@ int RunAutopilot(const RunOptions& options) {
 
 int ReplayRecord(const std::string& recordPath, const std::string& contentDir) {
   try {
-    std::ifstream in(recordPath, std::ios::binary);
-    if (!in) {
-      std::fprintf(stderr, "seamline: the record %s cannot be read\n", recordPath.c_str());
-      return 1;
-    }
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const Record record = Record::Parse(text, recordPath);
+    const Record record = Record::ReadFile(recordPath);
 
     const fs::path root = ContentRoot(contentDir);
     const uint64_t content = HashContentFolder(root);

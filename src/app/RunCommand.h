@@ -17,6 +17,9 @@ struct RunOptions {
   // A level that has not ended after this much simulated time counts as stuck.
   double maxLevelSeconds = 600;
   bool progress = false;  // draw a progress bar on standard error
+  // Leave out the log's warnings and errors, which otherwise go to standard error, each
+  // distinct line once.
+  bool quiet = false;
 };
 
 // Prints one line per level and the frames per second; 0 when every level was won.

@@ -77,7 +77,7 @@ void DressPieceBehaviour::ResetlocalPosition() {
 
 void DressPieceBehaviour::Sparkle() {
   if (!Owner().ActiveInTree()) return;
-  Log::Write("Sparkle in " + getMyName());
+  Log::Note("Sparkle in " + getMyName());
 }
 
 void DressPieceBehaviour::SetColor(Rgba color) {

@@ -8,6 +8,7 @@
 
 #include "frontend/GlRenderer.h"
 #include "platform/core/Log.h"
+#include "platform/ui/Image.h"
 
 namespace seam::gfx {
 
@@ -214,10 +215,7 @@ void GlRenderer::DrawUi(const std::vector<UiDraw>& items, int width, int height)
     }
     unsigned texture = whiteTexture_;
     if (!d.sprite.empty()) {
-      std::string path = d.sprite;
-      if (path.size() < 4 || path.compare(path.size() - 4, 4, ".png") != 0)
-        path = "sprites/" + path + ".png";
-      texture = TextureFor(path);
+      texture = TextureFor(Image::SpriteFile(d.sprite));
     }
     if (texture != current) {
       FlushUi(current, 0);

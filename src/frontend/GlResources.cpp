@@ -11,6 +11,7 @@
 #include "frontend/GlRenderer.h"
 #include "frontend/ModelLoader.h"
 #include "platform/core/Log.h"
+#include "platform/data/ContentPath.h"
 
 namespace seam::gfx {
 
@@ -46,11 +47,14 @@ unsigned GlRenderer::TextureFor(const std::string& path) {
   auto it = textures_.find(path);
   if (it != textures_.end()) return it->second;
   bool ok = false;
-  std::string bytes = ReadAll(root_ / path, ok);
+  const ContentPath file = ResolveContentPath(root_, path);
+  std::string bytes = file.Ok() ? ReadAll(file.file, ok) : std::string();
   std::string problem;
   unsigned texture = checkerTexture_;
   static const unsigned char kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  if (!ok) {
+  if (!file.Ok()) {
+    problem = "the path " + file.fault;
+  } else if (!ok) {
     problem = "cannot open the file";
   } else if (bytes.size() < 8 || std::memcmp(bytes.data(), kPng, 8) != 0) {
     problem = "not a PNG image";
@@ -136,8 +140,14 @@ GlRenderer::GpuMesh& GlRenderer::MeshFor(const Batch& batch) {
   MeshData data;
   std::string problem;
   if (mesh->Resolved() == MeshShape::Model) {
-    std::filesystem::path file = root_ / mesh->path;
-    ModelResult model = LoadModel(file);
+    const ContentPath resolved = ResolveContentPath(root_, mesh->path);
+    const std::filesystem::path file = resolved.Ok() ? resolved.file : root_ / mesh->path;
+    ModelResult model;
+    if (resolved.Ok()) {
+      model = LoadModel(file);
+    } else {
+      model.error = "the path " + resolved.fault;
+    }
     if (model.ok) {
       data = std::move(model.mesh);
       if (!model.skipped.empty()) {

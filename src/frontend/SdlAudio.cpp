@@ -8,6 +8,7 @@
 
 #include "platform/audio/Loudness.h"
 #include "platform/core/Log.h"
+#include "platform/data/ContentPath.h"
 
 namespace seam::frontend {
 
@@ -45,10 +46,13 @@ Mix_Chunk* SdlAudio::Clip(const std::string& path) {
   auto it = clips_.find(path);
   if (it != clips_.end()) return it->second;
   if (failed_.count(path)) return nullptr;
-  std::filesystem::path file = root_ / path;
-  Mix_Chunk* chunk = Mix_LoadWAV(file.string().c_str());
+  const ContentPath resolved = ResolveContentPath(root_, path);
+  const std::filesystem::path file = resolved.Ok() ? resolved.file : root_ / path;
+  Mix_Chunk* chunk = resolved.Ok() ? Mix_LoadWAV(file.string().c_str()) : nullptr;
   if (!chunk) {
-    Log::Write("sound " + file.string() + ": " + Mix_GetError() + "; it stays silent");
+    Log::Write("sound " + file.string() + ": " +
+               (resolved.Ok() ? std::string(Mix_GetError()) : "the path " + resolved.fault) +
+               "; it stays silent");
     failed_.insert(path);
     return nullptr;
   }

@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "platform/core/Log.h"
+#include "platform/core/TextEscape.h"
 
 namespace seam::frontend {
 
@@ -60,6 +61,11 @@ FontFile::FontFile() {
       path_ = c;
       break;
     }
+  }
+  // A font asked for by name that is not there is said once; the usual font stands in.
+  if (const char* asked = std::getenv("SEAMLINE_FONT"); asked && *asked && path_ != asked) {
+    Log::Write("SEAMLINE_FONT names " + EscapeText(asked, 200) + ", which is not a file" +
+               (path_.empty() ? std::string() : "; texts use " + path_ + " instead"));
   }
   if (path_.empty()) {
     problem_ = "no DejaVu font found (looked for " + looked.front() + " and " +

@@ -24,7 +24,7 @@ void RegisterLeaderBoard(TypeRegistry& types) {
 void LeaderBoard::OnFirstRun() {
   ReportStoredValues();
   randomScoreBot.CurrentTable(GetWorld());
-  Log::Write("Total star");
+  Log::Note("Total star");
   Show(randomScoreBot.currentScores, false);
 }
 

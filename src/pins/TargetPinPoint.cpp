@@ -17,7 +17,7 @@ void TargetPinPoint::OnTriggerEnter(Collider& other) {
   Pin* pin = other.Owner().GetComponent<Pin>();
   if (!pin) return;
   pin->targetAnim.DisableAnim();
-  Log::Write("Target Pin");
+  Log::Note("Target Pin");
   if (pinController) {
     pinController->CallPin(pin->GetTransform());
   } else {

@@ -10,7 +10,7 @@ void RegisterVibrationSwitch(TypeRegistry& types) {
 }
 
 void VibrationSwitch::SetVolume(float /*volume*/) {
-  Log::Write("Vibration Volume");
+  Log::Note("Vibration Volume");
 }
 
 }  // namespace seam

@@ -177,7 +177,7 @@ CollectableJump& CollectableJump::SetPosition() {
 }
 
 CollectableJump& CollectableJump::SetDress(DressPieceBehaviour& piece) {
-  Log::Write("Dress Name " + piece.getMyName());
+  Log::Note("Dress Name " + piece.getMyName());
   Collactable* carried = collactable.Get();
   myCollectableTrigger =
       Ref<CollectableTrigger>(carried ? carried->GetDressPieceBehaviour(piece) : nullptr);

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 
+#include "platform/core/Log.h"
+#include "platform/data/ContentPath.h"
+
 namespace seam::web {
 
 // The JavaScript bodies below are not C++: clang-format would break them.
@@ -102,7 +105,12 @@ WebAudio::~WebAudio() = default;
 
 VoiceId WebAudio::Play(const VoiceRequest& request) {
   if (request.path.empty()) return 0;
-  const std::string file = (root_ / request.path).string();
+  const ContentPath resolved = ResolveContentPath(root_, request.path);
+  if (!resolved.Ok()) {
+    Log::Write("sound " + request.path + ": the path " + resolved.fault + "; it stays silent");
+    return 0;
+  }
+  const std::string file = resolved.file.string();
   const int id = seam_audio_play(file.c_str(), request.loop ? 1 : 0,
                                  std::clamp(request.volume, 0.0f, 1.0f), request.lengthSeconds);
   return static_cast<VoiceId>(id);

@@ -66,39 +66,107 @@ std::string Resealed(std::string body) {
   return body + "check " + Fnv64().Add(body).Hex() + "\n";
 }
 
-TEST(RecordTest, RefusesCutEditedAndMalformedFiles) {
+// The small record's body with its first `from` replaced by `to`, resealed.
+std::string Edited(const std::string& from, const std::string& to) {
+  const std::string good = SmallRecord().Write();
+  std::string body = good.substr(0, good.rfind("check "));
+  const size_t at = body.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  return Resealed(body.replace(at, from.size(), to));
+}
+
+// Every damaged record is refused with one short line that names the file and the line at
+// fault, and quotes what it found escaped. The small record's lines: 1 the first line, 2 seed,
+// 3 content, 4 frame-seconds, 5-7 store, 8 touch, 9-10 mouse, 11 frames, 12 state, 13 check.
+TEST(RecordTest, RefusesEveryDamagedRecordAtItsLine) {
   const std::string good = SmallRecord().Write();
   const std::string body = good.substr(0, good.rfind("check "));
   std::string flipped = good;
   flipped[flipped.find("540.25")] = '6';
-  std::string reordered = body;
-  reordered.replace(reordered.find("mouse 9"), 7, "mouse 1");
   struct Case {
     const char* what;
     std::string text;
-    std::string message;
+    std::string message;  // the whole message begins with this
   } cases[] = {
       {"empty", "", "small.rec:1: not a seamline record"},
-      {"cut in the events", good.substr(0, good.find("mouse 9")), "the record is cut short"},
-      {"cut inside the check line", good.substr(0, good.size() - 5), "the record is cut short"},
-      {"an edited touch", flipped, "the record was changed after it was written"},
+      {"another format", "seamline-record 2\n" + good.substr(good.find('\n') + 1),
+       "small.rec:1: not a seamline record"},
+      {"cut in the events", good.substr(0, good.find("mouse 9")),
+       "small.rec:9: the record is cut short"},
+      {"cut inside the check line", good.substr(0, good.size() - 5),
+       "small.rec:13: the record is cut short"},
+      {"without its check line", body, "small.rec:12: the record is cut short"},
+      {"an edited touch", flipped, "small.rec:13: the record was changed after it was written"},
       {"an unknown line", Resealed(std::string(body).insert(body.find("frames "), "teleport 3\n")),
        "small.rec:11: unknown line 'teleport'"},
-      {"a bad phase",
-       Resealed(body.substr(0, body.find("Moved")) + "Hover" + body.substr(body.find("Moved") + 5)),
-       "expected a touch phase"},
-      {"frames out of order", Resealed(reordered), "frame 1 comes after frame 3"},
-      {"no state", Resealed(body.substr(0, body.find("state "))), "lacks its state hash"},
+      {"a bad phase", Edited("Moved", "Hover"), "small.rec:8: expected a touch phase"},
+      {"frames out of order", Edited("mouse 9", "mouse 1"),
+       "small.rec:10: frame 1 comes after frame 3"},
+      {"no state", Resealed(body.substr(0, body.find("state "))),
+       "small.rec:12: the record ends without its state hash line"},
+      {"no seed", Edited("seed 42\n", ""), "small.rec:12: the record ends without its seed line"},
+      {"a value too many", Edited("seed 42", "seed 42 43"), "small.rec:2: 'seed' takes 1 values"},
+      {"a short hash", Edited("content 0123456789abcdef", "content 0123"),
+       "small.rec:3: expected 16 hexadecimal digits, found '0123'"},
+      {"no frame time", Edited("frame-seconds 0.0166666675", "frame-seconds 0"),
+       "small.rec:4: the frame time must be above 0"},
+      {"a broken escape", Edited("store-absent FakeLevelId", "store-absent Fake%G1"),
+       "small.rec:7: a broken %XX escape in 'Fake%G1'"},
+      {"an event past the end", Edited("frames 12", "frames 9"),
+       "small.rec:11: the run has 9 frames but an event at frame 9"},
+      {"a line after the frame count", Edited("state ", "seed 1\nstate "),
+       "small.rec:12: 'seed' after the frame count"},
+      {"frames for hours", Edited("frames 12", "frames 2147483647"),
+       "small.rec:11: expected a whole number from 0 to 2592000, found '2147483647'"},
+      {"an event for hours", Edited("mouse 9", "mouse 2147483647"),
+       "small.rec:10: expected a whole number from 0 to 2592000"},
+      {"a 16 MiB word", Edited("seed 42", "seed " + std::string(16 << 20, '7')),
+       "small.rec:2: a line of 16777221 bytes, longer than a record's lines may be (4096)"},
+      {"a word of raw bytes", Edited("seed 42", "seed 42\x1b[2J\xff\a"),
+       "small.rec:2: expected a whole number from 0 to 9223372036854775807, found "
+       "'42\\x1b[2J\\xff\\x07'"},
+      {"a long word", Edited("seed 42", "seed " + std::string(1000, '9')),
+       "small.rec:2: expected a whole number from 0 to 9223372036854775807, found '9999"},
+      {"past the file size", std::string(Record::kMaxFileBytes + 1, '\n'),
+       "small.rec: the record holds 67108865 bytes, more than a record may (64 MiB)"},
   };
   for (const Case& c : cases) {
     try {
       Record::Parse(c.text, "small.rec");
       ADD_FAILURE() << c.what << ": parsed";
     } catch (const RecordError& e) {
-      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos)
-          << c.what << ": " << e.what();
+      const std::string message = e.what();
+      EXPECT_EQ(message.substr(0, c.message.size()), c.message) << c.what;
+      EXPECT_LT(message.size(), 200u) << c.what;
+      for (unsigned char ch : message) EXPECT_TRUE(ch >= 0x20 && ch < 0x7F) << c.what;
     }
   }
+}
+
+TEST(RecordTest, ReadingNamesTheFileItCannotRead) {
+  const auto folder = std::filesystem::temp_directory_path() /
+                      ("seamline-record-folder-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  const struct {
+    std::string path;
+    std::string message;
+  } cases[] = {
+      {folder.string(), "the record " + folder.string() + " cannot be read: it is a folder"},
+      {(folder / "none.rec").string(),
+       "the record " + (folder / "none.rec").string() + " cannot be read: there is no such file"},
+  };
+  for (const auto& c : cases) {
+    try {
+      Record::ReadFile(c.path);
+      ADD_FAILURE() << c.path << ": read";
+    } catch (const RecordError& e) {
+      EXPECT_EQ(e.what(), c.message);
+    }
+  }
+  const auto written = folder / "small.rec";
+  std::ofstream(written) << SmallRecord().Write();
+  EXPECT_EQ(Record::ReadFile(written.string()).frames, 12);
+  std::filesystem::remove_all(folder);
 }
 
 // The autopilot plays the start of the shipped game while its input is recorded; the record,

@@ -69,11 +69,16 @@ TEST(WindowShotTest, TheAutopilotReachesTheRunwayInTheWindow) {
   ASSERT_GT(gate, 0u) << "the autopilot did not reach the finish gate headless";
   const fs::path shot =
       fs::temp_directory_path() / ("seamline-runway-" + std::to_string(::getpid()) + ".png");
-  // On a private display, so parallel tests never share one. Leaks inside the GL driver are not
-  // the game's: the headless end-to-end tests check the game's own memory.
+  // On a private display, so parallel tests never share one. Under AddressSanitizer leaks are
+  // checked, but for the system libraries' own (tools/lsan.supp, and see tests/app/CMakeLists).
+#if defined(__SANITIZE_ADDRESS__)
+  const std::string leaks = std::string("env LSAN_OPTIONS=suppressions=") +
+                            SEAM_LSAN_SUPPRESSIONS + " LD_PRELOAD='" + SEAM_KEEP_LOADED + "' ";
+#else
+  const std::string leaks;
+#endif
   const std::string command =
-      std::string("ASAN_OPTIONS=detect_leaks=0 ") + SEAM_RUN_WITH_DISPLAY + " " + SEAMLINE_EXE +
-      " --content " + DiskContentFiles::DefaultRoot().string() + " shot --autopilot --frames " +
+      std::string(SEAM_RUN_WITH_DISPLAY) + " " + leaks + SEAMLINE_EXE + " --content " + DiskContentFiles::DefaultRoot().string() + " shot --autopilot --frames " +
       std::to_string(gate + 150) + " --out " + shot.string() + " >/dev/null 2>&1";
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
 

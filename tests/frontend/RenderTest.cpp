@@ -256,14 +256,26 @@ TEST(Render, AFullScreenAdCoversEverythingWithItsCountdownThenItsCloseControl) {
 namespace seam::test {
 namespace {
 
+// The interface scene, opened while SEAMLINE_FONT names `font`, after two frames; the log's
+// lines meanwhile.
+struct SceneWithFont {
+  static std::string Named(const std::string& font) {
+    setenv("SEAMLINE_FONT", font.c_str(), 1);
+    return "interface";
+  }
+  explicit SceneWithFont(const std::string& font) : scene(Named(font)) {
+    unsetenv("SEAMLINE_FONT");
+    scene.Frames(2);
+  }
+  Log::Capture log;
+  WindowScene scene;
+};
+
 TEST(Render, WithoutAReadableFontTextsShowAsBarsInTheirColourAndTheCauseIsNamed) {
   const std::string notAFont = FrontendFixtures() + "/textures/not_an_image.png";
-  setenv("SEAMLINE_FONT", notAFont.c_str(), 1);
-  Log::Capture log;
-  WindowScene scene("interface");
-  unsetenv("SEAMLINE_FONT");
-  scene.Frames(2);
-  Pixels px = scene.Grab();
+  SceneWithFont opened(notAFont);
+  const Log::Capture& log = opened.log;
+  Pixels px = opened.scene.Grab();
   // The label's rectangle holds a solid bar of its yellow instead of letters.
   int yellow = px.CountNear(70, 620, 470, 740, {0xFF, 0xE0, 0x00}, 20);
   EXPECT_GT(yellow, 320 * 40 * 0.9);
@@ -273,6 +285,20 @@ TEST(Render, WithoutAReadableFontTextsShowAsBarsInTheirColourAndTheCauseIsNamed)
                       line.find("could not be read") != std::string::npos);
   }
   EXPECT_TRUE(named);
+}
+
+TEST(Render, AFontNamedButMissingIsSaidOnceAndTheUsualFontStandsIn) {
+  const std::string missing = FrontendFixtures() + "/no-such-font.ttf";
+  SceneWithFont opened(missing);
+  int said = 0;
+  for (const std::string& line : opened.log.Lines()) {
+    if (line.rfind("SEAMLINE_FONT names " + missing + ", which is not a file; texts use ", 0) == 0)
+      ++said;
+  }
+  EXPECT_EQ(said, 1) << ::testing::PrintToString(opened.log.Lines());
+  // Letters, not a bar: the label's rectangle is mostly not its yellow.
+  EXPECT_LT(opened.scene.Grab().CountNear(70, 620, 470, 740, {0xFF, 0xE0, 0x00}, 20),
+            320 * 40 * 0.5);
 }
 
 }  // namespace

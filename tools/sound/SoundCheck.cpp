@@ -36,7 +36,8 @@ struct Measured {
 };
 
 bool Measure(SdlAudio& audio, const fs::path& file, Measured& out) {
-  out.samples = audio.Decoded(fs::absolute(file).string());
+  // The mixer takes paths inside its folder, the file system's root here: any file may be measured.
+  out.samples = audio.Decoded(fs::weakly_canonical(file).relative_path().string());
   if (out.samples.empty()) return false;
   out.loudness = seam::MeasureLoudness(out.samples, audio.Channels(), audio.Rate());
   out.seconds = static_cast<double>(out.samples.size()) / audio.Channels() / audio.Rate();
@@ -125,7 +126,7 @@ int main(int argc, char** argv) {
   }
   if (!std::getenv("SDL_AUDIODRIVER")) setenv("SDL_AUDIODRIVER", "dummy", 1);
   std::string error;
-  auto audio = SdlAudio::Open(fs::current_path(), error);
+  auto audio = SdlAudio::Open(fs::current_path().root_path(), error);
   if (!audio) {
     std::fprintf(stderr, "seam_sound_check: %s\n", error.c_str());
     return 2;

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/ads/AdsSdk.h"
+#include "platform/core/TextEscape.h"
 
 namespace seam {
 
@@ -162,23 +163,37 @@ const AdKindSettings& AdNetworkSettings::For(int kind) const {
   return rewarded;
 }
 
+namespace {
+// A fault of the whole file, placed at byte `at` of its text.
+AdSettingsError FileError(std::string_view text, size_t at, const std::string& fileName,
+                          std::string message) {
+  int line = 1, column = 1;
+  for (size_t i = 0; i < std::min(at, text.size()); ++i) {
+    if (text[i] == '\n') {
+      ++line;
+      column = 1;
+    } else {
+      ++column;
+    }
+  }
+  return AdSettingsError(fileName, line, column, "(file)", std::move(message));
+}
+}  // namespace
+
 AdNetworkSettings AdNetworkSettings::Parse(std::string_view text, const std::string& fileName) {
   json doc;
   currentText = text;
   try {
     doc = json::parse(text);
   } catch (const json::parse_error& e) {
-    size_t at = std::min(e.byte > 0 ? e.byte - 1 : 0, text.size());
-    int line = 1, column = 1;
-    for (size_t i = 0; i < at; ++i) {
-      if (text[i] == '\n') {
-        ++line;
-        column = 1;
-      } else {
-        ++column;
-      }
-    }
-    throw AdSettingsError(fileName, line, column, "(file)", std::string("not JSON: ") + e.what());
+    throw FileError(text, e.byte > 0 ? e.byte - 1 : 0, fileName,
+                    std::string("not JSON: ") + e.what());
+  } catch (const json::out_of_range& e) {
+    // A number too large for any type ("1e400"): the reader names it, not where it stands.
+    const std::string what = e.what();
+    const size_t open = what.find('\''), close = what.rfind('\'');
+    throw FileError(text, open < close ? text.find(what.substr(open + 1, close - open - 1)) : 0,
+                    fileName, "a number out of range (" + EscapeText(what, 120) + ")");
   }
   CheckKeys(doc, fileName, "", {"seed", "initialiseSeconds", "banner", "interstitial", "rewarded"});
   AdNetworkSettings s;

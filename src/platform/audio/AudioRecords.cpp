@@ -47,6 +47,7 @@ void RegisterAudioClip(TypeRegistry& types) {
   RegisterRecord<AudioClip>(types, "AudioClip")
       .Field("name", &AudioClip::name)
       .Field("path", &AudioClip::path)
+      .File("sound")
       .Field("lengthSeconds", &AudioClip::lengthSeconds);
 }
 

@@ -11,8 +11,16 @@ Log::Capture*& Log::Current() {
 }
 
 void Log::Write(std::string_view line) {
+  Put(line, true);
+}
+void Log::Note(std::string_view line) {
+  Put(line, false);
+}
+
+void Log::Put(std::string_view line, bool fault) {
   if (Capture* c = Current()) {
     c->lines_.emplace_back(line);
+    if (fault) c->faults_.emplace_back(line);
     return;
   }
   std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());

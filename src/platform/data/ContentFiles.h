@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/data/ContentPath.h"
+
 namespace seam {
 
 class ContentFiles {
@@ -16,14 +18,19 @@ class ContentFiles {
   virtual std::optional<std::string> Read(const std::string& path) const = 0;
   // How messages name the file.
   virtual std::string DisplayName(const std::string& path) const = 0;
+  // Why the path is refused (it leaves the content folder); nothing when it may be read.
+  virtual std::optional<std::string> Refusal(const std::string& path) const {
+    return ContentPathFault(path);
+  }
 };
 
-// Files under a directory on disk; an absolute path is read as it is.
+// Files under a directory on disk; a path that leads out of it (ResolveContentPath) is refused.
 class DiskContentFiles : public ContentFiles {
  public:
   explicit DiskContentFiles(std::filesystem::path root) : root_(std::move(root)) {}
   std::optional<std::string> Read(const std::string& path) const override;
   std::string DisplayName(const std::string& path) const override;
+  std::optional<std::string> Refusal(const std::string& path) const override;
   const std::filesystem::path& Root() const { return root_; }
 
   // The content folder: $SEAM_CONTENT_DIR when set; otherwise "content" below the working
@@ -32,7 +39,6 @@ class DiskContentFiles : public ContentFiles {
   static std::filesystem::path DefaultRoot();
 
  private:
-  std::filesystem::path Resolve(const std::string& path) const;
   std::filesystem::path root_;
 };
 

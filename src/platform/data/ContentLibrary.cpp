@@ -28,8 +28,12 @@ const JsonDocument* ContentLibrary::Document(const std::string& path, Diagnostic
   auto bad = unreadable_.find(path);
   if (bad == unreadable_.end()) {
     Diagnostic d{files_->DisplayName(path), 1, 1, "", ""};
-    std::optional<std::string> text = files_->Read(path);
-    if (!text) {
+    std::optional<std::string> refused = files_->Refusal(path);
+    std::optional<std::string> text = refused ? std::nullopt : files_->Read(path);
+    if (refused) {
+      d.document = DocumentFault::Outside;
+      d.message = "the path " + EscapeText(path, 120) + " " + *refused;
+    } else if (!text) {
       d.document = DocumentFault::Unreadable;
       d.message = "the file cannot be read";
     } else {
@@ -146,8 +150,11 @@ SceneObject* ContentLibrary::TemplateFor(const std::string& path, std::vector<Di
   if (!doc) {
     bool unreadable = error.document == DocumentFault::Unreadable;
     why = unreadable ? "the template file " + EscapeText(path, 120) + " cannot be read"
-                     : "the template " + EscapeText(path, 120) + " does not load";
-    if (!unreadable) out.push_back(error);
+          : error.document == DocumentFault::Outside
+              ? "the template's path " + EscapeText(path, 120) + " " +
+                    files_->Refusal(path).value_or("")
+              : "the template " + EscapeText(path, 120) + " does not load";
+    if (!unreadable && error.document != DocumentFault::Outside) out.push_back(error);
     templates_[path].errors.push_back(error);
     templates_[path].why = why;
     return nullptr;
@@ -196,7 +203,7 @@ std::shared_ptr<void> ContentLibrary::AssetFor(const std::string& path, const Ty
     Diagnostic error;
     const JsonDocument* doc = Document(path, &error);
     if (!doc) {
-      if (error.document != DocumentFault::Unreadable) out.push_back(error);
+      if (error.document == DocumentFault::NotJson) out.push_back(error);
       entry.errors.push_back(error);
     } else {
       SceneFileLoader loader(*this, path, *doc);
@@ -216,9 +223,14 @@ std::shared_ptr<void> ContentLibrary::AssetFor(const std::string& path, const Ty
   }
   const AssetEntry& entry = it->second;
   if (!entry.asset) {
-    why = !entry.errors.empty() && entry.errors.front().document == DocumentFault::Unreadable
-              ? "the asset file " + EscapeText(path, 120) + " cannot be read"
-              : "the asset " + EscapeText(path, 120) + " does not load";
+    const DocumentFault fault =
+        entry.errors.empty() ? DocumentFault::None : entry.errors.front().document;
+    why =
+        fault == DocumentFault::Unreadable
+            ? "the asset file " + EscapeText(path, 120) + " cannot be read"
+        : fault == DocumentFault::Outside
+            ? "the asset's path " + EscapeText(path, 120) + " " + files_->Refusal(path).value_or("")
+            : "the asset " + EscapeText(path, 120) + " does not load";
     return nullptr;
   }
   if (entry.type != &type) {

@@ -8,8 +8,11 @@
 //   content.LoadScene("scenes/demo.json");
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -60,6 +63,13 @@ class ContentLibrary : public WorldSystem {
   // read or is not JSON.
   const JsonDocument* Document(const std::string& path, Diagnostic* error);
 
+  // What `seamline check` asks of every file a field names (FieldRule::File), as a file of
+  // `kind` at `path` in the content folder: its fault, or nothing when it is sound. Loads only
+  // keep such paths inside the folder; they do not open the files.
+  using FileInspector =
+      std::function<std::optional<std::string>(std::string_view kind, const std::string& path)>;
+  void SetFileInspector(FileInspector inspector) { inspector_ = std::move(inspector); }
+
  private:
   friend class SceneFileLoader;
 
@@ -92,6 +102,7 @@ class ContentLibrary : public WorldSystem {
   std::unordered_map<std::string, Diagnostic> unreadable_;
   std::unordered_map<std::string, TemplateEntry> templates_;
   std::unordered_map<std::string, AssetEntry> assets_;
+  FileInspector inspector_;
   std::vector<std::string> loading_;  // files being read, outermost first: finds cycles
   int objectDepth_ = 0;               // the level, within its file, of the object being read
 };

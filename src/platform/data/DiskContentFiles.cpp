@@ -21,13 +21,10 @@ std::filesystem::path DiskContentFiles::DefaultRoot() {
   return local;
 }
 
-std::filesystem::path DiskContentFiles::Resolve(const std::string& path) const {
-  std::filesystem::path p(path);
-  return p.is_absolute() ? p : root_ / p;
-}
-
 std::optional<std::string> DiskContentFiles::Read(const std::string& path) const {
-  std::filesystem::path p = Resolve(path);
+  const ContentPath resolved = ResolveContentPath(root_, path);
+  if (!resolved.Ok()) return std::nullopt;
+  const std::filesystem::path& p = resolved.file;
   std::error_code ec;
   if (!std::filesystem::is_regular_file(p, ec)) return std::nullopt;
   std::ifstream in(p, std::ios::binary | std::ios::ate);
@@ -44,7 +41,13 @@ std::optional<std::string> DiskContentFiles::Read(const std::string& path) const
 }
 
 std::string DiskContentFiles::DisplayName(const std::string& path) const {
-  return Resolve(path).lexically_normal().string();
+  return (root_ / path).lexically_normal().string();
+}
+
+std::optional<std::string> DiskContentFiles::Refusal(const std::string& path) const {
+  ContentPath resolved = ResolveContentPath(root_, path);
+  if (resolved.Ok()) return std::nullopt;
+  return std::move(resolved.fault);
 }
 
 }  // namespace seam

@@ -1,6 +1,6 @@
 // What components and records require of their scene data (the requirements registered with
-// NonEmpty, Present, Positive and Holds), judged where the fields are read, so that a check and
-// a load report the same faults at the same places.
+// NonEmpty, Present, Positive, Holds, Named and File), judged where the fields are read, so
+// that a check and a load report the same faults at the same places.
 
 #include <string>
 #include <vector>
@@ -121,6 +121,7 @@ void SceneFileLoader::CheckRule(const TypeInfo& owner, const FieldInfo& field, c
     }
   }
   if (field.Requires(FieldRule::Named)) CheckNamed(owner, field, value, given, at);
+  if (field.Requires(FieldRule::File) && given) CheckFile(field, *given);
   const bool present = field.Requires(FieldRule::Present);
   const bool positive = field.Requires(FieldRule::Positive);
   if (!present && !positive) return;
@@ -159,6 +160,20 @@ void SceneFileLoader::CheckNamed(const TypeInfo& owner, const FieldInfo& field, 
   if (!asset || !name || name->type->kind != FieldKind::String) return;  // reported when read
   if (static_cast<const std::string*>(record->RecordFieldAddress(*name, asset.get()))->empty()) {
     Error(given->offset, "expected " + what + ", found one whose name is empty");
+  }
+}
+
+// A file a field names stays inside the content folder; a check also reads it as its kind.
+void SceneFileLoader::CheckFile(const FieldInfo& field, const JsonValue& given) {
+  if (given.kind != JsonValue::Kind::String || given.Text().empty()) return;
+  const std::string path =
+      field.filePath ? field.filePath(given.Text()) : std::string(given.Text());
+  if (std::optional<std::string> refused = library_.files_->Refusal(path)) {
+    return Error(given.offset, "the path " + EscapeText(path, 120) + " " + *refused);
+  }
+  if (!library_.inspector_) return;
+  if (std::optional<std::string> fault = library_.inspector_(field.fileKind, path)) {
+    Error(given.offset, *fault);
   }
 }
 

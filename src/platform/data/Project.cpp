@@ -44,6 +44,8 @@ class ProjectReader {
       std::string field = "scenes[" + std::to_string(i) + "]";
       if (s.kind != JsonValue::Kind::String) {
         Fail(s.offset, field, "expected the path of a scene file, found " + s.Describe());
+      } else if (auto refused = library_.Files().Refusal(std::string(s.Text()))) {
+        Fail(s.offset, field, "the scene file path " + EscapeText(s.Text(), 120) + " " + *refused);
       } else if (!library_.Files().Read(std::string(s.Text()))) {
         Fail(s.offset, field, "the scene file " + EscapeText(s.Text(), 120) + " cannot be read");
       } else {

@@ -10,7 +10,8 @@
 namespace seam {
 
 // Why a file could not be taken as a document at all; None for a fault inside a document.
-enum class DocumentFault { None, Unreadable, NotJson };
+// Outside: the path is refused, as it leads out of the content folder.
+enum class DocumentFault { None, Unreadable, NotJson, Outside };
 
 struct Diagnostic {
   std::string file;

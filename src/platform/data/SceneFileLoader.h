@@ -227,6 +227,7 @@ class SceneFileLoader {
   void CheckPendingHolds();
   void CheckNamed(const TypeInfo& owner, const FieldInfo& field, const void* value,
                   const JsonValue* given, uint32_t at);
+  void CheckFile(const FieldInfo& field, const JsonValue& given);
   void ReadBindings(const FieldType& type, void* address, const JsonValue& v);
   bool ReadNumbers(const JsonValue& v, size_t minCount, size_t maxCount, float* out,
                    const char* what);

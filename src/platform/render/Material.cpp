@@ -31,7 +31,8 @@ bool Material::HasSlot(std::string_view slot) const {
 void RegisterTexture(TypeRegistry& types) {
   RegisterRecord<Texture>(types, "Texture")
       .Field("name", &Texture::name)
-      .Field("path", &Texture::path);
+      .Field("path", &Texture::path)
+      .File("image");
 }
 
 void RegisterTextureSlot(TypeRegistry& types) {
@@ -70,6 +71,7 @@ void RegisterMesh(TypeRegistry& types) {
   RegisterRecord<Mesh>(types, "Mesh")
       .Field("name", &Mesh::name)
       .Field("path", &Mesh::path)
+      .File("model")
       .Field("shape", &Mesh::shape)
       .Field("profile", &Mesh::profile)
       .Field("outline", &Mesh::outline)

@@ -130,6 +130,8 @@ bool detail::RuleFits(FieldRule rule, const FieldType& type) {
       return item.kind == FieldKind::TemplateRef;
     case FieldRule::Named:
       return type.kind == FieldKind::Asset;
+    case FieldRule::File:
+      return type.kind == FieldKind::String;
   }
   return false;
 }

@@ -123,6 +123,14 @@ class TypeBuilder {
   TypeBuilder& Present() { return Require(FieldRule::Present); }
   TypeBuilder& Positive() { return Require(FieldRule::Positive); }
   TypeBuilder& Named() { return Require(FieldRule::Named); }
+  // A path of a file in the content folder (or a name `pathOf` turns into one): it must stay
+  // inside the folder, and `seamline check` reads the file as one of `kind`.
+  TypeBuilder& File(const char* kind, std::string (*pathOf)(std::string_view) = nullptr) {
+    Require(FieldRule::File);
+    info_.fields.back().fileKind = kind;
+    info_.fields.back().filePath = pathOf;
+    return *this;
+  }
   template <class C>
   TypeBuilder& Holds() {
     static_assert(std::is_base_of_v<Component, C>, "a template's root holds components");

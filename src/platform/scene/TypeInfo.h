@@ -178,6 +178,7 @@ enum class FieldRule : unsigned {
   Positive = 4,  // a number above 0; in a list, each
   Holds = 8,     // a template whose root has a component of a given type; in a list, each
   Named = 16,    // an asset that is given and whose record's `name` is not empty (a store key)
+  File = 32,     // a string naming a file inside the content folder, of a kind (FieldInfo::fileKind)
 };
 
 struct FieldInfo {
@@ -187,6 +188,10 @@ struct FieldInfo {
   std::function<void*(void*)> address;   // from a pointer to the owner type
   unsigned rules = 0;                    // FieldRule bits
   std::type_index holds = typeid(void);  // FieldRule::Holds: the component type the root has
+  // FieldRule::File: what the file holds ("image", "model", "sound", "font") and, when the field
+  // gives a name rather than the path, the path of the named file.
+  const char* fileKind = nullptr;
+  std::string (*filePath)(std::string_view value) = nullptr;
   bool Requires(FieldRule rule) const { return (rules & static_cast<unsigned>(rule)) != 0; }
 };
 

@@ -20,10 +20,16 @@ float Image::EffectiveFill() const {
   return ClampFill(fillAmount);
 }
 
+std::string Image::SpriteFile(std::string_view sprite) {
+  if (sprite.size() >= 4 && sprite.substr(sprite.size() - 4) == ".png") return std::string(sprite);
+  return "sprites/" + std::string(sprite) + ".png";
+}
+
 void RegisterImage(TypeRegistry& types) {
   RegisterComponent<Image, Component>(types, "Image")
       .Field("color", &Image::color)
       .Field("sprite", &Image::sprite)
+      .File("image", &Image::SpriteFile)
       .Field("fillAmount", &Image::fillAmount)
       .Field("raycastTarget", &Image::raycastTarget)
       .Method("SetFillAmount", &Image::SetFillAmount);

@@ -3,6 +3,7 @@
 // of it (a bar's fill), kept within 0..1.
 
 #include <string>
+#include <string_view>
 
 #include "platform/core/Rgba.h"
 #include "platform/scene/Component.h"
@@ -13,7 +14,7 @@ class Image : public Component {
  public:
   Image() : Component(DrawnKind::Image) {}
   Rgba color = Rgba::White();
-  // The sprite's name in the content's sprite set; empty draws a plain rectangle.
+  // The sprite's name in the content's sprite set (SpriteFile); empty draws a plain rectangle.
   std::string sprite;
   float fillAmount = 1;
   // Takes pointer presses (and so blocks elements drawn below it).
@@ -24,6 +25,9 @@ class Image : public Component {
   void SetFillAmount(float value);
   // The fill as drawn: the field clamped the same way, whatever the scene data holds.
   float EffectiveFill() const;
+  // The content file of a sprite: a path ending in .png as it stands, a name as
+  // sprites/<name>.png.
+  static std::string SpriteFile(std::string_view sprite);
 };
 
 }  // namespace seam

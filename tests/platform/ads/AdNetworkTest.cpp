@@ -106,6 +106,8 @@ TEST(AdNetworkSettingsTest, BadFilesNameTheFieldAndWhereItIs) {
        "\"rate\": 0.7}]}}",
        "rewarded.loadFailures", "the rates add up to more than 1", 1},
       {"{\"seed\": -1}", "seed", "expected a whole number", 1},
+      {"{\"seed\": 7,\n \"rewarded\": {\"fillRate\": 1e400}}", "(file)",
+       "a number out of range", 2},
   };
   for (const Case& c : cases) {
     try {

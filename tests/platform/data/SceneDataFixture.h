@@ -66,6 +66,14 @@ class Probe : public Component {
 
 class Marker : public Component {};
 
+// A component naming a content file, and one naming it by a short name.
+class Picture : public Component {
+ public:
+  std::string path;
+  std::string icon;
+  static std::string IconFile(std::string_view icon) { return "icons/" + std::string(icon); }
+};
+
 // The types of this test program (SceneDataTypes.cpp).
 void RegisterSceneDataTypes(TypeRegistry& types);
 

@@ -48,6 +48,14 @@ void RegisterMarker(TypeRegistry& types) {
   RegisterComponent<Marker, Component>(types, "Marker");
 }
 
+void RegisterPicture(TypeRegistry& types) {
+  RegisterComponent<Picture, Component>(types, "Picture")
+      .Field("path", &Picture::path)
+      .File("image")
+      .Field("icon", &Picture::icon)
+      .File("image", &Picture::IconFile);
+}
+
 // Beside their tests.
 void RegisterRequirementTestTypes(TypeRegistry& types);
 void RegisterSceneLoadTestTypes(TypeRegistry& types);
@@ -58,6 +66,7 @@ void RegisterSceneDataTypes(TypeRegistry& types) {
   RegisterStep(types);
   RegisterProbe(types);
   RegisterMarker(types);
+  RegisterPicture(types);
   RegisterRequirementTestTypes(types);
   RegisterSceneLoadTestTypes(types);
 }
