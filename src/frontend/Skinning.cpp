@@ -1,0 +1,54 @@
+#include "frontend/Skinning.h"
+
+namespace seam::gfx {
+
+std::vector<Mat4> JointPlacements(const MeshData& mesh, const std::vector<JointPose>& pose) {
+  const Skeleton& sk = mesh.skeleton;
+  const size_t n = std::min(sk.Size(), pose.size());
+  std::vector<Mat4> placed(n);
+  std::vector<char> done(n, 0);
+  // Parents may come after their children in the file: walk up to the first placed one.
+  std::vector<size_t> chain;
+  for (size_t j = 0; j < n; ++j) {
+    chain.clear();
+    for (int at = static_cast<int>(j); at >= 0 && !done[static_cast<size_t>(at)];
+         at = sk.parents[static_cast<size_t>(at)]) {
+      chain.push_back(static_cast<size_t>(at));
+      if (chain.size() > n) break;  // a loop: the loader refuses these
+    }
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+      const JointPose& p = pose[*it];
+      Mat4 local = Mat4::Trs(p.translation, p.rotation, p.scale);
+      int parent = sk.parents[*it];
+      placed[*it] =
+          (parent >= 0 && static_cast<size_t>(parent) < n ? placed[static_cast<size_t>(parent)]
+                                                          : mesh.skeletonRoot) *
+          local;
+      done[*it] = 1;
+    }
+  }
+  return placed;
+}
+
+std::vector<Mat4> SkinningMatrices(const MeshData& mesh, const std::vector<JointPose>& pose) {
+  std::vector<Mat4> m = JointPlacements(mesh, pose);
+  for (size_t j = 0; j < m.size() && j < mesh.skeleton.inverseBind.size(); ++j) {
+    Mat4 inverseBind;
+    std::copy(mesh.skeleton.inverseBind[j].begin(), mesh.skeleton.inverseBind[j].end(),
+              inverseBind.m);
+    m[j] = m[j] * inverseBind;
+  }
+  return m;
+}
+
+Vec3 SkinPoint(const std::vector<Mat4>& skinning, const VertexSkin& skin, Vec3 position) {
+  Vec3 out;
+  for (size_t k = 0; k < 4; ++k) {
+    float w = skin.weights[k];
+    if (w <= 0 || skin.joints[k] >= skinning.size()) continue;
+    out += skinning[skin.joints[k]].TransformPoint(position) * w;
+  }
+  return out;
+}
+
+}  // namespace seam::gfx
