@@ -3,6 +3,7 @@
 #include <tiny_gltf.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <set>
@@ -24,6 +25,12 @@ Mat4 MirrorX(const Mat4& m) {
     }
   }
   return r;
+}
+
+// glTF's colour factors are linear; the engine's colours, like its images, are sRGB.
+float LinearToSrgb(double linear) {
+  double c = std::clamp(linear, 0.0, 1.0);
+  return static_cast<float>(c <= 0.0031308 ? c * 12.92 : 1.055 * std::pow(c, 1 / 2.4) - 0.055);
 }
 
 Mat4 NodeMatrix(const tinygltf::Node& node) {
@@ -480,8 +487,8 @@ class Reader {
       const tinygltf::Material& m = model_.materials[static_cast<size_t>(p.material)];
       const auto& f = m.pbrMetallicRoughness.baseColorFactor;
       if (f.size() == 4) {
-        part.baseColor = {static_cast<float>(f[0]), static_cast<float>(f[1]),
-                          static_cast<float>(f[2]), static_cast<float>(f[3])};
+        part.baseColor = {LinearToSrgb(f[0]), LinearToSrgb(f[1]), LinearToSrgb(f[2]),
+                          static_cast<float>(f[3])};
       }
       if (m.pbrMetallicRoughness.baseColorTexture.index >= 0)
         part.image = Image(m.pbrMetallicRoughness.baseColorTexture.index);

@@ -34,9 +34,10 @@ TEST(Models, EveryFormOfTheFixtureCubeLoadsPlacedByItsNodesAndFacingOut) {
     bool image;
   };
   const Case cases[] = {
-      {"models/embedded.gltf", {0.1f, 0.8f, 0.2f, 1}, false},  // embedded buffer, indexed
-      {"models/side.gltf", {0.1f, 0.3f, 0.9f, 1}, false},      // side buffer, not indexed
-      {"models/textured.glb", {1, 1, 1, 1}, true},             // binary with an image
+      // The files' linear factors (0.1, 0.8, 0.2) and (0.1, 0.3, 0.9) come out as sRGB.
+      {"models/embedded.gltf", {0.349f, 0.9063f, 0.4845f, 1}, false},  // embedded, indexed
+      {"models/side.gltf", {0.349f, 0.5838f, 0.9547f, 1}, false},      // side buffer, not indexed
+      {"models/textured.glb", {1, 1, 1, 1}, true},                     // binary with an image
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
@@ -51,8 +52,9 @@ TEST(Models, EveryFormOfTheFixtureCubeLoadsPlacedByItsNodesAndFacingOut) {
     EXPECT_EQ((lo + hi) / 2, Vec3(-1, 1, 0));
     EXPECT_NEAR(Volume(r.mesh), 1.0, 1e-4);  // mirrored, yet still wound outward
     const MeshPart& part = r.mesh.parts[0];
-    EXPECT_NEAR(part.baseColor.g, c.color.g, 1e-5f);
-    EXPECT_NEAR(part.baseColor.b, c.color.b, 1e-5f);
+    EXPECT_NEAR(part.baseColor.r, c.color.r, 1e-3f);
+    EXPECT_NEAR(part.baseColor.g, c.color.g, 1e-3f);
+    EXPECT_NEAR(part.baseColor.b, c.color.b, 1e-3f);
     EXPECT_EQ(part.image >= 0, c.image);
     if (c.image) {
       const MeshImage& img = r.mesh.images.at(static_cast<size_t>(part.image));
