@@ -1,5 +1,7 @@
 #include "frontend/Skinning.h"
 
+#include <algorithm>
+
 namespace seam::gfx {
 
 std::vector<Mat4> JointPlacements(const MeshData& mesh, const std::vector<JointPose>& pose) {
@@ -49,6 +51,25 @@ Vec3 SkinPoint(const std::vector<Mat4>& skinning, const VertexSkin& skin, Vec3 p
     out += skinning[skin.joints[k]].TransformPoint(position) * w;
   }
   return out;
+}
+
+bool PosedBounds(const MeshData& mesh, const std::vector<Mat4>& skinning, Vec3& min, Vec3& max) {
+  bool any = false;
+  for (const MeshPart& part : mesh.parts) {
+    const bool skinned = part.skin.size() == part.vertices.size() && !skinning.empty();
+    for (size_t i = 0; i < part.vertices.size(); ++i) {
+      Vec3 p = skinned ? SkinPoint(skinning, part.skin[i], part.vertices[i].position)
+                       : part.transform.TransformPoint(part.vertices[i].position);
+      if (!any) {
+        min = max = p;
+        any = true;
+        continue;
+      }
+      min = {std::min(min.x, p.x), std::min(min.y, p.y), std::min(min.z, p.z)};
+      max = {std::max(max.x, p.x), std::max(max.y, p.y), std::max(max.z, p.z)};
+    }
+  }
+  return any;
 }
 
 }  // namespace seam::gfx

@@ -16,5 +16,8 @@ std::vector<Mat4> JointPlacements(const MeshData& mesh, const std::vector<JointP
 std::vector<Mat4> SkinningMatrices(const MeshData& mesh, const std::vector<JointPose>& pose);
 // A vertex position moved by its weighted joints.
 Vec3 SkinPoint(const std::vector<Mat4>& skinning, const VertexSkin& skin, Vec3 position);
+// Bounds in mesh space of every vertex as posed (rigid parts by their placement); false when
+// the mesh has no vertices. Culling and shadows take these in place of the rest bounds.
+bool PosedBounds(const MeshData& mesh, const std::vector<Mat4>& skinning, Vec3& min, Vec3& max);
 
 }  // namespace seam::gfx

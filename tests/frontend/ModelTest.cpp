@@ -111,6 +111,12 @@ TEST(Models, ASkinPosedByItsClipMovesTheVerticesWhereTheFileMeans) {
       }
     }
     if (time == 1) EXPECT_EQ(upperSeen, 12);
+    // The bounds follow: upright the bar spans x -0.6..-0.4 and y 0..2; bent, its upper half
+    // reaches x 0.5 and nothing stands above y 1.1.
+    Vec3 lo, hi;
+    ASSERT_TRUE(PosedBounds(mesh, skinning, lo, hi));
+    EXPECT_EQ(lo, Vec3(-0.6f, 0, -0.1f));
+    EXPECT_EQ(hi, time == 1 ? Vec3(0.5f, 1.1f, 0.1f) : Vec3(-0.4f, 2, 0.1f));
   }
 }
 
