@@ -153,6 +153,8 @@ GlRenderer::GpuMesh& GlRenderer::MeshFor(const Batch& batch) {
       if (!model.skipped.empty()) {
         std::string list;
         for (const std::string& s : model.skipped) list += (list.empty() ? "" : ", ") + s;
+        if (!model.skinError.empty())
+          list += " (the skin: " + model.skinError + "; drawn in its rest pose)";
         Log::Write("model " + file.string() + ": not drawn: " + list);
       }
     } else {

@@ -4,6 +4,7 @@
 // Built-in shapes and designer lathes and extrusions are made here; models come from
 // ModelLoader. Triangles face outward as seen by the renderer (counter-clockwise on screen).
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "frontend/Mat4.h"
 #include "platform/core/Rgba.h"
 #include "platform/render/Material.h"
+#include "platform/render/Skeleton.h"
 
 namespace seam::gfx {
 
@@ -25,8 +27,15 @@ struct MeshImage {
   std::vector<uint8_t> rgba;  // width * height * 4, top row first
 };
 
+// Up to four joints (indices into MeshData::skeleton) moving one vertex, weights adding to 1.
+struct VertexSkin {
+  std::array<uint8_t, 4> joints{};
+  std::array<float, 4> weights{};
+};
+
 struct MeshPart {
   std::vector<Vertex> vertices;
+  std::vector<VertexSkin> skin;  // one per vertex for a skinned part, empty for a rigid one
   std::vector<uint32_t> indices;
   Mat4 transform;  // placement within the mesh (a model's node hierarchy)
   Rgba baseColor = Rgba::White();
@@ -36,6 +45,11 @@ struct MeshPart {
 struct MeshData {
   std::vector<MeshPart> parts;
   std::vector<MeshImage> images;
+  // A skinned model's joints and its clips; empty for a rigid model. `skeletonRoot` places the
+  // root joints in the mesh (the nodes above them in the file).
+  Skeleton skeleton;
+  std::vector<SkeletalClip> clips;
+  Mat4 skeletonRoot;
 
   size_t TriangleCount() const;
   // Bounds of every part's vertices in mesh space; false when there are none.

@@ -3,6 +3,7 @@
 #include <tiny_gltf.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <set>
@@ -24,6 +25,12 @@ Mat4 MirrorX(const Mat4& m) {
     }
   }
   return r;
+}
+
+// glTF's colour factors are linear; the engine's colours, like its images, are sRGB.
+float LinearToSrgb(double linear) {
+  double c = std::clamp(linear, 0.0, 1.0);
+  return static_cast<float>(c <= 0.0031308 ? c * 12.92 : 1.055 * std::pow(c, 1 / 2.4) - 0.055);
 }
 
 Mat4 NodeMatrix(const tinygltf::Node& node) {
@@ -51,7 +58,8 @@ Mat4 NodeMatrix(const tinygltf::Node& node) {
 
 class Reader {
  public:
-  Reader(const tinygltf::Model& model, ModelResult& out) : model_(model), out_(out) {}
+  Reader(const tinygltf::Model& model, ModelResult& out)
+      : model_(model), out_(out), nodeWorld_(model.nodes.size()) {}
 
   void Skip(const std::string& what) {
     if (std::find(out_.skipped.begin(), out_.skipped.end(), what) == out_.skipped.end())
@@ -146,15 +154,20 @@ class Reader {
     if (index < 0 || index >= static_cast<int>(model_.nodes.size()) || depth > 64) return;
     const tinygltf::Node& node = model_.nodes[static_cast<size_t>(index)];
     Mat4 world = parent * NodeMatrix(node);
-    if (node.skin >= 0) Skip("skins");
+    nodeWorld_[static_cast<size_t>(index)] = world;
+    bool skinned = false;
+    if (node.skin >= 0 && node.mesh >= 0) {
+      if (skin_ < 0) skin_ = node.skin;
+      skinned = node.skin == skin_;
+      if (!skinned) Skip("skins after the first");
+    }
     if (node.mesh >= 0 && node.mesh < static_cast<int>(model_.meshes.size())) {
       for (const tinygltf::Primitive& p : model_.meshes[static_cast<size_t>(node.mesh)].primitives)
-        Primitive(p, world);
+        Primitive(p, world, skinned);
     }
     for (int child : node.children) Node(child, world, depth + 1);
   }
 
- private:
   bool Locate(const tinygltf::Accessor& a, int elementSize, const unsigned char*& base,
               size_t& stride, size_t& size) {
     if (a.bufferView < 0 || a.bufferView >= static_cast<int>(model_.bufferViews.size()))
@@ -211,7 +224,162 @@ class Reader {
     return slot;
   }
 
-  void Primitive(const tinygltf::Primitive& p, const Mat4& world) {
+  // Reads the skin the skinned parts use and the clips that move its joints. A skin that
+  // cannot be used leaves every part rigid, drawn where the file places it.
+  void Skin() {
+    if (skin_ < 0 || skin_ >= static_cast<int>(model_.skins.size())) {
+      if (!model_.animations.empty()) Skip("animations");
+      return;
+    }
+    std::string fault = SkinFault();
+    if (!fault.empty()) {
+      for (MeshPart& part : out_.mesh.parts) part.skin.clear();
+      out_.mesh.skeleton = {};
+      Skip("skins");
+      out_.skinError = fault;
+      return;
+    }
+    for (const tinygltf::Animation& a : model_.animations) Clip(a);
+  }
+
+  std::string SkinFault() {
+    const tinygltf::Skin& skin = model_.skins[static_cast<size_t>(skin_)];
+    const size_t count = skin.joints.size();
+    if (count == 0) return "the skin has no joints";
+    if (count > 256) return "the skin has more than 256 joints";
+    if (skinPartsBroken_) return "a skinned mesh lacks readable JOINTS_0 and WEIGHTS_0";
+    std::vector<int> parentOf(model_.nodes.size(), -1);
+    for (size_t i = 0; i < model_.nodes.size(); ++i) {
+      for (int c : model_.nodes[i].children) {
+        if (c >= 0 && c < static_cast<int>(parentOf.size()))
+          parentOf[static_cast<size_t>(c)] = static_cast<int>(i);
+      }
+    }
+    Skeleton& sk = out_.mesh.skeleton;
+    jointOfNode_.assign(model_.nodes.size(), -1);
+    for (size_t j = 0; j < count; ++j) {
+      int n = skin.joints[j];
+      if (n < 0 || n >= static_cast<int>(model_.nodes.size())) return "a joint names no node";
+      if (jointOfNode_[static_cast<size_t>(n)] >= 0) return "a node is a joint twice";
+      jointOfNode_[static_cast<size_t>(n)] = static_cast<int>(j);
+    }
+    std::vector<float> ibm;
+    if (skin.inverseBindMatrices >= 0) {
+      if (!Floats(skin.inverseBindMatrices, 16, ibm) || ibm.size() < count * 16)
+        return "the inverse bind matrices are missing or fewer than the joints";
+    }
+    bool rootPlaced = false;
+    for (size_t j = 0; j < count; ++j) {
+      const tinygltf::Node& node = model_.nodes[static_cast<size_t>(skin.joints[j])];
+      if (node.matrix.size() == 16) return "a joint is placed by a matrix, not by parts";
+      sk.names.push_back(node.name.empty() ? "joint" + std::to_string(j) : node.name);
+      int parentNode = parentOf[static_cast<size_t>(skin.joints[j])];
+      int parent = parentNode >= 0 ? jointOfNode_[static_cast<size_t>(parentNode)] : -1;
+      sk.parents.push_back(parent);
+      if (parent < 0 && !rootPlaced) {
+        rootPlaced = true;
+        out_.mesh.skeletonRoot = parentNode >= 0
+                                     ? MirrorX(nodeWorld_[static_cast<size_t>(parentNode)])
+                                     : Mat4::Identity();
+      }
+      JointPose rest;
+      if (node.translation.size() == 3) Mirror(JointProperty::Translation, node.translation, rest);
+      if (node.rotation.size() == 4) Mirror(JointProperty::Rotation, node.rotation, rest);
+      if (node.scale.size() == 3) Mirror(JointProperty::Scale, node.scale, rest);
+      sk.rest.push_back(rest);
+      Mat4 inverseBind;
+      if (!ibm.empty()) std::copy(&ibm[j * 16], &ibm[j * 16] + 16, inverseBind.m);
+      inverseBind = MirrorX(inverseBind);
+      std::array<float, 16> m;
+      std::copy(inverseBind.m, inverseBind.m + 16, m.begin());
+      sk.inverseBind.push_back(m);
+    }
+    for (int j = 0; j < static_cast<int>(count); ++j) {
+      // A loop in the parents would never reach a root.
+      int at = j;
+      for (size_t steps = 0; at >= 0; ++steps) {
+        if (steps > count) return "the joints' parents form a loop";
+        at = sk.parents[static_cast<size_t>(at)];
+      }
+    }
+    for (const MeshPart& part : out_.mesh.parts) {
+      for (const VertexSkin& v : part.skin) {
+        for (int k = 0; k < 4; ++k) {
+          if (v.weights[static_cast<size_t>(k)] > 0 && v.joints[static_cast<size_t>(k)] >= count)
+            return "a vertex names joint " + std::to_string(v.joints[static_cast<size_t>(k)]) +
+                   " of " + std::to_string(count);
+        }
+      }
+    }
+    return "";
+  }
+
+  template <typename Values>
+  static void Mirror(JointProperty property, const Values& v, JointPose& pose) {
+    auto f = [&](size_t i) { return static_cast<float>(v[i]); };
+    switch (property) {
+      case JointProperty::Translation:
+        pose.translation = {-f(0), f(1), f(2)};
+        break;
+      case JointProperty::Rotation:
+        pose.rotation = {f(0), -f(1), -f(2), f(3)};
+        break;
+      case JointProperty::Scale:
+        pose.scale = {f(0), f(1), f(2)};
+        break;
+    }
+  }
+
+  void Clip(const tinygltf::Animation& a) {
+    SkeletalClip clip;
+    clip.name = a.name;
+    for (const tinygltf::AnimationChannel& ch : a.channels) {
+      int node = ch.target_node;
+      if (node < 0 || node >= static_cast<int>(jointOfNode_.size()) ||
+          jointOfNode_[static_cast<size_t>(node)] < 0) {
+        Skip("animations of nodes outside the skin");
+        continue;
+      }
+      if (ch.sampler < 0 || ch.sampler >= static_cast<int>(a.samplers.size())) continue;
+      const tinygltf::AnimationSampler& sm = a.samplers[static_cast<size_t>(ch.sampler)];
+      ClipChannel c;
+      c.joint = jointOfNode_[static_cast<size_t>(node)];
+      if (ch.target_path == "translation")
+        c.property = JointProperty::Translation;
+      else if (ch.target_path == "rotation")
+        c.property = JointProperty::Rotation;
+      else if (ch.target_path == "scale")
+        c.property = JointProperty::Scale;
+      else {
+        Skip("animations of " + ch.target_path);
+        continue;
+      }
+      if (sm.interpolation == "STEP")
+        c.interpolation = ClipInterpolation::Step;
+      else if (sm.interpolation == "CUBICSPLINE")
+        c.interpolation = ClipInterpolation::CubicSpline;
+      else
+        c.interpolation = ClipInterpolation::Linear;
+      if (!Floats(sm.input, 1, c.times) || !Floats(sm.output, c.Components(), c.values) ||
+          !c.Consistent() || !std::is_sorted(c.times.begin(), c.times.end())) {
+        Skip("clip channels that cannot be read");
+        continue;
+      }
+      const size_t n = static_cast<size_t>(c.Components());
+      for (size_t i = 0; i < c.values.size(); i += n) {
+        if (c.property == JointProperty::Translation) c.values[i] = -c.values[i];
+        if (c.property == JointProperty::Rotation) {
+          c.values[i + 1] = -c.values[i + 1];
+          c.values[i + 2] = -c.values[i + 2];
+        }
+      }
+      clip.length = std::max(clip.length, c.times.back());
+      clip.channels.push_back(std::move(c));
+    }
+    out_.mesh.clips.push_back(std::move(clip));
+  }
+
+  void Primitive(const tinygltf::Primitive& p, const Mat4& world, bool skinned) {
     if (!p.targets.empty()) Skip("morph targets");
     int mode = p.mode < 0 ? TINYGLTF_MODE_TRIANGLES : p.mode;
     if (mode != TINYGLTF_MODE_TRIANGLES && mode != TINYGLTF_MODE_TRIANGLE_STRIP &&
@@ -264,6 +432,31 @@ class Reader {
     }
 
     MeshPart part;
+    if (skinned) {
+      auto js = p.attributes.find("JOINTS_0");
+      auto ws = p.attributes.find("WEIGHTS_0");
+      std::vector<float> joints, weights;
+      if (js == p.attributes.end() || ws == p.attributes.end() || !Floats(js->second, 4, joints) ||
+          !Floats(ws->second, 4, weights) || joints.size() != count * 4 ||
+          weights.size() != count * 4) {
+        skinPartsBroken_ = true;
+      } else {
+        part.skin.resize(count);
+        for (size_t i = 0; i < count && !skinPartsBroken_; ++i) {
+          VertexSkin& vs = part.skin[i];
+          float sum = 0;
+          for (size_t k = 0; k < 4; ++k) {
+            float j = joints[i * 4 + k], w = weights[i * 4 + k];
+            if (!(w >= 0) || !(j >= 0) || j > 255) skinPartsBroken_ = true;
+            vs.joints[k] = static_cast<uint8_t>(std::clamp(j, 0.0f, 255.0f));
+            vs.weights[k] = w >= 0 ? w : 0;
+            sum += vs.weights[k];
+          }
+          if (!(sum > 1e-6f)) skinPartsBroken_ = true;
+          for (float& w : vs.weights) w /= sum > 1e-6f ? sum : 1;
+        }
+      }
+    }
     part.transform = MirrorX(world);
     part.vertices.resize(count);
     for (size_t i = 0; i < count; ++i) {
@@ -294,8 +487,8 @@ class Reader {
       const tinygltf::Material& m = model_.materials[static_cast<size_t>(p.material)];
       const auto& f = m.pbrMetallicRoughness.baseColorFactor;
       if (f.size() == 4) {
-        part.baseColor = {static_cast<float>(f[0]), static_cast<float>(f[1]),
-                          static_cast<float>(f[2]), static_cast<float>(f[3])};
+        part.baseColor = {LinearToSrgb(f[0]), LinearToSrgb(f[1]), LinearToSrgb(f[2]),
+                          static_cast<float>(f[3])};
       }
       if (m.pbrMetallicRoughness.baseColorTexture.index >= 0)
         part.image = Image(m.pbrMetallicRoughness.baseColorTexture.index);
@@ -310,6 +503,10 @@ class Reader {
   const tinygltf::Model& model_;
   ModelResult& out_;
   std::map<int, int> imageSlots_;
+  std::vector<Mat4> nodeWorld_;   // each node's placement in the file's axes, once visited
+  std::vector<int> jointOfNode_;  // the joint each node is, -1 for none
+  int skin_ = -1;                 // the skin the skinned parts use
+  bool skinPartsBroken_ = false;
 };
 
 }  // namespace
@@ -354,7 +551,6 @@ ModelResult LoadModel(const fs::path& file) {
   }
   Reader reader(model, result);
   for (const std::string& ext : model.extensionsUsed) reader.Skip("extension " + ext);
-  if (!model.animations.empty()) reader.Skip("animations");
   std::vector<int> roots;
   int sceneIndex = model.defaultScene >= 0 ? model.defaultScene : 0;
   if (sceneIndex < static_cast<int>(model.scenes.size())) {
@@ -368,6 +564,7 @@ ModelResult LoadModel(const fs::path& file) {
     }
   }
   for (int r : roots) reader.Node(r, Mat4::Identity(), 0);
+  reader.Skin();
   if (result.mesh.parts.empty()) {
     result.error = "the model holds no triangles to draw";
     return result;

@@ -1,8 +1,10 @@
 #pragma once
 // Reads glTF 2.0 models (.gltf with embedded or side buffers, and .glb) into MeshData: every
 // triangle primitive of the default scene's node tree, placed by its nodes, with its
-// material's base colour factor and base colour image. glTF's right-handed axes are mirrored
-// on x into the engine's left-handed ones, so a model that faces +z in its file faces forward.
+// material's base colour factor (turned from glTF's linear values into sRGB) and base colour image,
+// and the first skin with the clips that move its joints (the joints' rest poses, inverse bind
+// matrices and clips mirrored alike). glTF's right-handed axes are mirrored on x into the engine's
+// left-handed ones, so a model that faces +z in its file faces forward.
 
 #include <filesystem>
 #include <string>
@@ -17,6 +19,7 @@ struct ModelResult {
   MeshData mesh;
   std::string error;                 // why nothing could be read (ok is false)
   std::vector<std::string> skipped;  // parts not drawn: skins, morph targets, extensions...
+  std::string skinError;  // why the model's skin cannot be used (it draws rigid, in its rest pose)
 };
 
 ModelResult LoadModel(const std::filesystem::path& file);

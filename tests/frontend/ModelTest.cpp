@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "FrontendFixture.h"
 #include "frontend/ModelLoader.h"
+#include "frontend/Skinning.h"
 
 namespace seam::gfx {
 namespace {
@@ -32,9 +34,10 @@ TEST(Models, EveryFormOfTheFixtureCubeLoadsPlacedByItsNodesAndFacingOut) {
     bool image;
   };
   const Case cases[] = {
-      {"models/embedded.gltf", {0.1f, 0.8f, 0.2f, 1}, false},  // embedded buffer, indexed
-      {"models/side.gltf", {0.1f, 0.3f, 0.9f, 1}, false},      // side buffer, not indexed
-      {"models/textured.glb", {1, 1, 1, 1}, true},             // binary with an image
+      // The files' linear factors (0.1, 0.8, 0.2) and (0.1, 0.3, 0.9) come out as sRGB.
+      {"models/embedded.gltf", {0.349f, 0.9063f, 0.4845f, 1}, false},  // embedded, indexed
+      {"models/side.gltf", {0.349f, 0.5838f, 0.9547f, 1}, false},      // side buffer, not indexed
+      {"models/textured.glb", {1, 1, 1, 1}, true},                     // binary with an image
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
@@ -49,8 +52,9 @@ TEST(Models, EveryFormOfTheFixtureCubeLoadsPlacedByItsNodesAndFacingOut) {
     EXPECT_EQ((lo + hi) / 2, Vec3(-1, 1, 0));
     EXPECT_NEAR(Volume(r.mesh), 1.0, 1e-4);  // mirrored, yet still wound outward
     const MeshPart& part = r.mesh.parts[0];
-    EXPECT_NEAR(part.baseColor.g, c.color.g, 1e-5f);
-    EXPECT_NEAR(part.baseColor.b, c.color.b, 1e-5f);
+    EXPECT_NEAR(part.baseColor.r, c.color.r, 1e-3f);
+    EXPECT_NEAR(part.baseColor.g, c.color.g, 1e-3f);
+    EXPECT_NEAR(part.baseColor.b, c.color.b, 1e-3f);
     EXPECT_EQ(part.image >= 0, c.image);
     if (c.image) {
       const MeshImage& img = r.mesh.images.at(static_cast<size_t>(part.image));
@@ -68,6 +72,94 @@ TEST(Models, PartsNotDrawnAreListedAndTheRestStillLoads) {
   EXPECT_TRUE(Has(r.skipped, "skins"));
   EXPECT_TRUE(Has(r.skipped, "morph targets"));
   EXPECT_TRUE(Has(r.skipped, "extension EXT_seamline_unknown"));
+}
+
+// The fixture bar: joint Lower holds its lower half, Upper (1 up) the upper half; at 1 s the
+// clip has turned Upper 90 degrees about glTF's z, so the upper half lies along glTF's -x,
+// which is the engine's +x; the file's root stands 0.5 along glTF's +x (the engine's -x). A top
+// corner at engine x = c (glTF -c) turns to glTF (-0.5, 1 - c), the engine's (0.5, 1 - c).
+TEST(Models, ASkinPosedByItsClipMovesTheVerticesWhereTheFileMeans) {
+  ModelResult r = LoadModel(test::FrontendFixtures() + "/models/bend.gltf");
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_TRUE(r.skipped.empty());
+  EXPECT_EQ(r.skinError, "");
+  const MeshData& mesh = r.mesh;
+  EXPECT_EQ(mesh.skeleton.names, (std::vector<std::string>{"Lower", "Upper"}));
+  EXPECT_EQ(mesh.skeleton.parents, (std::vector<int>{-1, 0}));
+  ASSERT_EQ(mesh.clips.size(), 1u);
+  EXPECT_EQ(mesh.clips[0].name, "Bend");
+  EXPECT_FLOAT_EQ(mesh.clips[0].length, 2);
+  ASSERT_EQ(mesh.parts.size(), 1u);
+  const MeshPart& part = mesh.parts[0];
+  ASSERT_EQ(part.skin.size(), part.vertices.size());
+
+  for (float time : {0.0f, 1.0f, 2.0f}) {
+    SCOPED_TRACE(time);
+    std::vector<JointPose> pose = mesh.skeleton.rest;
+    SampleClip(mesh.clips[0], time, pose);
+    std::vector<Mat4> skinning = SkinningMatrices(mesh, pose);
+    int upperSeen = 0;
+    for (size_t i = 0; i < part.vertices.size(); ++i) {
+      Vec3 rest = part.transform.TransformPoint(part.vertices[i].position);
+      Vec3 got = SkinPoint(skinning, part.skin[i], part.vertices[i].position);
+      bool upper = part.skin[i].joints[0] == 1;
+      if (time != 1 || !upper) {
+        EXPECT_EQ(got, rest) << i;
+      } else if (rest.y > 1.5f) {  // the bar's top end
+        ++upperSeen;
+        EXPECT_EQ(got, Vec3(0.5f, 1 - part.vertices[i].position.x, rest.z)) << i;
+      }
+    }
+    if (time == 1) EXPECT_EQ(upperSeen, 12);
+    // The bounds follow: upright the bar spans x -0.6..-0.4 and y 0..2; bent, its upper half
+    // reaches x 0.5 and nothing stands above y 1.1.
+    Vec3 lo, hi;
+    ASSERT_TRUE(PosedBounds(mesh, skinning, lo, hi));
+    EXPECT_EQ(lo, Vec3(-0.6f, 0, -0.1f));
+    EXPECT_EQ(hi, time == 1 ? Vec3(0.5f, 1.1f, 0.1f) : Vec3(-0.4f, 2, 0.1f));
+  }
+}
+
+// The shipped figure and a garment: the same skeleton by name, the clips the scenes play, and
+// inverse bind matrices that agree with the rest pose once both are mirrored.
+TEST(Models, TheShippedFigureAndAGarmentShareOneSkeletonThatRestsWhereTheFilePlacesIt) {
+  const char* content = std::getenv("SEAM_CONTENT_DIR");
+  ASSERT_NE(content, nullptr);
+  ModelResult doll = LoadModel(std::string(content) + "/models/Doll.glb");
+  ModelResult cap = LoadModel(std::string(content) + "/models/garments/Cap.glb");
+  ASSERT_TRUE(doll.ok) << doll.error;
+  ASSERT_TRUE(cap.ok) << cap.error;
+  EXPECT_EQ(doll.skinError, "");
+  EXPECT_EQ(doll.mesh.skeleton.Size(), 19u);
+  EXPECT_EQ(cap.mesh.skeleton.names, doll.mesh.skeleton.names);
+  std::vector<std::string> clips;
+  for (const SkeletalClip& c : doll.mesh.clips) clips.push_back(c.name);
+  for (const char* name : {"Run", "Idle", "Stumble", "Cheer", "Walkf1prencess", "Walkf5streeth",
+                           "PosePrencess", "PoseStreeth"})
+    EXPECT_TRUE(Has(clips, name)) << name;
+  for (const ModelResult* r : {&doll, &cap}) {
+    std::vector<Mat4> skinning = SkinningMatrices(r->mesh, r->mesh.skeleton.rest);
+    float worst = 0;
+    for (const MeshPart& part : r->mesh.parts) {
+      ASSERT_EQ(part.skin.size(), part.vertices.size());
+      for (size_t i = 0; i < part.vertices.size(); ++i) {
+        Vec3 d = SkinPoint(skinning, part.skin[i], part.vertices[i].position) -
+                 part.transform.TransformPoint(part.vertices[i].position);
+        worst = std::max(worst, d.Magnitude());
+      }
+    }
+    EXPECT_LT(worst, 1e-3f);
+  }
+}
+
+TEST(Models, ASkinThatCannotBeUsedLeavesTheModelRigidAndSaysWhy) {
+  ModelResult r = LoadModel(test::FrontendFixtures() + "/models/bend_broken.gltf");
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_TRUE(Has(r.skipped, "skins"));
+  EXPECT_EQ(r.skinError, "a vertex names joint 5 of 2");
+  EXPECT_EQ(r.mesh.skeleton.Size(), 0u);
+  EXPECT_TRUE(r.mesh.clips.empty());
+  for (const MeshPart& p : r.mesh.parts) EXPECT_TRUE(p.skin.empty());
 }
 
 TEST(Models, FilesThatAreNotModelsAreRefusedWithTheirReason) {
