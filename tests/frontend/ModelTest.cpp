@@ -110,7 +110,9 @@ TEST(Models, ASkinPosedByItsClipMovesTheVerticesWhereTheFileMeans) {
         EXPECT_EQ(got, Vec3(0.5f, 1 - part.vertices[i].position.x, rest.z)) << i;
       }
     }
-    if (time == 1) EXPECT_EQ(upperSeen, 12);
+    if (time == 1) {
+      EXPECT_EQ(upperSeen, 12);
+    }
     // The bounds follow: upright the bar spans x -0.6..-0.4 and y 0..2; bent, its upper half
     // reaches x 0.5 and nothing stands above y 1.1.
     Vec3 lo, hi;
