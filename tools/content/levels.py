@@ -165,8 +165,12 @@ def decor(length, rng):
 # ---- finish area -----------------------------------------------------------------------------
 
 def finish_area(length, category, uid):
-    """Finish line and gate, the runway with both models, the score ladder and its bar."""
-    runway_len = 14
+    """Finish line and gate, the runway with both models, the score ladder and its bar.
+
+    The finish camera ends in front of the model with the ladder and its bar beside her, all
+    inside the narrowest phone's width and below the heads-up pills; the finish gate is behind
+    it by then, so neither its frame nor its shadow crosses the view."""
+    runway_len = 8
     stage_z = length + 8
     items = []
     if "finish" in HAVE:
@@ -174,7 +178,7 @@ def finish_area(length, category, uid):
             part("Stripe", "Box", "white", (0, 0.01, 0), (TRACK_WIDTH, 0.02, 0.6)),
         ], pos=(0, 0, length), layer="Pickup", components=[
             box_trigger((TRACK_WIDTH, 2.4, 0.6), (0, 1.2, 0)),
-            comp("FinishLine", finishGate=ref(f"{uid}Gate"), speed=4)]))
+            comp("FinishLine", finishGate=ref(f"{uid}Gate"), speed=6)]))
         balloons = [part(f"Balloon{i}{'L' if sx < 0 else 'R'}", "Sphere", c, (sx * (TRACK_WIDTH / 2 + 0.1 * i), 3.5 + 0.45 * i, 0.1 * i),
                          (0.55, 0.65, 0.55)) for sx in (-1, 1)
                     for i, c in enumerate(["flowerPink", "flowerYellow", "flowerLilac"])]
@@ -182,23 +186,25 @@ def finish_area(length, category, uid):
             part("Banner", "Box", "runwayEdge", (0, 3.0, 0), (3.2, 0.6, 0.1)),
             obj("Text", [comp("TextLabel", text="FINISH", fontSize=0.55, color="#FF4F8B", worldSpace=True)],
                 pos=(0, 3.0, -0.1)),
-        ], id=f"{uid}Gate", pos=(0, 0, length + 5), layer="Pickup", components=[
+        ], id=f"{uid}Gate", pos=(0, 0, length + 3), layer="Pickup", components=[
             box_trigger((TRACK_WIDTH, 3, 0.5), (0, 1.5, 0)), comp("FinishGate")]))
     far = stage_z + runway_len - 1
+    walk_len = 4
+    end_z = far - walk_len
     items.append(group("Runway", [
-        part("Stage", "Box", "stage", (0, 0.15, runway_len / 2), (4.6, 0.3, runway_len + 2)),
+        part("Stage", "Box", "stage", (0, 0.15, runway_len / 2), (5.6, 0.3, runway_len + 2)),
         part("Carpet", "Box", "runway", (0, 0.31, runway_len / 2), (1.8, 0.02, runway_len + 1.6)),
-        part("Backdrop", "Box", "runwayEdge", (0, 2.4, runway_len + 1.2), (8, 4.8, 0.3)),
-        part("Arch", "Torus", "gold", (0, 2.6, runway_len + 0.9), (5.2, 0.6, 5.2), rot=(90, 0, 0)),
-        obj("Sign", [comp("TextLabel", text="RUNWAY", fontSize=0.9, color="#FFFFFF", worldSpace=True)],
-            pos=(0, 4.2, runway_len + 0.9)),
-    ] + [part(f"Light{i}{'L' if s < 0 else 'R'}", "Sphere", "light", (s * 2.0, 0.45, 1 + i * 2.2), (0.24, 0.24, 0.24))
-         for i in range(6) for s in (-1, 1)], pos=(0, 0, stage_z)))
+        part("Backdrop", "Box", "runwayEdge", (0, 3.2, runway_len + 1.2), (9, 6.4, 0.3)),
+        part("Arch", "Torus", "gold", (0, 2.6, runway_len + 0.9), (4.6, 0.5, 4.6), rot=(90, 0, 0)),
+        obj("Sign", [comp("TextLabel", text="RUNWAY", fontSize=0.6, color="#FFFFFF", worldSpace=True)],
+            pos=(-0.9, 5.85, runway_len + 0.9)),
+    ] + [part(f"Light{i}{'L' if s < 0 else 'R'}", "Sphere", "light", (s * 2.3, 0.4, 1 + i * 2.2), (0.2, 0.2, 0.2))
+         for i in range(1, 4) for s in (-1, 1)], pos=(0, 0, stage_z)))
     models = []
     for cat in ("prencess", "streeth"):
         prefix = f"{uid}{cat[:2]}"
         outfit, piece_ids = model_outfit(cat, prefix)
-        walk = walk_clip(f"{uid}{cat}", (0, 0.32, far), -(runway_len - 4), 4.8)
+        walk = walk_clip(f"{uid}{cat}", (0, 0.32, far), -walk_len, 2.4)
         models.append(obj(f"Model{cat.capitalize()}", [
             comp("DressTransfer", id=f"{prefix}Transfer", dressCategory=cat,
                  modelDresses=[ref(i) for i in piece_ids]),
@@ -212,30 +218,33 @@ def finish_area(length, category, uid):
              walkFinish=[call(f"{uid}Score", "SetActive", True),
                          call(f"{uid}ScoreRun", "RunFinishBar"), call(f"{uid}Fx", "Play")])]))
     items.append(obj("Spot", id=f"{uid}Spot", pos=(0, 0.3, far)))
+    # Framed from in front and a little to the left, so model, ladder and bar share the view.
     items.append(obj("FinishCamera", [comp("CameraRig", id=f"{uid}CamFollow", priority=20,
-                                           followOffset=[2.0, 2.7, -6.8])],
-                     active=False, pos=(2, 3, far - 6)))
+                                           followOffset=[-0.9, 2.6, -7.4], lookOffset=[-0.9, 1.9, 0],
+                                           blendSeconds=0.9)],
+                     active=False, pos=(-0.9, 3, far - 7.4)))
     items.append(obj("Confetti", [comp("ParticleEmitter", id=f"{uid}Fx", startColor="#FFD6E8", duration=2.5)],
-                     pos=(0, 3.5, stage_z + 3)))
-    items.append(finish_score(stage_z + runway_len - 2, uid))
+                     pos=(-0.6, 4.2, end_z)))
+    items.append(finish_score(end_z, uid))
     return group("Finish", items)
 
 
 def finish_score(z, uid):
+    """The ladder stands left of the model's end spot with its bar on its outer side."""
     colors = ["#FF6FA8", "#FFB341", "#5EDC9A", "#38C6F4", "#B77CFF"]
     panel = group("Panel", [
-        part("Back", "Box", "white", (0, 0, 0), (1.4, 1, 0.2), rid=f"{uid}PanelBack"),
-        obj("Number", [comp("TextLabel", id=f"{uid}PanelText", text="1", fontSize=0.5,
+        part("Back", "Box", "white", (0, 0, 0), (1.0, 1, 0.2), rid=f"{uid}PanelBack"),
+        obj("Number", [comp("TextLabel", id=f"{uid}PanelText", text="1", fontSize=0.34,
                             color="#FFFFFF", worldSpace=True)], pos=(0, 0, 0.12)),
     ], id=f"{uid}PanelObj", components=[comp("ScorePanel", id=f"{uid}Panel", background=ref(f"{uid}PanelBack"),
-                                             text=ref(f"{uid}PanelText"))], pos=(0, 0.3, 0), scale=(1, 0.5, 1))
-    bar = group("Bar", [part("Fill", "Box", "gold", (0, 0.5, 0), (0.5, 1, 0.3))], id=f"{uid}BarObj",
-                pos=(-1.1, 0, 0), scale=(1, 0.01, 1))
-    return group("Score", [panel, bar], id=f"{uid}Score", active=False, pos=(-3.0, 0, z), components=[
-        comp("FinishBar", id=f"{uid}Bar", bar=ref(f"{uid}BarObj"), speed=2.5),
+                                             text=ref(f"{uid}PanelText"))], pos=(0, 0.25, 0), scale=(1, 0.4, 1))
+    bar = group("Bar", [part("Fill", "Box", "gold", (0, 0.5, 0), (0.36, 1, 0.3))], id=f"{uid}BarObj",
+                pos=(0.85, 0.05, 0), scale=(1, 0.01, 1))
+    return group("Score", [panel, bar], id=f"{uid}Score", active=False, pos=(-1.35, 0.32, z), components=[
+        comp("FinishBar", id=f"{uid}Bar", bar=ref(f"{uid}BarObj"), speed=4),
         comp("FinishScore", id=f"{uid}ScoreRun", colors=colors, scorePanel=ref(f"{uid}Panel"),
              finishBar=ref(f"{uid}Bar"), createTotal=10, scoreArithmetic=2),
-    ], rot=(0, 200, 0))
+    ], rot=(0, 180, 0))
 
 
 # ---- levels ----------------------------------------------------------------------------------
