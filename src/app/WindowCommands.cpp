@@ -51,6 +51,11 @@ bool OpenProject(World& world, const WindowRun& run, bool memoryStore, std::stri
     error = e.what();
     return false;
   }
+  if (run.startLevel > 0) {
+    // The level manager builds the level of the stored index; the scene shows the number.
+    world.Store().SetInt("ActiveLevelDataxaa", run.startLevel - 1);
+    world.Store().SetInt("FakeLevelId", run.startLevel);
+  }
   try {
     BootOptions options;
     options.content = root;
@@ -124,6 +129,10 @@ WindowCommands::WindowCommands(CLI::App& app) {
   shot_->add_option("--touches", shotRun_.touches,
                     "scripted touches, e.g. \"wait 10; press 270 300; drag 120 0 20; release\"");
   shot_->add_flag("--autopilot", shotRun_.autopilot, "the autopilot plays");
+  shot_->add_option("--level", shotRun_.level, "start on this level (1 is the first)")
+      ->check(CLI::PositiveNumber);
+  shot_->add_option("--safe-area", shotRun_.safeArea,
+                    "TOP[,BOTTOM]: pixels a notch and a home bar hide, e.g. 47,34");
   shot_->fallthrough();
 }
 

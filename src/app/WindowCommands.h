@@ -18,6 +18,7 @@ struct WindowRun {
   int width = 540, height = 960;
   bool sound = true;
   bool autopilot = false;  // the autopilot plays instead of the mouse
+  int startLevel = 0;      // 1 or more: written to the store before the scene loads
 };
 
 struct ShotRun : WindowRun {
@@ -25,6 +26,9 @@ struct ShotRun : WindowRun {
   std::string out;
   std::string touches;      // a touch script, see ParseTouchScript
   bool memoryStore = true;  // shots never write the player's progress
+  // 1 or more: the shot starts on that level (the stored level index and displayed number).
+  int level = 0;
+  std::string safeArea;  // "TOP[,BOTTOM]" pixels a phone's notch and home bar hide
 };
 
 class Autopilot;

@@ -52,6 +52,7 @@ void Presenter::Draw() {
 void Presenter::Frame(float seconds, Vec2 screen, std::optional<Vec2> inputScreen) {
   screen_ = screen;
   world_.GetSystem<Input>().SetScreenSize(inputScreen.value_or(screen));
+  world_.GetSystem<Input>().SetSafeArea(safeArea_);
   if (before_) before_();
   world_.Step(seconds);
 }

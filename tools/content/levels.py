@@ -366,9 +366,10 @@ def level_progress(dots):
     return obj("Progress", [comp("Canvas", sortOrder=1),
                             comp("LevelProgress", id="progress", passIcons=[ref(f"dot{i + 1}") for i in range(5)],
                                  dotsParent=ref("dots"), levelText=ref("caption"))], [
-        ui("Dots", rect(ay=1, y=-120, w=420, h=70), id="dots", children=kids),
-        ui("Caption", rect(ay=1, y=-120, w=330, h=96), image("#4A2C6F99"), label("", 56, id="caption"),
-           active=False),
+        ui("SafeTop", rect(safe=True), children=[
+            ui("Dots", rect(ay=1, y=-120, w=420, h=70), id="dots", children=kids),
+            ui("Caption", rect(ay=1, y=-120, w=330, h=96), image("#4A2C6F99"), label("", 56, id="caption"),
+               active=False)]),
     ], layer="UI")
 
 

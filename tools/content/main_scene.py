@@ -8,6 +8,7 @@ INK = "#4A2C6F"       # dark text on light cards
 PINK = "#FF4F8B"
 PILL = "#4A2C6F99"
 GREEN = "#34C77B"
+SWITCH_ON = "#1E8F55"  # white text on it reads at 4:1
 CARD = "#FFF7FB"
 
 
@@ -72,7 +73,8 @@ def runner():
 
 
 def hud():
-    return [
+    # The pills hang from the top of the safe area, so a notch or status bar never covers them.
+    return [ui("SafeTop", rect(safe=True), children=[
         ui("CoinPill", rect(ax=0, ay=1, px=0, py=1, x=36, y=-72, w=250, h=96), image(PILL), children=[
             ui("CoinIcon", rect(ax=0, x=56, w=60, h=60), image(COLORS["coin"], sprite="round")),
             text_box("Coins", rect(ax=0, px=0, x=100, w=140, h=90), "0", 52, id="coinText", align="Left")]),
@@ -83,7 +85,7 @@ def hud():
                ui("DiamondIcon", rect(ax=0, x=56, w=64, h=64), image("#7FE3FF", sprite="diamond")),
                text_box("Total", rect(ax=0, px=0, x=100, w=150, h=90), "0", 52, id="totalText",
                         align="Left")]),
-    ]
+    ])]
 
 
 def start_panel():
@@ -94,11 +96,13 @@ def start_panel():
            comp("Button", onClick=[call("game", "InvokeStartGame")])),
         text_box("Title", rect(ay=0.74, w=1000, h=200), "Seamline", 150, PINK),
         text_box("Tagline", rect(ay=0.66, w=1000, h=90), "Dress up. Run. Shine!", 60, INK),
-        ui("Hint", rect(ay=0.16, w=760, h=120), image(PILL), children=[
-            text_box("TapToStart", rect(fill=True), "Hold and drag to run", 50)]),
-        button("SettingsButton", rect(ax=1, ay=1, px=1, py=1, x=-36, y=-190, w=270, h=96), "#FFFFFFCC",
-               "Settings", [call("settingsPanel", "SetActive", True), call("clickSound", "Play")],
-               caption_size=48, caption_color=INK),
+        # Low on the screen, below the runner's feet and above the banner.
+        ui("Hint", rect(ay=0, py=0, y=190, w=700, h=104), image(PILL), children=[
+            text_box("TapToStart", rect(fill=True), "Hold and drag to run", 48)]),
+        ui("SafeTop", rect(safe=True), children=[
+            button("SettingsButton", rect(ax=1, ay=1, px=1, py=1, x=-36, y=-190, w=270, h=96), "#FFFFFFCC",
+                   "Settings", [call("settingsPanel", "SetActive", True), call("clickSound", "Play")],
+                   caption_size=48, caption_color=INK)]),
     ])
 
 
@@ -106,12 +110,19 @@ def switch_row(name, y, kind, store_fields):
     bid, bg, on, off = f"{name}Button", f"{name}Bg", f"{name}On", f"{name}Off"
     return ui(f"{name}Row", rect(ay=y, w=800, h=130), children=[
         text_box("Label", rect(ax=0, px=0, x=40, w=400, h=110), name, 60, INK, align="Left"),
+        # An outline round the switch, so its white off state stands out from the white card.
+        ui(f"{name}Outline", rect(ax=1, px=1, x=-34, w=232, h=112), image(INK)),
         ui(f"{name}Switch", rect(ax=1, px=1, x=-40, w=220, h=100), image("#FFFFFF", id=bg),
            comp("Button", id=bid), comp(kind, button=ref(bid), background=ref(bg), on=ref(on), off=ref(off),
-                                        openColor=GREEN, **store_fields),
+                                        openColor=SWITCH_ON, **store_fields),
            children=[text_box("On", rect(fill=True), "ON", 52, "#FFFFFF", id=None, active=True) | {"id": on},
                      text_box("Off", rect(fill=True), "OFF", 52, INK) | {"id": off}]),
     ])
+
+
+def music_mark(name, x, id):
+    return ui(name, rect(ay=0.33, x=x, w=372, h=152), image(INK), id=id, children=[
+        text_box("Playing", rect(ay=0, py=1, y=-8, w=360, h=60), "\u266a playing", 40, INK)])
 
 
 def settings_panel():
@@ -121,10 +132,14 @@ def settings_panel():
             switch_row("Sound", 0.72, "AudioSwitch", {"audioGroup": "mixers/master.json"}),
             switch_row("Vibration", 0.58, "VibrationSwitch", {}),
             text_box("MusicLabel", rect(ay=0.44, w=800, h=90), "Music", 60, INK),
-            button("ParkourButton", rect(ay=0.33, x=-200, w=340, h=120), PINK, "Parkour",
-                   [call("music", "StartParkourMusic"), call("clickSound", "Play")], 52),
+            # A ring and a "playing" line mark the chosen track.
+            ui("Choice", rect(fill=True), comp("MusicChoiceMark", id="musicMark", parkourMark=ref("parkourMark"),
+                                               relaxMark=ref("relaxMark")), children=[
+                music_mark("ParkourMark", -200, "parkourMark"), music_mark("RelaxMark", 200, "relaxMark")]),
+            button("ParkourButton", rect(ay=0.33, x=-200, w=340, h=120), "#D6336C", "Parkour",
+                   [call("music", "StartParkourMusic"), call("musicMark", "Refresh"), call("clickSound", "Play")], 52),
             button("RelaxButton", rect(ay=0.33, x=200, w=340, h=120), "#7C5CFF", "Relax",
-                   [call("music", "StartRelaxMusic"), call("clickSound", "Play")], 52),
+                   [call("music", "StartRelaxMusic"), call("musicMark", "Refresh"), call("clickSound", "Play")], 52),
             button("CloseButton", rect(ay=0.12, w=420, h=130), INK, "Close",
                    [call("settingsPanel", "SetActive", False), call("clickSound", "Play")], 56),
         ]),
