@@ -9,6 +9,10 @@ void RegisterPoolMember(TypeRegistry& types);
 void RegisterPooling(TypeRegistry& types);
 void RegisterTest(TypeRegistry& types);
 void RegisterTestA(TypeRegistry& types);
+void RegisterHop(TypeRegistry& types);
+void RegisterTintFlash(TypeRegistry& types);
+void RegisterFloatingText(TypeRegistry& types);
+void RegisterCue(TypeRegistry& types);
 
 namespace util {
 
@@ -19,6 +23,10 @@ void RegisterTypes(TypeRegistry& types) {
   RegisterPooling(types);
   RegisterTest(types);
   RegisterTestA(types);
+  RegisterHop(types);
+  RegisterTintFlash(types);
+  RegisterFloatingText(types);
+  RegisterCue(types);
 }
 
 }  // namespace util

@@ -9,6 +9,8 @@ from scene import (box_trigger, button, call, comp, image, instance, label, mesh
                    ref, renderer, sphere_trigger, template, text_box, ui, vec, write)
 
 TRACK_WIDTH = 5.0
+# The word of praise each kind of gate shows over the runner.
+PRAISE = {"ColorGate": "Gorgeous!", "IronGate": "Crisp!", "SparkleGate": "Shiny!", "TailorGate": "Perfect fit!"}
 LANE = 1.25  # half a lane's width: two-lane gates stand at -LANE and +LANE
 RUN_SPEED = 8.0
 
@@ -56,7 +58,10 @@ def color_gates(z, colors, uid):
             box_trigger((2.2, 2.4, 0.4), (0, 1.2, 0)),
             comp("ColorGate", myParent=ref(pair), color=color, renderers=[ref(rid), ref(rid + "Top")],
                  myParticleSystem=ref(f"{uid}{side}Fx"),
-                 onEnter=[call(f"{uid}{side}Fx", "Play"), call(f"{uid}Chime", "Play")]),
+                 onEnter=[call(f"{uid}{side}Fx", "Play"), call(f"{uid}Chime", "Play"),
+                          call(f"{uid}{side}Praise", "Play"), call(f"{uid}{side}Buzz", "Play")]),
+            comp("Cue", id=f"{uid}{side}Praise", target="PraiseBoard", text=PRAISE["ColorGate"]),
+            comp("Haptic", id=f"{uid}{side}Buzz"),
         ]))
     # One chime for the pair: a runner between the two gates enters both at once, and two chimes
     # in step would sound twice as loud (and clip).
@@ -78,7 +83,10 @@ def wide_gate(z, kind, color, icon, uid):
         chime(f"{uid}Chime", GATE_SOUNDS[kind]),
     ], pos=(0, 0, z), layer="Pickup", components=[
         box_trigger((TRACK_WIDTH - 0.4, 2.6, 0.4), (0, 1.3, 0)),
-        comp(kind, onEnter=[call(f"{uid}Fx", "Play"), call(f"{uid}Chime", "Play")])])
+        comp(kind, onEnter=[call(f"{uid}Fx", "Play"), call(f"{uid}Chime", "Play"), call(f"{uid}Praise", "Play"),
+                            call(f"{uid}Buzz", "Play")]),
+        comp("Cue", id=f"{uid}Praise", target="PraiseBoard", text=PRAISE[kind]),
+        comp("Haptic", id=f"{uid}Buzz")])
 
 
 def iron_icon():
@@ -216,7 +224,9 @@ def finish_area(length, category, uid):
              models=[ref(f"{uid}pr" + "Transfer"), ref(f"{uid}st" + "Transfer")],
              followCamera=ref(f"{uid}CamFollow"), lookCamera=ref(f"{uid}CamFollow"),
              walkFinish=[call(f"{uid}Score", "SetActive", True),
-                         call(f"{uid}ScoreRun", "RunFinishBar"), call(f"{uid}Fx", "Play")])]))
+                         call(f"{uid}ScoreRun", "RunFinishBar"), call(f"{uid}Fx", "Play"),
+                         call(f"{uid}Buzz", "Play")]),
+        comp("Haptic", id=f"{uid}Buzz")]))
     items.append(obj("Spot", id=f"{uid}Spot", pos=(0, 0.3, far)))
     # Framed from in front and a little to the left, so model, ladder and bar share the view.
     items.append(obj("FinishCamera", [comp("CameraRig", id=f"{uid}CamFollow", priority=20,
@@ -314,16 +324,22 @@ def obstacle(z, x, kind, uid):
                 part("Wind", "Torus", "stripe", (0, 0.65, 0), (1.34, 0.3, 1.34), rot=(70, 0, 20)),
                 part("Wind2", "Torus", "stripe", (0, 0.65, 0), (1.34, 0.3, 1.34), rot=(-40, 30, 0)),
                 part("Thread", "Cylinder", "stripe", (0.5, 0.04, -0.6), (0.06, 0.06, 1.2), rot=(90, 30, 0))]
-        return obj("YarnBall", [box_trigger((1.2, 1.3, 1.0), (0, 0.65, 0)), comp("ObstacleTrigger")], look,
-                   pos=(x, 0, z), layer="Pickup")
+        return obj("YarnBall", [box_trigger((1.2, 1.3, 1.0), (0, 0.65, 0)),
+                                comp("ObstacleTrigger", onEnter=[call(f"{uid}Hop", "Play")]),
+                                comp("Hop", id=f"{uid}Hop", target=ref(f"{uid}Look"), offset=[0, 0.7, 1.8],
+                                     spin=[70, 0, 0], seconds=0.55)],
+                   [group("Look", look, id=f"{uid}Look")], pos=(x, 0, z), layer="Pickup")
     # A striped hurdle: knocks the runner back only.
     look = [part("Bar", "Box", "puddle", (0, 0.75, 0), (1.7, 0.34, 0.3)),
             part("StripeA", "Box", "stripe", (-0.45, 0.75, 0), (0.25, 0.35, 0.32)),
             part("StripeB", "Box", "stripe", (0.25, 0.75, 0), (0.25, 0.35, 0.32)),
             part("LegL", "Box", "puddle", (-0.7, 0.3, 0), (0.14, 0.6, 0.14)),
             part("LegR", "Box", "puddle", (0.7, 0.3, 0), (0.14, 0.6, 0.14))]
-    return obj("Hurdle", [box_trigger((1.7, 1.0, 0.5), (0, 0.5, 0)), comp("ObstacleDropTrigger")], look,
-               pos=(x, 0, z), layer="Pickup")
+    return obj("Hurdle", [box_trigger((1.7, 1.0, 0.5), (0, 0.5, 0)),
+                          comp("ObstacleDropTrigger", onEnter=[call(f"{uid}Hop", "Play")]),
+                          comp("Hop", id=f"{uid}Hop", target=ref(f"{uid}Look"), offset=[0, 0.25, 0.9],
+                               spin=[-35, 0, 0], seconds=0.45)],
+               [group("Look", look, id=f"{uid}Look")], pos=(x, 0, z), layer="Pickup")
 
 
 def jump_template():
@@ -338,6 +354,7 @@ def jump_template():
     write("templates/effects/CollectBurst.json", {"objects": [obj("CollectBurst", [
         comp("ParticleEmitter", startColor="#FFF2A8", duration=0.8, playOnEnable=True),
         comp("AudioSource", clip="sounds/collect.json", output="mixers/master.json", playOnEnable=True),
+        comp("Cue", target="WearPop", playOnEnable=True), comp("Haptic", playOnEnable=True),
         comp("DisableTimer", time=0.9)], pos=(0, 1, 0))]})
 
 

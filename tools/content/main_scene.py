@@ -40,11 +40,15 @@ def runner():
     outfit = obj("Outfit", id="outfit")
     body_children = [
         obj("Figure", [comp("Animator", id="runnerAnim", clips=figure_clips(), playOnEnable="Idle")],
-            [figure(outfit, pins + front)]),
+            [figure(outfit, pins + front)], id="runnerFigure"),
+        # A worn garment pops the body and sparkles on it (cued by the pooled collect burst).
+        obj("WearPop", [comp("Hop", target=ref("runnerFigure"), grow=1.12, seconds=0.28),
+                        comp("ParticleEmitter", startColor="#FFF2A8", duration=0.7)], pos=(0, 1.1, 0)),
         obj("PinPoint", [sphere_trigger(0.5), comp("TargetPinPoint", pinController=ref("pinControl"))],
             id="pinPoint", layer="PinPoint", pos=(0, 1.1, 0.1)),
         obj("Magnet", [box_trigger((1.3, 2.0, 1.3), (0, 1, 0)),
-                       comp("Coin", whenGetCoin=[call("ui", "AddCoin", 1), call("coinSound", "Play")])],
+                       comp("Coin", whenGetCoin=[call("ui", "AddCoin", 1), call("coinSound", "Play"),
+                                                 call("plusBoard", "Show", "+1"), call("coinPulse", "Play")])],
             layer="Magnet"),
         obj("Orbit", [comp("ParticleEmitter", id="orbit", startColor="#FFF2A8", duration=1.5)],
             pos=(0, 1, 0)),
@@ -56,6 +60,7 @@ def runner():
                      "border": {"min": -2, "max": 2}},
              particles={"orbit": ref("orbit")}, pinController=ref("pinControl"), damageAnim=ref("damage")),
         comp("Body"),
+        comp("TintFlash", id="hitFlash", target=ref("runnerFigure"), color="#FF3B5CB3", seconds=0.35),
         comp("PinController", id="pinControl", pins=[ref(f"slot{i}") for i in range(6)],
              frontPins=[ref(f"front{i}") for i in range(3)]),
     ]
@@ -63,7 +68,7 @@ def runner():
         runner_comps.append(comp("PlayerDamageAnim", id="damage", shakeCamera=ref("followRig"), moveSpeed=7,
                                  playTime=0.35, shakeFrequence=0.9,
                                  onStart=[call("runnerAnim", "Play", "Stumble"), call("bumpSound", "Play"),
-                                          call("game", "HapticFeedback")],
+                                          call("hitFlash", "Play"), call("game", "HapticFeedback")],
                                  onEnd=[call("runnerAnim", "Play", "Run")]))
     return obj("Runner", runner_comps, [
         obj("Body", [box_trigger((0.8, 1.8, 0.6), (0, 0.9, 0))], body_children, id="runnerBody",
@@ -75,7 +80,8 @@ def runner():
 def hud():
     # The pills hang from the top of the safe area, so a notch or status bar never covers them.
     return [ui("SafeTop", rect(safe=True), children=[
-        ui("CoinPill", rect(ax=0, ay=1, px=0, py=1, x=36, y=-72, w=250, h=96), image(PILL), children=[
+        ui("CoinPill", rect(ax=0, ay=1, px=0, py=1, x=36, y=-72, w=250, h=96), image(PILL),
+           comp("Hop", id="coinPulse", grow=1.2, seconds=0.25), children=[
             ui("CoinIcon", rect(ax=0, x=56, w=60, h=60), image(COLORS["coin"], sprite="round")),
             text_box("Coins", rect(ax=0, px=0, x=100, w=140, h=90), "0", 52, id="coinText", align="Left")]),
         ui("TotalDiamond", rect(ax=1, ay=1, px=1, py=1, x=-36, y=-72, w=270, h=96), image(PILL),
@@ -86,6 +92,16 @@ def hud():
                text_box("Total", rect(ax=0, px=0, x=100, w=150, h=90), "0", 52, id="totalText",
                         align="Left")]),
     ])]
+
+
+def boards():
+    """Texts that rise over the runner: "+1" for a pickup, a word of praise for a gate."""
+    def board(name, id, size, color, height, rise, seconds):
+        return ui(name, rect(fill=True), comp("FloatingText", id=id, label=ref(id + "Label"), anchor=ref("runnerBody"),
+                                              height=height, rise=rise, seconds=seconds), children=[
+            ui("Text", rect(w=700, h=size * 1.6), label("", size, color, id=id + "Label"), active=False)])
+    return [board("PlusBoard", "plusBoard", 64, "#FFE066", 1.9, 150, 0.7),
+            board("PraiseBoard", "praiseBoard", 96, "#FFFFFF", 2.6, 110, 0.9)]
 
 
 def start_panel():
@@ -238,7 +254,7 @@ def interface():
              coinController={"totalCoinTexts": [ref("totalText")], "currentCoinTexts": [ref("coinText")]},
              sceneControl=ref("sceneControl"), totalDiamond=ref("totalCount"), events=ui_events),
         comp("SceneControl", id="sceneControl"),
-    ], hud() + [start_panel(), reward_panel(), settings_panel()], layer="UI")
+    ], hud() + boards() + [start_panel(), reward_panel(), settings_panel()], layer="UI")
 
 
 def ads():
@@ -291,7 +307,7 @@ def write_scene(level_paths):
         obj("FollowRig", [
             comp("FollowCamera", followObject=ref("runner"), speed=7),
             comp("CameraRig", id="followRig", lookAt=ref("lookAhead"), priority=10,
-                 noise={"positionAmplitude": 0.12, "rotationAmplitude": 1.2, "frequency": 16,
+                 noise={"positionAmplitude": 0.22, "rotationAmplitude": 2.4, "frequency": 16,
                         "frequencyGain": 0}),
         ], pos=(0, 6.2, -8.6)),
     ]
