@@ -6,8 +6,12 @@
 #include "app/Autopilot.h"
 #include "app/GameSession.h"
 #include "movement/Player.h"
+#include "movement/PlayerDamageAnim.h"
+#include "platform/core/Haptics.h"
 #include "platform/data/ContentFiles.h"
 #include "platform/input/ScriptedInput.h"
+#include "platform/render/CameraRig.h"
+#include "platform/render/Renderer.h"
 #include "platform/store/MemoryStore.h"
 
 namespace seam {
@@ -43,6 +47,40 @@ TEST(FinishPaceTest, EveryShippedLevelReachesTheRewardScreenWithinSixSecondsOfTh
       ASSERT_LT(session.Current().seconds, 300) << "the level did not end";
     }
   }
+}
+
+// In the shipped scene a knock-back shakes the view through the follow rig's noise, tints the
+// runner and buzzes once; all three are over when the knock-back is.
+TEST(FinishPaceTest, AKnockBackShakesTintsAndBuzzesThenStops) {
+  auto script = std::make_shared<ScriptedInput>();
+  GameSession session(DiskContentFiles::DefaultRoot(), std::make_shared<MemoryStore>(), 3, script);
+  World& world = session.GetWorld();
+  for (int i = 0; i < 5; ++i) session.Step();
+  CameraBrain& brain = world.GetSystem<CameraBrain>();
+  ASSERT_EQ(brain.NoisePositionOffset(), Vec3());
+  int pulses = 0;
+  Haptics::SetSink([&pulses](int) { ++pulses; });
+  struct Unset {
+    ~Unset() { Haptics::SetSink(nullptr); }
+  } unset;
+  Player::Instance(session.GetWorld())->damageAnim->Rebound();
+  float shake = 0;
+  for (int i = 0; i < 10; ++i) {
+    session.Step();
+    shake = std::max(shake, brain.NoisePositionOffset().Magnitude());
+  }
+  EXPECT_GT(shake, 0.02f);
+  EXPECT_EQ(pulses, 1);
+  Renderer* face = world.FindObject("Face")->GetComponent<Renderer>();
+  EXPECT_GT(face->tint.a, 0.f);
+  for (int i = 0; i < 30; ++i) session.Step();
+  EXPECT_EQ(brain.NoisePositionOffset(), Vec3());
+  EXPECT_EQ(face->tint.a, 0.f);
+
+  // With vibration switched off the same knock-back does not buzz.
+  world.Store().SetInt("VibrationVolume", 0);
+  Player::Instance(session.GetWorld())->damageAnim->Rebound();
+  EXPECT_EQ(pulses, 1);
 }
 
 }  // namespace

@@ -101,7 +101,7 @@ def boards():
                                               height=height, rise=rise, seconds=seconds), children=[
             ui("Text", rect(w=700, h=size * 1.6), label("", size, color, id=id + "Label"), active=False)])
     return [board("PlusBoard", "plusBoard", 64, "#FFE066", 1.9, 150, 0.7),
-            board("PraiseBoard", "praiseBoard", 96, "#FFFFFF", 2.6, 110, 0.9)]
+            board("PraiseBoard", "praiseBoard", 96, "#FF3D7F", 2.6, 110, 0.9)]
 
 
 def start_panel():
