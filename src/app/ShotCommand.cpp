@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <sstream>
 
 #include "app/WindowCommands.h"
@@ -65,6 +66,23 @@ bool ParseSafeArea(const std::string& text, SafeAreaInsets& insets) {
   return true;
 }
 
+// "FRAME:FILE,FRAME:FILE": frames (1 or more) and the files they are written to.
+bool ParseSaves(const std::string& text, std::map<int, std::string>& saves, std::string& error) {
+  std::stringstream all(text);
+  std::string item;
+  while (std::getline(all, item, ',')) {
+    const size_t colon = item.find(':');
+    int frame = 0;
+    if (colon == std::string::npos || colon + 1 == item.size() ||
+        std::sscanf(item.substr(0, colon).c_str(), "%d", &frame) != 1 || frame < 1) {
+      error = "--save wants FRAME:FILE items, not \"" + item + "\"";
+      return false;
+    }
+    saves[frame] = item.substr(colon + 1);
+  }
+  return true;
+}
+
 // A copy of the store file in the temporary folder, removed with this object: a shot reads
 // the player's progress from --store and never writes to it.
 struct StoreCopy {
@@ -114,20 +132,44 @@ int RunShot(const ShotRun& shot) {
   if (!fe) return 1;
   fe->SetSafeArea(insets);
   std::string error;
+  std::map<int, std::string> saves;
+  if (!ParseSaves(run.save, saves, error)) {
+    std::fprintf(stderr, "seamline shot: %s\n", error.c_str());
+    return 2;
+  }
+  std::shared_ptr<ScriptedInput> script;
   if (!run.touches.empty()) {
-    auto script = std::make_shared<ScriptedInput>();
+    script = std::make_shared<ScriptedInput>();
     if (!ParseTouchScript(run.touches, *script, error)) {
       std::fprintf(stderr, "seamline shot: %s\n", error.c_str());
       return 2;
     }
-    world.GetSystem<Input>().SetSource(script);
   }
   AutopilotHolder pilot;
-  if (run.autopilot) pilot.Start(world, *fe);
+  const bool piloted = run.autopilot || run.pilotFrames > 0;
+  if (piloted) {
+    pilot.Start(world, *fe);
+  } else if (script) {
+    world.GetSystem<Input>().SetSource(script);
+  }
   try {
     for (int i = 0; i < run.frames; ++i) {
+      const int frame = i + 1;
+      if (piloted && run.pilotFrames > 0 && i == run.pilotFrames) {
+        pilot.Stop(*fe);
+        world.GetSystem<Input>().SetSource(script);
+      }
+      // Only the frames written are drawn; the others only step the world.
+      fe->SetDrawing(frame == run.frames || saves.count(frame));
       fe->Frame(1.0f / 60.0f);
-      if (i + 1 < run.frames) fe->Present();
+      if (auto it = saves.find(frame); it != saves.end()) {
+        if (!fe->SaveShot(it->second, error)) {
+          std::fprintf(stderr, "seamline shot: %s\n", error.c_str());
+          return 1;
+        }
+        std::printf("seamline shot: wrote %s (frame %d)\n", it->second.c_str(), frame);
+      }
+      if (frame < run.frames) fe->Present();
     }
   } catch (const SceneDataError& e) {
     std::fprintf(stderr, "seamline shot: %s\n", e.what());

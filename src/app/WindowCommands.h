@@ -29,6 +29,8 @@ struct ShotRun : WindowRun {
   // 1 or more: the shot starts on that level (the stored level index and displayed number).
   int level = 0;
   std::string safeArea;  // "TOP[,BOTTOM]" pixels a phone's notch and home bar hide
+  std::string save;      // "FRAME:FILE,..." frames written on the way, besides the last
+  int pilotFrames = 0;   // with a touch script: the autopilot plays this many frames first
 };
 
 class Autopilot;
@@ -41,6 +43,8 @@ class AutopilotHolder {
   AutopilotHolder();
   ~AutopilotHolder();
   void Start(World& world, frontend::FrontEnd& front);
+  // Hands the input back: the autopilot writes no more touches.
+  void Stop(frontend::FrontEnd& front);
 
  private:
   std::unique_ptr<Autopilot> pilot_;

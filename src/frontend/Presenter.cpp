@@ -45,6 +45,7 @@ Presenter::~Presenter() {
 }
 
 void Presenter::Draw() {
+  if (!drawing_) return;
   list_.Build(world_, screen_);
   renderer_->Draw(list_, static_cast<int>(screen_.x), static_cast<int>(screen_.y));
 }

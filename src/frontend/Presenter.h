@@ -61,6 +61,10 @@ class Presenter {
   // phone's page passes what the browser reports.
   void SetSafeArea(SafeAreaInsets insets) { safeArea_ = insets; }
 
+  // While off, frames step the world without drawing it (a shot running on to its moment);
+  // nothing of the game depends on what was drawn.
+  void SetDrawing(bool on) { drawing_ = on; }
+
   gfx::GlRenderer& Renderer() { return *renderer_; }
   const gfx::DrawList& LastDrawList() const { return list_; }
 
@@ -76,6 +80,7 @@ class Presenter {
   std::function<void()> before_;
   Vec2 screen_;
   SafeAreaInsets safeArea_;
+  bool drawing_ = true;
 };
 
 }  // namespace seam::frontend

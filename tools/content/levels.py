@@ -190,12 +190,17 @@ def finish_area(length, category, uid):
         balloons = [part(f"Balloon{i}{'L' if sx < 0 else 'R'}", "Sphere", c, (sx * (TRACK_WIDTH / 2 + 0.1 * i), 3.5 + 0.45 * i, 0.1 * i),
                          (0.55, 0.65, 0.55)) for sx in (-1, 1)
                     for i, c in enumerate(["flowerPink", "flowerYellow", "flowerLilac"])]
-        items.append(group("FinishGate", gate_frame(TRACK_WIDTH, "runway", 3.2) + balloons + [
-            part("Banner", "Box", "runwayEdge", (0, 3.0, 0), (3.2, 0.6, 0.1)),
-            obj("Text", [comp("TextLabel", text="FINISH", fontSize=0.55, color="#FF4F8B", worldSpace=True)],
-                pos=(0, 3.0, -0.1)),
+        # Passing the gate pops its arch into confetti: the camera glides through where it stood.
+        items.append(group("FinishGate", [
+            group("Arch", gate_frame(TRACK_WIDTH, "runway", 3.2) + balloons + [
+                part("Banner", "Box", "runwayEdge", (0, 3.0, 0), (3.2, 0.6, 0.1)),
+                obj("Text", [comp("TextLabel", text="FINISH", fontSize=0.55, color="#FF4F8B", worldSpace=True)],
+                    pos=(0, 3.0, -0.1))], id=f"{uid}Arch"),
+            obj("Pop", [comp("ParticleEmitter", id=f"{uid}GatePop", startColor="#FF8FB8", duration=1.2)],
+                pos=(0, 3.0, 0)),
         ], id=f"{uid}Gate", pos=(0, 0, length + 3), layer="Pickup", components=[
-            box_trigger((TRACK_WIDTH, 3, 0.5), (0, 1.5, 0)), comp("FinishGate")]))
+            box_trigger((TRACK_WIDTH, 3, 0.5), (0, 1.5, 0)),
+            comp("FinishGate", onEnter=[call(f"{uid}Arch", "SetActive", False), call(f"{uid}GatePop", "Play")])]))
     far = stage_z + runway_len - 1
     walk_len = 4
     end_z = far - walk_len
