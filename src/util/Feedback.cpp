@@ -42,6 +42,17 @@ void RegisterFloatingText(TypeRegistry& types) {
       .Method("Show", &FloatingText::Show);
 }
 
+void RegisterFlyToCounter(TypeRegistry& types) {
+  RegisterComponent<FlyToCounter, Component>(types, "FlyToCounter")
+      .Field("icons", &FlyToCounter::icons)
+      .Field("from", &FlyToCounter::from)
+      .Field("height", &FlyToCounter::height)
+      .Field("to", &FlyToCounter::to)
+      .Field("arrive", &FlyToCounter::arrive)
+      .Field("seconds", &FlyToCounter::seconds)
+      .Method("Launch", &FlyToCounter::Launch);
+}
+
 void RegisterCue(TypeRegistry& types) {
   RegisterComponent<Cue, Component>(types, "Cue")
       .Field("target", &Cue::target)
@@ -51,6 +62,21 @@ void RegisterCue(TypeRegistry& types) {
 }
 
 namespace {
+const Canvas* CanvasOf(const SceneObject& o) {
+  for (const Transform* p = o.GetTransform().Parent(); p; p = p->Parent())
+    if (const Canvas* c = p->Owner().GetComponent<Canvas>()) return c;
+  return nullptr;
+}
+
+// The canvas point over a world position, when the main camera sees it.
+bool CanvasPointOver(World& world, const Canvas& canvas, Vec3 position, Vec2& point) {
+  Camera* camera = Camera::Main(world);
+  if (!camera || !camera->IsInFront(position)) return false;
+  point = canvas.ScreenToCanvas(camera->WorldToScreenPoint(position),
+                                world.GetSystem<Input>().ScreenSize());
+  return true;
+}
+
 // 0 at both ends, 1 in the middle.
 float Arc(float t) {
   return std::sin(std::clamp(t, 0.f, 1.f) * std::numbers::pi_v<float>);
@@ -146,20 +172,14 @@ void FloatingText::Show(std::string text) {
 void FloatingText::Place(float t) {
   SceneObject& o = label->Owner();
   UiRect* rect = o.GetComponent<UiRect>();
-  Camera* camera = Camera::Main(GetWorld());
-  const Canvas* canvas = nullptr;
-  for (const Transform* p = o.GetTransform().Parent(); p && !canvas; p = p->Parent())
-    canvas = p->Owner().GetComponent<Canvas>();
+  const Canvas* canvas = CanvasOf(o);
   SceneObject* a = anchor.Get();
-  if (rect && camera && canvas && a) {
-    const Vec3 over = a->GetTransform().Position() + Vec3{0, height, 0};
-    if (camera->IsInFront(over)) {
-      const Vec2 screen = GetWorld().GetSystem<Input>().ScreenSize();
-      const Vec2 p = canvas->ScreenToCanvas(camera->WorldToScreenPoint(over), screen);
-      rect->anchorX = rect->anchorY = 0;
-      rect->x = p.x;
-      rect->y = p.y + rise * t;
-    }
+  Vec2 p;
+  if (rect && canvas && a &&
+      CanvasPointOver(GetWorld(), *canvas, a->GetTransform().Position() + Vec3{0, height, 0}, p)) {
+    rect->anchorX = rect->anchorY = 0;
+    rect->x = p.x;
+    rect->y = p.y + rise * t;
   }
   // A quick pop to full size, then a fade over the last third.
   const float pop = t < 0.15f ? 0.6f + 0.4f * (t / 0.15f) * 1.15f : 1.f;
@@ -178,6 +198,46 @@ Routine FloatingText::Run() {
   }
   if (label) label->Owner().SetActive(false);
   showing_ = false;
+}
+
+// ---- FlyToCounter ------------------------------------------------------------------------------
+
+void FlyToCounter::Launch() {
+  SceneObject* source = from.Get();
+  UiRect* target = to.Get();
+  if (!source || !target || !Owner().ActiveInTree()) return;
+  for (const Ref<UiRect>& icon : icons) {
+    if (!icon || icon->Owner().ActiveSelf()) continue;
+    const Canvas* canvas = CanvasOf(icon->Owner());
+    Vec2 start;
+    if (!canvas || !CanvasPointOver(GetWorld(), *canvas,
+                                    source->GetTransform().Position() + Vec3{0, height, 0}, start))
+      return;
+    ++inFlight_;
+    StartRoutine(Fly(icon, start));
+    return;
+  }
+}
+
+Routine FlyToCounter::Fly(Ref<UiRect> icon, Vec2 start) {
+  icon->anchorX = icon->anchorY = 0;
+  icon->Owner().SetActive(true);
+  float time = 0;
+  while (icon && to) {
+    const float t = std::clamp(time / seconds, 0.f, 1.f);
+    const float k = t * t;  // speeds up into the counter
+    const Vec2 end = to->DrawnRect().Center();
+    icon->x = start.x + (end.x - start.x) * k;
+    icon->y = start.y + (end.y - start.y) * k;
+    const float size = 1.1f - 0.4f * k;
+    icon->Owner().GetTransform().SetLocalScale({size, size, 1});
+    if (t >= 1) break;
+    co_await EndOfFrame();
+    time += GetWorld().FrameTime();
+  }
+  if (icon) icon->Owner().SetActive(false);
+  --inFlight_;
+  if (Hop* hop = arrive.Get()) hop->Play();
 }
 
 // ---- Cue ---------------------------------------------------------------------------------------

@@ -6,9 +6,11 @@
 // for its seconds, and leaves what it moved exactly as it found it.
 
 #include <string>
+#include <vector>
 
 #include "platform/core/Quat.h"
 #include "platform/core/Rgba.h"
+#include "platform/core/Vec2.h"
 #include "platform/core/Vec3.h"
 #include "platform/routines/Routine.h"
 #include "platform/scene/Component.h"
@@ -81,6 +83,27 @@ class FloatingText : public Component {
   void Place(float t);
   RoutineHandle routine_;
   bool showing_ = false;
+};
+
+// Sends a pickup's icon from a world object's screen point to its counter on the canvas: Launch
+// shows the first free icon of `icons` there and glides it into the counter's rectangle over
+// `seconds`, where it hides and the counter's `arrive` hop plays. With every icon in flight a
+// launch is skipped (the counter still counts; only the flight is missing).
+class FlyToCounter : public Component {
+ public:
+  std::vector<Ref<UiRect>> icons;
+  Ref<SceneObject> from;
+  float height = 1.2f;  // world units above `from` where the icon starts
+  Ref<UiRect> to;
+  Ref<Hop> arrive;
+  float seconds = 0.45f;
+
+  void Launch();
+  int InFlight() const { return inFlight_; }
+
+ private:
+  Routine Fly(Ref<UiRect> icon, Vec2 start);
+  int inFlight_ = 0;
 };
 
 // Plays the feedback of the scene object named `target`: its FloatingText shows `text`, its Hop,

@@ -12,6 +12,7 @@ void RegisterTestA(TypeRegistry& types);
 void RegisterHop(TypeRegistry& types);
 void RegisterTintFlash(TypeRegistry& types);
 void RegisterFloatingText(TypeRegistry& types);
+void RegisterFlyToCounter(TypeRegistry& types);
 void RegisterCue(TypeRegistry& types);
 
 namespace util {
@@ -26,6 +27,7 @@ void RegisterTypes(TypeRegistry& types) {
   RegisterHop(types);
   RegisterTintFlash(types);
   RegisterFloatingText(types);
+  RegisterFlyToCounter(types);
   RegisterCue(types);
 }
 

@@ -125,5 +125,45 @@ TEST_F(FeedbackWorld, ATintFlashFadesOutOverEveryRendererAndEnds) {
   EXPECT_EQ(b.tint.a, 0.f);
 }
 
+// A launched icon starts over the runner, ends on the counter, hides and pulses the counter;
+// with both icons in the air a third launch is skipped.
+TEST_F(FeedbackWorld, ACoinIconFliesIntoItsCounterAndPulsesIt) {
+  SceneObject& counter = world.CreateObject("Counter", &canvas.GetTransform());
+  auto& counterRect = counter.AddComponent<UiRect>(
+      [](UiRect& r) { r.anchorX = 0, r.anchorY = 1, r.x = 100, r.y = -100; });
+  auto& pulse = counter.AddComponent<Hop>([](Hop& h) { h.grow = 1.2f; });
+  std::vector<Ref<UiRect>> icons;
+  for (const char* name : {"IconA", "IconB"}) {
+    SceneObject& icon = world.CreateObject(name, &canvas.GetTransform());
+    icons.emplace_back(icon.AddComponent<UiRect>());
+    icon.SetActive(false);
+  }
+  auto& fly = board.AddComponent<FlyToCounter>([&](FlyToCounter& f) {
+    f.icons = icons;
+    f.from = Ref<SceneObject>(runner);
+    f.to = Ref<UiRect>(counterRect);
+    f.arrive = Ref<Hop>(pulse);
+    f.seconds = 0.25f;
+  });
+  world.Step(kFrame);
+  fly.Launch();
+  fly.Launch();
+  fly.Launch();
+  EXPECT_EQ(fly.InFlight(), 2);
+  UiRect& first = *icons[0];
+  EXPECT_TRUE(first.Owner().ActiveSelf());
+  const Vec2 start = first.Rect().Center();
+  EXPECT_NEAR(start.x, canvas.GetComponent<Canvas>()->Bounds().width / 2, 1) << "over the runner";
+  Frames(8);
+  const Vec2 midway = first.Rect().Center();
+  EXPECT_LT((midway - counterRect.Rect().Center()).Magnitude(),
+            (start - counterRect.Rect().Center()).Magnitude());
+  EXPECT_FALSE(pulse.Playing());
+  Frames(10);
+  EXPECT_EQ(fly.InFlight(), 0);
+  EXPECT_FALSE(first.Owner().ActiveSelf());
+  EXPECT_TRUE(pulse.Playing()) << "the counter pulses as the coin lands";
+}
+
 }  // namespace
 }  // namespace seam

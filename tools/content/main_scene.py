@@ -48,7 +48,7 @@ def runner():
             id="pinPoint", layer="PinPoint", pos=(0, 1.1, 0.1)),
         obj("Magnet", [box_trigger((1.3, 2.0, 1.3), (0, 1, 0)),
                        comp("Coin", whenGetCoin=[call("ui", "AddCoin", 1), call("coinSound", "Play"),
-                                                 call("plusBoard", "Show", "+1"), call("coinPulse", "Play")])],
+                                                 call("plusBoard", "Show", "+1"), call("coinFly", "Launch")])],
             layer="Magnet"),
         obj("Orbit", [comp("ParticleEmitter", id="orbit", startColor="#FFF2A8", duration=1.5)],
             pos=(0, 1, 0)),
@@ -82,7 +82,7 @@ def hud():
     return [ui("SafeTop", rect(safe=True), children=[
         ui("CoinPill", rect(ax=0, ay=1, px=0, py=1, x=36, y=-72, w=250, h=96), image(PILL),
            comp("Hop", id="coinPulse", grow=1.2, seconds=0.25), children=[
-            ui("CoinIcon", rect(ax=0, x=56, w=60, h=60), image(COLORS["coin"], sprite="round")),
+            ui("CoinIcon", rect(ax=0, x=56, w=60, h=60) | {"id": "coinIcon"}, image(COLORS["coin"], sprite="round")),
             text_box("Coins", rect(ax=0, px=0, x=100, w=140, h=90), "0", 52, id="coinText", align="Left")]),
         ui("TotalDiamond", rect(ax=1, ay=1, px=1, py=1, x=-36, y=-72, w=270, h=96), image(PILL),
            comp("DiamonSaveAnim", id="totalCount", parentScaleObject=ref("totalDiamond"),
@@ -100,8 +100,15 @@ def boards():
         return ui(name, rect(fill=True), comp("FloatingText", id=id, label=ref(id + "Label"), anchor=ref("runnerBody"),
                                               height=height, rise=rise, seconds=seconds), children=[
             ui("Text", rect(w=700, h=size * 1.6), label("", size, color, id=id + "Label"), active=False)])
+    # A caught coin flies from the runner into the coin counter, which pulses as it lands.
+    icons = [ui(f"Coin{i}", rect(w=64, h=64) | {"id": f"flyCoin{i}"}, image(COLORS["coin"], sprite="round"),
+                active=False) for i in range(4)]
+    flight = ui("CoinFlight", rect(fill=True),
+                comp("FlyToCounter", id="coinFly", icons=[ref(f"flyCoin{i}") for i in range(4)],
+                     **{"from": ref("runnerBody")}, to=ref("coinIcon"), arrive=ref("coinPulse"), seconds=0.45),
+                children=icons)
     return [board("PlusBoard", "plusBoard", 64, "#FFE066", 1.9, 150, 0.7),
-            board("PraiseBoard", "praiseBoard", 96, "#FF3D7F", 2.6, 110, 0.9)]
+            board("PraiseBoard", "praiseBoard", 96, "#FF3D7F", 2.6, 110, 0.9), flight]
 
 
 def start_panel():
