@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 WERROR := $(if $(CI),ON,OFF)
 
 .PHONY: deps play test asan bench build-dev build-release format web web-deps web-serve web-test \
-  field-reference art wardrobe fit sounds
+  field-reference art wardrobe fit sounds screens
 
 deps:
 	@tools/install-deps
@@ -74,6 +74,12 @@ web-test: web
 sounds: build-dev
 	@tools/sound/install-deps
 	@/usr/bin/python3 tools/sound/build.py --meter build/dev/tools/sound/seam_sound_check
+
+# docs/screens/*.png: every moment of the game at 540x960 and on a 390x844 phone, drawn in a
+# virtual display (Xvfb, Mesa).
+screens: build-dev
+	@xvfb-run -a tools/screens build/dev >/dev/null
+	@echo "docs/screens/ written"
 
 # content/README.md's field reference, regenerated from the type registry.
 field-reference: build-dev

@@ -28,6 +28,11 @@ void AutopilotHolder::Start(World& world, frontend::FrontEnd& front) {
   front.SetBeforeFrame([this] { pilot_->BeforeFrame(); });
 }
 
+void AutopilotHolder::Stop(frontend::FrontEnd& front) {
+  front.SetBeforeFrame(nullptr);
+  pilot_.reset();
+}
+
 bool ParseSize(const std::string& text, int& width, int& height) {
   int w = 0, h = 0;
   char x = 0, extra = 0;
@@ -51,6 +56,11 @@ bool OpenProject(World& world, const WindowRun& run, bool memoryStore, std::stri
   } catch (const StoreError& e) {
     error = e.what();
     return false;
+  }
+  if (run.startLevel > 0) {
+    // The level manager builds the level of the stored index; the scene shows the number.
+    world.Store().SetInt("ActiveLevelDataxaa", run.startLevel - 1);
+    world.Store().SetInt("FakeLevelId", run.startLevel);
   }
   try {
     BootOptions options;
@@ -125,6 +135,16 @@ WindowCommands::WindowCommands(CLI::App& app) {
   shot_->add_option("--touches", shotRun_.touches,
                     "scripted touches, e.g. \"wait 10; press 270 300; drag 120 0 20; release\"");
   shot_->add_flag("--autopilot", shotRun_.autopilot, "the autopilot plays");
+  shot_->add_option("--level", shotRun_.level, "start on this level (1 is the first)")
+      ->check(CLI::PositiveNumber);
+  shot_->add_option("--save", shotRun_.save,
+                    "FRAME:FILE[,FRAME:FILE...]: also write these frames, e.g. 300:gate.png");
+  shot_
+      ->add_option("--pilot-frames", shotRun_.pilotFrames,
+                   "the autopilot plays this many frames, then the --touches script")
+      ->check(CLI::PositiveNumber);
+  shot_->add_option("--safe-area", shotRun_.safeArea,
+                    "TOP[,BOTTOM]: pixels a notch and a home bar hide, e.g. 47,34");
   shot_->fallthrough();
 }
 
@@ -145,8 +165,10 @@ bool WindowCommands::Dispatch(const std::string& contentDir, const std::string& 
     run.sound = !mute_;
     exitCode = RunPlay(playRun_);
   } else {
-    if (shotRun_.autopilot && !shotRun_.touches.empty()) {
-      std::fprintf(stderr, "seamline shot: give --touches or --autopilot, not both\n");
+    if (shotRun_.autopilot && !shotRun_.touches.empty() && shotRun_.pilotFrames == 0) {
+      std::fprintf(stderr,
+                   "seamline shot: give --touches or --autopilot, not both (or --pilot-frames "
+                   "to hand over from one to the other)\n");
       exitCode = 2;
       return true;
     }

@@ -18,6 +18,7 @@ struct WindowRun {
   int width = 540, height = 960;
   bool sound = true;
   bool autopilot = false;  // the autopilot plays instead of the mouse
+  int startLevel = 0;      // 1 or more: written to the store before the scene loads
 };
 
 struct ShotRun : WindowRun {
@@ -25,6 +26,11 @@ struct ShotRun : WindowRun {
   std::string out;
   std::string touches;      // a touch script, see ParseTouchScript
   bool memoryStore = true;  // shots never write the player's progress
+  // 1 or more: the shot starts on that level (the stored level index and displayed number).
+  int level = 0;
+  std::string safeArea;  // "TOP[,BOTTOM]" pixels a phone's notch and home bar hide
+  std::string save;      // "FRAME:FILE,..." frames written on the way, besides the last
+  int pilotFrames = 0;   // with a touch script: the autopilot plays this many frames first
 };
 
 class Autopilot;
@@ -37,6 +43,8 @@ class AutopilotHolder {
   AutopilotHolder();
   ~AutopilotHolder();
   void Start(World& world, frontend::FrontEnd& front);
+  // Hands the input back: the autopilot writes no more touches.
+  void Stop(frontend::FrontEnd& front);
 
  private:
   std::unique_ptr<Autopilot> pilot_;

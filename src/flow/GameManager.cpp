@@ -34,6 +34,16 @@ void GameManager::HapticFeedback() {
   if (StoreOf(GetWorld()).GetInt("VibrationVolume", 1) == 1) Haptics::Pulse(kPulseMs);
 }
 
+void Haptic::Play() {
+  if (GameManager* game = GameManager::Instance(GetWorld())) game->HapticFeedback();
+}
+
+void RegisterHaptic(TypeRegistry& types) {
+  RegisterComponent<Haptic, Component>(types, "Haptic")
+      .Field("playOnEnable", &Haptic::playOnEnable)
+      .Method("Play", &Haptic::Play);
+}
+
 void GameManager::InvokeLoadScene() {
   currentLevel = GetWorld().ActiveSceneIndex();
   gameEvents.onLoadScene.Invoke();

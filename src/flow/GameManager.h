@@ -38,4 +38,15 @@ class GameManager : public Component, public Singleton<GameManager>, public IGam
   bool isStartPlay = false;
 };
 
+// A template's way to ask for the buzz: its bindings cannot name the scene's game manager.
+// With playOnEnable it buzzes each time it is shown (a pooled effect lent out).
+class Haptic : public Component {
+ public:
+  bool playOnEnable = false;
+  void Play();
+  void OnEnable() override {
+    if (playOnEnable) Play();
+  }
+};
+
 }  // namespace seam

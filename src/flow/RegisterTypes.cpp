@@ -14,6 +14,7 @@ void RegisterProgressDot(TypeRegistry& types);
 void RegisterSceneControl(TypeRegistry& types);
 void RegisterUIEvents(TypeRegistry& types);
 void RegisterUIManager(TypeRegistry& types);
+void RegisterHaptic(TypeRegistry& types);
 
 namespace flow {
 
@@ -29,6 +30,7 @@ void RegisterTypes(TypeRegistry& types) {
   RegisterSceneControl(types);
   RegisterUIEvents(types);
   RegisterUIManager(types);
+  RegisterHaptic(types);
 }
 
 }  // namespace flow

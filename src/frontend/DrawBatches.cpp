@@ -55,6 +55,11 @@ void DrawList::AddRenderer(Renderer& r) {
   if (!r.mesh) return;
   const Material* m = r.sharedMaterials.empty() ? nullptr : r.sharedMaterials.front().get();
   Rgba color = m ? m->color : Rgba::White();
+  if (r.tint.a > 0) {
+    const float a = r.tint.a < 1 ? r.tint.a : 1;
+    color = {color.r + (r.tint.r - color.r) * a, color.g + (r.tint.g - color.g) * a,
+             color.b + (r.tint.b - color.b) * a, color.a};
+  }
   ShaderKind shader = m ? ShaderFor(m->shader) : ShaderKind::Standard;
   const std::shared_ptr<Texture>* texture = nullptr;
   if (m) {

@@ -50,6 +50,11 @@ class FrontEnd {
     presenter_->SetBeforeFrame(std::move(before));
   }
 
+  // The screen edges a notch or system bar hides (Presenter::SetSafeArea). A desktop window
+  // hides none (zero, the default); a shot of a phone-shaped screen passes its own.
+  void SetSafeArea(SafeAreaInsets insets) { presenter_->SetSafeArea(insets); }
+  void SetDrawing(bool on) { presenter_->SetDrawing(on); }
+
   Window& GetWindow() { return *window_; }
   gfx::GlRenderer& Renderer() { return presenter_->Renderer(); }
   const gfx::DrawList& LastDrawList() const { return presenter_->LastDrawList(); }

@@ -45,6 +45,7 @@ Presenter::~Presenter() {
 }
 
 void Presenter::Draw() {
+  if (!drawing_) return;
   list_.Build(world_, screen_);
   renderer_->Draw(list_, static_cast<int>(screen_.x), static_cast<int>(screen_.y));
 }
@@ -52,6 +53,7 @@ void Presenter::Draw() {
 void Presenter::Frame(float seconds, Vec2 screen, std::optional<Vec2> inputScreen) {
   screen_ = screen;
   world_.GetSystem<Input>().SetScreenSize(inputScreen.value_or(screen));
+  world_.GetSystem<Input>().SetSafeArea(safeArea_);
   if (before_) before_();
   world_.Step(seconds);
 }

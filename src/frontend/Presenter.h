@@ -12,6 +12,7 @@
 
 #include "frontend/DrawList.h"
 #include "frontend/GlRenderer.h"
+#include "platform/input/Input.h"
 #include "platform/scene/World.h"
 
 namespace seam::frontend {
@@ -54,6 +55,16 @@ class Presenter {
   // touches there).
   void SetBeforeFrame(std::function<void()> before) { before_ = std::move(before); }
 
+  // The screen edges a notch, rounded corners or a system bar hide, in the unit of the world's
+  // screen size (drawable pixels, or the page's CSS pixels); passed to the world with the
+  // screen size every frame. Zero until set (a desktop window); the
+  // phone's page passes what the browser reports.
+  void SetSafeArea(SafeAreaInsets insets) { safeArea_ = insets; }
+
+  // While off, frames step the world without drawing it (a shot running on to its moment);
+  // nothing of the game depends on what was drawn.
+  void SetDrawing(bool on) { drawing_ = on; }
+
   gfx::GlRenderer& Renderer() { return *renderer_; }
   const gfx::DrawList& LastDrawList() const { return list_; }
 
@@ -68,6 +79,8 @@ class Presenter {
   DrawSystem* system_ = nullptr;
   std::function<void()> before_;
   Vec2 screen_;
+  SafeAreaInsets safeArea_;
+  bool drawing_ = true;
 };
 
 }  // namespace seam::frontend

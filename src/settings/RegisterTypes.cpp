@@ -7,6 +7,7 @@ void RegisterAudioController(TypeRegistry& types);
 void RegisterSwitch(TypeRegistry& types);
 void RegisterAudioSwitch(TypeRegistry& types);
 void RegisterVibrationSwitch(TypeRegistry& types);
+void RegisterMusicChoiceMark(TypeRegistry& types);
 
 namespace settings {
 
@@ -15,6 +16,7 @@ void RegisterTypes(TypeRegistry& types) {
   RegisterSwitch(types);
   RegisterAudioSwitch(types);
   RegisterVibrationSwitch(types);
+  RegisterMusicChoiceMark(types);
 }
 
 }  // namespace settings

@@ -9,6 +9,11 @@ void RegisterPoolMember(TypeRegistry& types);
 void RegisterPooling(TypeRegistry& types);
 void RegisterTest(TypeRegistry& types);
 void RegisterTestA(TypeRegistry& types);
+void RegisterHop(TypeRegistry& types);
+void RegisterTintFlash(TypeRegistry& types);
+void RegisterFloatingText(TypeRegistry& types);
+void RegisterFlyToCounter(TypeRegistry& types);
+void RegisterCue(TypeRegistry& types);
 
 namespace util {
 
@@ -19,6 +24,11 @@ void RegisterTypes(TypeRegistry& types) {
   RegisterPooling(types);
   RegisterTest(types);
   RegisterTestA(types);
+  RegisterHop(types);
+  RegisterTintFlash(types);
+  RegisterFloatingText(types);
+  RegisterFlyToCounter(types);
+  RegisterCue(types);
 }
 
 }  // namespace util

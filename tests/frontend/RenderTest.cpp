@@ -82,17 +82,17 @@ TEST(Render, BottomRightButtonStaysBottomRightAfterResizesAndStillTakesPresses) 
   EXPECT_EQ(box[2], 1040);
   EXPECT_EQ(box[3], 200);
 
-  scene.Resize(720, 960);  // wider: the canvas keeps its shape, centred between side bars
+  scene.Resize(720, 960);  // wider: the canvas grows sideways, the button keeps to the corner
   scene.Frames(1);
   ASSERT_TRUE(scene.Grab().BoxOf(pink, 12, box));
-  EXPECT_EQ(box[0], 90 + 400);
-  EXPECT_EQ(box[2], 90 + 520);
+  EXPECT_EQ(box[0], 720 - 140);
+  EXPECT_EQ(box[2], 720 - 20);
   EXPECT_EQ(box[1], 20);
 
   // A click on the button where it now is reaches it.
-  PushLeftMouse(SDL_MOUSEBUTTONDOWN, 550, 60);
+  PushLeftMouse(SDL_MOUSEBUTTONDOWN, 640, 60);
   scene.Frames(1);
-  PushLeftMouse(SDL_MOUSEBUTTONUP, 550, 60);
+  PushLeftMouse(SDL_MOUSEBUTTONUP, 640, 60);
   scene.Frames(2);
   EXPECT_TRUE(scene.Find("Interface").GetTransform().Find("Clicked")->Owner().ActiveSelf());
 }

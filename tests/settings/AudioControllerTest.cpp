@@ -9,6 +9,7 @@
 #include "platform/scene/World.h"
 #include "platform/store/WorldStore.h"
 #include "settings/AudioController.h"
+#include "settings/MusicChoiceMark.h"
 
 namespace seam::test {
 namespace {
@@ -84,6 +85,36 @@ TEST(AudioControllerTest, ButtonsSwitchTracksSaveTheChoiceAndRestartTheTrackAlre
   w.controller->StartRelaxMusic();
   EXPECT_EQ(w.Playing(), std::vector<std::string>{"relax-track"});
   EXPECT_EQ(w.Stored(), "relax");
+}
+
+// The settings mark the track that plays: the stored choice when the panel opens, the new one
+// after a button's refresh; the mark of the other track is hidden.
+TEST(AudioControllerTest, TheChoiceMarkShowsTheTrackThatPlays) {
+  MusicWorld w(std::string("parkour"));
+  SceneObject& panel = w.world.CreateObject("Panel");
+  panel.SetActive(false);
+  SceneObject& parkour = w.world.CreateObject("ParkourMark", &panel.GetTransform());
+  SceneObject& relax = w.world.CreateObject("RelaxMark", &panel.GetTransform());
+  auto& mark = panel.AddComponent<MusicChoiceMark>([&](MusicChoiceMark& m) {
+    m.parkourMark = Ref<SceneObject>(parkour);
+    m.relaxMark = Ref<SceneObject>(relax);
+  });
+  w.world.Step(1.0f / 60);
+  panel.SetActive(true);
+  EXPECT_TRUE(parkour.ActiveSelf());
+  EXPECT_FALSE(relax.ActiveSelf());
+
+  w.controller->StartRelaxMusic();
+  mark.Refresh();
+  EXPECT_FALSE(parkour.ActiveSelf());
+  EXPECT_TRUE(relax.ActiveSelf());
+
+  // Reopened after the store changed elsewhere, the panel shows the store's choice.
+  panel.SetActive(false);
+  w.controller->StartParkourMusic();
+  panel.SetActive(true);
+  EXPECT_TRUE(parkour.ActiveSelf());
+  EXPECT_FALSE(relax.ActiveSelf());
 }
 
 }  // namespace

@@ -207,7 +207,8 @@ def swing_for(path, amplitude, period, cycles, phase=0.0):
 
 
 def walk_clip(name, start, distance, seconds):
-    """The runway walk: steps along the runway from `start`, a pose at its end, then WalkFinish."""
+    """The runway walk: steps along the runway from `start`, then a pose; WalkFinish is called as
+    she reaches her spot, so the ladder and bar come up while she strikes the pose."""
     steps = int(seconds / 0.6)
     x, y, z = start
     keys = [key(i * 0.6, (x, y, z + distance * i / steps)) for i in range(steps + 1)]
@@ -224,7 +225,7 @@ def walk_clip(name, start, distance, seconds):
                                             key(walked + 0.5, (0, 0, 150)), key(end, (0, 0, 140))]),
     ]
     return clip(f"Walk{name}", "Walk", end, "Once", tracks,
-                [{"time": num(end), "method": "WalkFinish"}])
+                [{"time": num(walked + 0.1), "method": "WalkFinish"}])
 
 
 # ---- the figure ------------------------------------------------------------------------------

@@ -9,6 +9,8 @@ from scene import (box_trigger, button, call, comp, image, instance, label, mesh
                    ref, renderer, sphere_trigger, template, text_box, ui, vec, write)
 
 TRACK_WIDTH = 5.0
+# The word of praise each kind of gate shows over the runner.
+PRAISE = {"ColorGate": "Gorgeous!", "IronGate": "Crisp!", "SparkleGate": "Shiny!", "TailorGate": "Perfect fit!"}
 LANE = 1.25  # half a lane's width: two-lane gates stand at -LANE and +LANE
 RUN_SPEED = 8.0
 
@@ -56,7 +58,10 @@ def color_gates(z, colors, uid):
             box_trigger((2.2, 2.4, 0.4), (0, 1.2, 0)),
             comp("ColorGate", myParent=ref(pair), color=color, renderers=[ref(rid), ref(rid + "Top")],
                  myParticleSystem=ref(f"{uid}{side}Fx"),
-                 onEnter=[call(f"{uid}{side}Fx", "Play"), call(f"{uid}Chime", "Play")]),
+                 onEnter=[call(f"{uid}{side}Fx", "Play"), call(f"{uid}Chime", "Play"),
+                          call(f"{uid}{side}Praise", "Play"), call(f"{uid}{side}Buzz", "Play")]),
+            comp("Cue", id=f"{uid}{side}Praise", target="PraiseBoard", text=PRAISE["ColorGate"]),
+            comp("Haptic", id=f"{uid}{side}Buzz"),
         ]))
     # One chime for the pair: a runner between the two gates enters both at once, and two chimes
     # in step would sound twice as loud (and clip).
@@ -78,7 +83,10 @@ def wide_gate(z, kind, color, icon, uid):
         chime(f"{uid}Chime", GATE_SOUNDS[kind]),
     ], pos=(0, 0, z), layer="Pickup", components=[
         box_trigger((TRACK_WIDTH - 0.4, 2.6, 0.4), (0, 1.3, 0)),
-        comp(kind, onEnter=[call(f"{uid}Fx", "Play"), call(f"{uid}Chime", "Play")])])
+        comp(kind, onEnter=[call(f"{uid}Fx", "Play"), call(f"{uid}Chime", "Play"), call(f"{uid}Praise", "Play"),
+                            call(f"{uid}Buzz", "Play")]),
+        comp("Cue", id=f"{uid}Praise", target="PraiseBoard", text=PRAISE[kind]),
+        comp("Haptic", id=f"{uid}Buzz")])
 
 
 def iron_icon():
@@ -165,8 +173,12 @@ def decor(length, rng):
 # ---- finish area -----------------------------------------------------------------------------
 
 def finish_area(length, category, uid):
-    """Finish line and gate, the runway with both models, the score ladder and its bar."""
-    runway_len = 14
+    """Finish line and gate, the runway with both models, the score ladder and its bar.
+
+    The finish camera ends in front of the model with the ladder and its bar beside her, all
+    inside the narrowest phone's width and below the heads-up pills; the finish gate is behind
+    it by then, so neither its frame nor its shadow crosses the view."""
+    runway_len = 8
     stage_z = length + 8
     items = []
     if "finish" in HAVE:
@@ -174,31 +186,38 @@ def finish_area(length, category, uid):
             part("Stripe", "Box", "white", (0, 0.01, 0), (TRACK_WIDTH, 0.02, 0.6)),
         ], pos=(0, 0, length), layer="Pickup", components=[
             box_trigger((TRACK_WIDTH, 2.4, 0.6), (0, 1.2, 0)),
-            comp("FinishLine", finishGate=ref(f"{uid}Gate"), speed=4)]))
+            comp("FinishLine", finishGate=ref(f"{uid}Gate"), speed=6)]))
         balloons = [part(f"Balloon{i}{'L' if sx < 0 else 'R'}", "Sphere", c, (sx * (TRACK_WIDTH / 2 + 0.1 * i), 3.5 + 0.45 * i, 0.1 * i),
                          (0.55, 0.65, 0.55)) for sx in (-1, 1)
                     for i, c in enumerate(["flowerPink", "flowerYellow", "flowerLilac"])]
-        items.append(group("FinishGate", gate_frame(TRACK_WIDTH, "runway", 3.2) + balloons + [
-            part("Banner", "Box", "runwayEdge", (0, 3.0, 0), (3.2, 0.6, 0.1)),
-            obj("Text", [comp("TextLabel", text="FINISH", fontSize=0.55, color="#FF4F8B", worldSpace=True)],
-                pos=(0, 3.0, -0.1)),
-        ], id=f"{uid}Gate", pos=(0, 0, length + 5), layer="Pickup", components=[
-            box_trigger((TRACK_WIDTH, 3, 0.5), (0, 1.5, 0)), comp("FinishGate")]))
+        # Passing the gate pops its arch into confetti: the camera glides through where it stood.
+        items.append(group("FinishGate", [
+            group("Arch", gate_frame(TRACK_WIDTH, "runway", 3.2) + balloons + [
+                part("Banner", "Box", "runwayEdge", (0, 3.0, 0), (3.2, 0.6, 0.1)),
+                obj("Text", [comp("TextLabel", text="FINISH", fontSize=0.55, color="#FF4F8B", worldSpace=True)],
+                    pos=(0, 3.0, -0.1))], id=f"{uid}Arch"),
+            obj("Pop", [comp("ParticleEmitter", id=f"{uid}GatePop", startColor="#FF8FB8", duration=1.2)],
+                pos=(0, 3.0, 0)),
+        ], id=f"{uid}Gate", pos=(0, 0, length + 3), layer="Pickup", components=[
+            box_trigger((TRACK_WIDTH, 3, 0.5), (0, 1.5, 0)),
+            comp("FinishGate", onEnter=[call(f"{uid}Arch", "SetActive", False), call(f"{uid}GatePop", "Play")])]))
     far = stage_z + runway_len - 1
+    walk_len = 4
+    end_z = far - walk_len
     items.append(group("Runway", [
-        part("Stage", "Box", "stage", (0, 0.15, runway_len / 2), (4.6, 0.3, runway_len + 2)),
+        part("Stage", "Box", "stage", (0, 0.15, runway_len / 2), (5.6, 0.3, runway_len + 2)),
         part("Carpet", "Box", "runway", (0, 0.31, runway_len / 2), (1.8, 0.02, runway_len + 1.6)),
-        part("Backdrop", "Box", "runwayEdge", (0, 2.4, runway_len + 1.2), (8, 4.8, 0.3)),
-        part("Arch", "Torus", "gold", (0, 2.6, runway_len + 0.9), (5.2, 0.6, 5.2), rot=(90, 0, 0)),
-        obj("Sign", [comp("TextLabel", text="RUNWAY", fontSize=0.9, color="#FFFFFF", worldSpace=True)],
-            pos=(0, 4.2, runway_len + 0.9)),
-    ] + [part(f"Light{i}{'L' if s < 0 else 'R'}", "Sphere", "light", (s * 2.0, 0.45, 1 + i * 2.2), (0.24, 0.24, 0.24))
-         for i in range(6) for s in (-1, 1)], pos=(0, 0, stage_z)))
+        part("Backdrop", "Box", "runwayEdge", (0, 3.2, runway_len + 1.2), (9, 6.4, 0.3)),
+        part("Arch", "Torus", "gold", (0, 2.6, runway_len + 0.9), (4.6, 0.5, 4.6), rot=(90, 0, 0)),
+        obj("Sign", [comp("TextLabel", text="RUNWAY", fontSize=0.6, color="#FFFFFF", worldSpace=True)],
+            pos=(-0.9, 5.85, runway_len + 0.9)),
+    ] + [part(f"Light{i}{'L' if s < 0 else 'R'}", "Sphere", "light", (s * 2.3, 0.4, 1 + i * 2.2), (0.2, 0.2, 0.2))
+         for i in range(1, 4) for s in (-1, 1)], pos=(0, 0, stage_z)))
     models = []
     for cat in ("prencess", "streeth"):
         prefix = f"{uid}{cat[:2]}"
         outfit, piece_ids = model_outfit(cat, prefix)
-        walk = walk_clip(f"{uid}{cat}", (0, 0.32, far), -(runway_len - 4), 4.8)
+        walk = walk_clip(f"{uid}{cat}", (0, 0.32, far), -walk_len, 2.4)
         models.append(obj(f"Model{cat.capitalize()}", [
             comp("DressTransfer", id=f"{prefix}Transfer", dressCategory=cat,
                  modelDresses=[ref(i) for i in piece_ids]),
@@ -210,32 +229,37 @@ def finish_area(length, category, uid):
              models=[ref(f"{uid}pr" + "Transfer"), ref(f"{uid}st" + "Transfer")],
              followCamera=ref(f"{uid}CamFollow"), lookCamera=ref(f"{uid}CamFollow"),
              walkFinish=[call(f"{uid}Score", "SetActive", True),
-                         call(f"{uid}ScoreRun", "RunFinishBar"), call(f"{uid}Fx", "Play")])]))
+                         call(f"{uid}ScoreRun", "RunFinishBar"), call(f"{uid}Fx", "Play"),
+                         call(f"{uid}Buzz", "Play")]),
+        comp("Haptic", id=f"{uid}Buzz")]))
     items.append(obj("Spot", id=f"{uid}Spot", pos=(0, 0.3, far)))
+    # Framed from in front and a little to the left, so model, ladder and bar share the view.
     items.append(obj("FinishCamera", [comp("CameraRig", id=f"{uid}CamFollow", priority=20,
-                                           followOffset=[2.0, 2.7, -6.8])],
-                     active=False, pos=(2, 3, far - 6)))
+                                           followOffset=[-0.9, 2.6, -7.4], lookOffset=[-0.9, 1.9, 0],
+                                           blendSeconds=0.9)],
+                     active=False, pos=(-0.9, 3, far - 7.4)))
     items.append(obj("Confetti", [comp("ParticleEmitter", id=f"{uid}Fx", startColor="#FFD6E8", duration=2.5)],
-                     pos=(0, 3.5, stage_z + 3)))
-    items.append(finish_score(stage_z + runway_len - 2, uid))
+                     pos=(-0.6, 4.2, end_z)))
+    items.append(finish_score(end_z, uid))
     return group("Finish", items)
 
 
 def finish_score(z, uid):
+    """The ladder stands left of the model's end spot with its bar on its outer side."""
     colors = ["#FF6FA8", "#FFB341", "#5EDC9A", "#38C6F4", "#B77CFF"]
     panel = group("Panel", [
-        part("Back", "Box", "white", (0, 0, 0), (1.4, 1, 0.2), rid=f"{uid}PanelBack"),
-        obj("Number", [comp("TextLabel", id=f"{uid}PanelText", text="1", fontSize=0.5,
+        part("Back", "Box", "white", (0, 0, 0), (1.0, 1, 0.2), rid=f"{uid}PanelBack"),
+        obj("Number", [comp("TextLabel", id=f"{uid}PanelText", text="1", fontSize=0.34,
                             color="#FFFFFF", worldSpace=True)], pos=(0, 0, 0.12)),
     ], id=f"{uid}PanelObj", components=[comp("ScorePanel", id=f"{uid}Panel", background=ref(f"{uid}PanelBack"),
-                                             text=ref(f"{uid}PanelText"))], pos=(0, 0.3, 0), scale=(1, 0.5, 1))
-    bar = group("Bar", [part("Fill", "Box", "gold", (0, 0.5, 0), (0.5, 1, 0.3))], id=f"{uid}BarObj",
-                pos=(-1.1, 0, 0), scale=(1, 0.01, 1))
-    return group("Score", [panel, bar], id=f"{uid}Score", active=False, pos=(-3.0, 0, z), components=[
-        comp("FinishBar", id=f"{uid}Bar", bar=ref(f"{uid}BarObj"), speed=2.5),
+                                             text=ref(f"{uid}PanelText"))], pos=(0, 0.25, 0), scale=(1, 0.4, 1))
+    bar = group("Bar", [part("Fill", "Box", "gold", (0, 0.5, 0), (0.36, 1, 0.3))], id=f"{uid}BarObj",
+                pos=(0.85, 0.05, 0), scale=(1, 0.01, 1))
+    return group("Score", [panel, bar], id=f"{uid}Score", active=False, pos=(-1.35, 0.32, z), components=[
+        comp("FinishBar", id=f"{uid}Bar", bar=ref(f"{uid}BarObj"), speed=4),
         comp("FinishScore", id=f"{uid}ScoreRun", colors=colors, scorePanel=ref(f"{uid}Panel"),
              finishBar=ref(f"{uid}Bar"), createTotal=10, scoreArithmetic=2),
-    ], rot=(0, 200, 0))
+    ], rot=(0, 180, 0))
 
 
 # ---- levels ----------------------------------------------------------------------------------
@@ -305,16 +329,22 @@ def obstacle(z, x, kind, uid):
                 part("Wind", "Torus", "stripe", (0, 0.65, 0), (1.34, 0.3, 1.34), rot=(70, 0, 20)),
                 part("Wind2", "Torus", "stripe", (0, 0.65, 0), (1.34, 0.3, 1.34), rot=(-40, 30, 0)),
                 part("Thread", "Cylinder", "stripe", (0.5, 0.04, -0.6), (0.06, 0.06, 1.2), rot=(90, 30, 0))]
-        return obj("YarnBall", [box_trigger((1.2, 1.3, 1.0), (0, 0.65, 0)), comp("ObstacleTrigger")], look,
-                   pos=(x, 0, z), layer="Pickup")
+        return obj("YarnBall", [box_trigger((1.2, 1.3, 1.0), (0, 0.65, 0)),
+                                comp("ObstacleTrigger", onEnter=[call(f"{uid}Hop", "Play")]),
+                                comp("Hop", id=f"{uid}Hop", target=ref(f"{uid}Look"), offset=[0, 0.7, 1.8],
+                                     spin=[70, 0, 0], seconds=0.55)],
+                   [group("Look", look, id=f"{uid}Look")], pos=(x, 0, z), layer="Pickup")
     # A striped hurdle: knocks the runner back only.
     look = [part("Bar", "Box", "puddle", (0, 0.75, 0), (1.7, 0.34, 0.3)),
             part("StripeA", "Box", "stripe", (-0.45, 0.75, 0), (0.25, 0.35, 0.32)),
             part("StripeB", "Box", "stripe", (0.25, 0.75, 0), (0.25, 0.35, 0.32)),
             part("LegL", "Box", "puddle", (-0.7, 0.3, 0), (0.14, 0.6, 0.14)),
             part("LegR", "Box", "puddle", (0.7, 0.3, 0), (0.14, 0.6, 0.14))]
-    return obj("Hurdle", [box_trigger((1.7, 1.0, 0.5), (0, 0.5, 0)), comp("ObstacleDropTrigger")], look,
-               pos=(x, 0, z), layer="Pickup")
+    return obj("Hurdle", [box_trigger((1.7, 1.0, 0.5), (0, 0.5, 0)),
+                          comp("ObstacleDropTrigger", onEnter=[call(f"{uid}Hop", "Play")]),
+                          comp("Hop", id=f"{uid}Hop", target=ref(f"{uid}Look"), offset=[0, 0.25, 0.9],
+                               spin=[-35, 0, 0], seconds=0.45)],
+               [group("Look", look, id=f"{uid}Look")], pos=(x, 0, z), layer="Pickup")
 
 
 def jump_template():
@@ -329,6 +359,7 @@ def jump_template():
     write("templates/effects/CollectBurst.json", {"objects": [obj("CollectBurst", [
         comp("ParticleEmitter", startColor="#FFF2A8", duration=0.8, playOnEnable=True),
         comp("AudioSource", clip="sounds/collect.json", output="mixers/master.json", playOnEnable=True),
+        comp("Cue", target="WearPop", playOnEnable=True), comp("Haptic", playOnEnable=True),
         comp("DisableTimer", time=0.9)], pos=(0, 1, 0))]})
 
 
@@ -357,9 +388,10 @@ def level_progress(dots):
     return obj("Progress", [comp("Canvas", sortOrder=1),
                             comp("LevelProgress", id="progress", passIcons=[ref(f"dot{i + 1}") for i in range(5)],
                                  dotsParent=ref("dots"), levelText=ref("caption"))], [
-        ui("Dots", rect(ay=1, y=-120, w=420, h=70), id="dots", children=kids),
-        ui("Caption", rect(ay=1, y=-120, w=330, h=96), image("#4A2C6F99"), label("", 56, id="caption"),
-           active=False),
+        ui("SafeTop", rect(safe=True), children=[
+            ui("Dots", rect(ay=1, y=-120, w=420, h=70), id="dots", children=kids),
+            ui("Caption", rect(ay=1, y=-120, w=330, h=96), image("#4A2C6F99"), label("", 56, id="caption"),
+               active=False)]),
     ], layer="UI")
 
 

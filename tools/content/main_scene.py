@@ -8,6 +8,7 @@ INK = "#4A2C6F"       # dark text on light cards
 PINK = "#FF4F8B"
 PILL = "#4A2C6F99"
 GREEN = "#34C77B"
+SWITCH_ON = "#1E8F55"  # white text on it reads at 4:1
 CARD = "#FFF7FB"
 
 
@@ -39,11 +40,15 @@ def runner():
     outfit = obj("Outfit", id="outfit")
     body_children = [
         obj("Figure", [comp("Animator", id="runnerAnim", clips=figure_clips(), playOnEnable="Idle")],
-            [figure(outfit, pins + front)]),
+            [figure(outfit, pins + front)], id="runnerFigure"),
+        # A worn garment pops the body and sparkles on it (cued by the pooled collect burst).
+        obj("WearPop", [comp("Hop", target=ref("runnerFigure"), grow=1.12, seconds=0.28),
+                        comp("ParticleEmitter", startColor="#FFF2A8", duration=0.7)], pos=(0, 1.1, 0)),
         obj("PinPoint", [sphere_trigger(0.5), comp("TargetPinPoint", pinController=ref("pinControl"))],
             id="pinPoint", layer="PinPoint", pos=(0, 1.1, 0.1)),
         obj("Magnet", [box_trigger((1.3, 2.0, 1.3), (0, 1, 0)),
-                       comp("Coin", whenGetCoin=[call("ui", "AddCoin", 1), call("coinSound", "Play")])],
+                       comp("Coin", whenGetCoin=[call("ui", "AddCoin", 1), call("coinSound", "Play"),
+                                                 call("plusBoard", "Show", "+1"), call("coinFly", "Launch")])],
             layer="Magnet"),
         obj("Orbit", [comp("ParticleEmitter", id="orbit", startColor="#FFF2A8", duration=1.5)],
             pos=(0, 1, 0)),
@@ -55,6 +60,7 @@ def runner():
                      "border": {"min": -2, "max": 2}},
              particles={"orbit": ref("orbit")}, pinController=ref("pinControl"), damageAnim=ref("damage")),
         comp("Body"),
+        comp("TintFlash", id="hitFlash", target=ref("runnerFigure"), color="#FF3B5CB3", seconds=0.35),
         comp("PinController", id="pinControl", pins=[ref(f"slot{i}") for i in range(6)],
              frontPins=[ref(f"front{i}") for i in range(3)]),
     ]
@@ -62,7 +68,7 @@ def runner():
         runner_comps.append(comp("PlayerDamageAnim", id="damage", shakeCamera=ref("followRig"), moveSpeed=7,
                                  playTime=0.35, shakeFrequence=0.9,
                                  onStart=[call("runnerAnim", "Play", "Stumble"), call("bumpSound", "Play"),
-                                          call("game", "HapticFeedback")],
+                                          call("hitFlash", "Play"), call("game", "HapticFeedback")],
                                  onEnd=[call("runnerAnim", "Play", "Run")]))
     return obj("Runner", runner_comps, [
         obj("Body", [box_trigger((0.8, 1.8, 0.6), (0, 0.9, 0))], body_children, id="runnerBody",
@@ -72,9 +78,11 @@ def runner():
 
 
 def hud():
-    return [
-        ui("CoinPill", rect(ax=0, ay=1, px=0, py=1, x=36, y=-72, w=250, h=96), image(PILL), children=[
-            ui("CoinIcon", rect(ax=0, x=56, w=60, h=60), image(COLORS["coin"], sprite="round")),
+    # The pills hang from the top of the safe area, so a notch or status bar never covers them.
+    return [ui("SafeTop", rect(safe=True), children=[
+        ui("CoinPill", rect(ax=0, ay=1, px=0, py=1, x=36, y=-72, w=250, h=96), image(PILL),
+           comp("Hop", id="coinPulse", grow=1.2, seconds=0.25), children=[
+            ui("CoinIcon", rect(ax=0, x=56, w=60, h=60) | {"id": "coinIcon"}, image(COLORS["coin"], sprite="round")),
             text_box("Coins", rect(ax=0, px=0, x=100, w=140, h=90), "0", 52, id="coinText", align="Left")]),
         ui("TotalDiamond", rect(ax=1, ay=1, px=1, py=1, x=-36, y=-72, w=270, h=96), image(PILL),
            comp("DiamonSaveAnim", id="totalCount", parentScaleObject=ref("totalDiamond"),
@@ -83,7 +91,24 @@ def hud():
                ui("DiamondIcon", rect(ax=0, x=56, w=64, h=64), image("#7FE3FF", sprite="diamond")),
                text_box("Total", rect(ax=0, px=0, x=100, w=150, h=90), "0", 52, id="totalText",
                         align="Left")]),
-    ]
+    ])]
+
+
+def boards():
+    """Texts that rise over the runner: "+1" for a pickup, a word of praise for a gate."""
+    def board(name, id, size, color, height, rise, seconds):
+        return ui(name, rect(fill=True), comp("FloatingText", id=id, label=ref(id + "Label"), anchor=ref("runnerBody"),
+                                              height=height, rise=rise, seconds=seconds), children=[
+            ui("Text", rect(w=700, h=size * 1.6), label("", size, color, id=id + "Label"), active=False)])
+    # A caught coin flies from the runner into the coin counter, which pulses as it lands.
+    icons = [ui(f"Coin{i}", rect(w=64, h=64) | {"id": f"flyCoin{i}"}, image(COLORS["coin"], sprite="round"),
+                active=False) for i in range(4)]
+    flight = ui("CoinFlight", rect(fill=True),
+                comp("FlyToCounter", id="coinFly", icons=[ref(f"flyCoin{i}") for i in range(4)],
+                     **{"from": ref("runnerBody")}, to=ref("coinIcon"), arrive=ref("coinPulse"), seconds=0.45),
+                children=icons)
+    return [board("PlusBoard", "plusBoard", 64, "#FFE066", 1.9, 150, 0.7),
+            board("PraiseBoard", "praiseBoard", 96, "#FF3D7F", 2.6, 110, 0.9), flight]
 
 
 def start_panel():
@@ -94,11 +119,13 @@ def start_panel():
            comp("Button", onClick=[call("game", "InvokeStartGame")])),
         text_box("Title", rect(ay=0.74, w=1000, h=200), "Seamline", 150, PINK),
         text_box("Tagline", rect(ay=0.66, w=1000, h=90), "Dress up. Run. Shine!", 60, INK),
-        ui("Hint", rect(ay=0.16, w=760, h=120), image(PILL), children=[
-            text_box("TapToStart", rect(fill=True), "Hold and drag to run", 50)]),
-        button("SettingsButton", rect(ax=1, ay=1, px=1, py=1, x=-36, y=-190, w=270, h=96), "#FFFFFFCC",
-               "Settings", [call("settingsPanel", "SetActive", True), call("clickSound", "Play")],
-               caption_size=48, caption_color=INK),
+        # Low on the screen, below the runner's feet and above the banner.
+        ui("Hint", rect(ay=0, py=0, y=190, w=700, h=104), image(PILL), children=[
+            text_box("TapToStart", rect(fill=True), "Hold and drag to run", 48)]),
+        ui("SafeTop", rect(safe=True), children=[
+            button("SettingsButton", rect(ax=1, ay=1, px=1, py=1, x=-36, y=-190, w=270, h=96), "#FFFFFFCC",
+                   "Settings", [call("settingsPanel", "SetActive", True), call("clickSound", "Play")],
+                   caption_size=48, caption_color=INK)]),
     ])
 
 
@@ -106,12 +133,19 @@ def switch_row(name, y, kind, store_fields):
     bid, bg, on, off = f"{name}Button", f"{name}Bg", f"{name}On", f"{name}Off"
     return ui(f"{name}Row", rect(ay=y, w=800, h=130), children=[
         text_box("Label", rect(ax=0, px=0, x=40, w=400, h=110), name, 60, INK, align="Left"),
+        # An outline round the switch, so its white off state stands out from the white card.
+        ui(f"{name}Outline", rect(ax=1, px=1, x=-34, w=232, h=112), image(INK)),
         ui(f"{name}Switch", rect(ax=1, px=1, x=-40, w=220, h=100), image("#FFFFFF", id=bg),
            comp("Button", id=bid), comp(kind, button=ref(bid), background=ref(bg), on=ref(on), off=ref(off),
-                                        openColor=GREEN, **store_fields),
+                                        openColor=SWITCH_ON, **store_fields),
            children=[text_box("On", rect(fill=True), "ON", 52, "#FFFFFF", id=None, active=True) | {"id": on},
                      text_box("Off", rect(fill=True), "OFF", 52, INK) | {"id": off}]),
     ])
+
+
+def music_mark(name, x, id):
+    return ui(name, rect(ay=0.33, x=x, w=372, h=152), image(INK), id=id, children=[
+        text_box("Playing", rect(ay=0, py=1, y=-8, w=360, h=60), "\u266a playing", 40, INK)])
 
 
 def settings_panel():
@@ -121,10 +155,14 @@ def settings_panel():
             switch_row("Sound", 0.72, "AudioSwitch", {"audioGroup": "mixers/master.json"}),
             switch_row("Vibration", 0.58, "VibrationSwitch", {}),
             text_box("MusicLabel", rect(ay=0.44, w=800, h=90), "Music", 60, INK),
-            button("ParkourButton", rect(ay=0.33, x=-200, w=340, h=120), PINK, "Parkour",
-                   [call("music", "StartParkourMusic"), call("clickSound", "Play")], 52),
+            # A ring and a "playing" line mark the chosen track.
+            ui("Choice", rect(fill=True), comp("MusicChoiceMark", id="musicMark", parkourMark=ref("parkourMark"),
+                                               relaxMark=ref("relaxMark")), children=[
+                music_mark("ParkourMark", -200, "parkourMark"), music_mark("RelaxMark", 200, "relaxMark")]),
+            button("ParkourButton", rect(ay=0.33, x=-200, w=340, h=120), "#D6336C", "Parkour",
+                   [call("music", "StartParkourMusic"), call("musicMark", "Refresh"), call("clickSound", "Play")], 52),
             button("RelaxButton", rect(ay=0.33, x=200, w=340, h=120), "#7C5CFF", "Relax",
-                   [call("music", "StartRelaxMusic"), call("clickSound", "Play")], 52),
+                   [call("music", "StartRelaxMusic"), call("musicMark", "Refresh"), call("clickSound", "Play")], 52),
             button("CloseButton", rect(ay=0.12, w=420, h=130), INK, "Close",
                    [call("settingsPanel", "SetActive", False), call("clickSound", "Play")], 56),
         ]),
@@ -223,7 +261,7 @@ def interface():
              coinController={"totalCoinTexts": [ref("totalText")], "currentCoinTexts": [ref("coinText")]},
              sceneControl=ref("sceneControl"), totalDiamond=ref("totalCount"), events=ui_events),
         comp("SceneControl", id="sceneControl"),
-    ], hud() + [start_panel(), reward_panel(), settings_panel()], layer="UI")
+    ], hud() + boards() + [start_panel(), reward_panel(), settings_panel()], layer="UI")
 
 
 def ads():
@@ -276,7 +314,7 @@ def write_scene(level_paths):
         obj("FollowRig", [
             comp("FollowCamera", followObject=ref("runner"), speed=7),
             comp("CameraRig", id="followRig", lookAt=ref("lookAhead"), priority=10,
-                 noise={"positionAmplitude": 0.12, "rotationAmplitude": 1.2, "frequency": 16,
+                 noise={"positionAmplitude": 0.22, "rotationAmplitude": 2.4, "frequency": 16,
                         "frequencyGain": 0}),
         ], pos=(0, 6.2, -8.6)),
     ]

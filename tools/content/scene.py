@@ -159,9 +159,11 @@ def sphere_trigger(radius, center=None, id=None):
 
 # ---- user interface --------------------------------------------------------------------------
 
-def rect(ax=0.5, ay=0.5, x=0, y=0, w=100, h=100, px=None, py=None, fill=False):
+def rect(ax=0.5, ay=0.5, x=0, y=0, w=100, h=100, px=None, py=None, fill=False, safe=False):
     if fill:
         return comp("UiRect", fillParent=True)
+    if safe:
+        return comp("UiRect", safeArea=True)
     f = {}
     if ax != 0.5:
         f["anchorX"] = num(ax)

@@ -1,5 +1,6 @@
 #include "platform/input/Input.h"
 
+#include <cmath>
 #include <stdexcept>
 #include <string>
 
@@ -25,6 +26,13 @@ void Input::SetScreenSize(Vec2 pixels) {
     throw std::invalid_argument("screen size must be at least 1x1 pixels");
   }
   screenSize_ = pixels;
+}
+
+void Input::SetSafeArea(SafeAreaInsets insets) {
+  for (float* side : {&insets.left, &insets.right, &insets.top, &insets.bottom}) {
+    if (!(*side > 0) || !std::isfinite(*side)) *side = 0;
+  }
+  safeArea_ = insets;
 }
 
 void Input::OnInput(World& world) {

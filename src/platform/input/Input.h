@@ -32,6 +32,13 @@ struct InputState {
   unsigned mouseButtons = 0;  // bit n set while button n is held
 };
 
+// The edges of the screen that a notch, rounded corners or a system bar may hide, in pixels
+// from each side. Interface elements marked as safe areas keep clear of them.
+struct SafeAreaInsets {
+  float left = 0, right = 0, top = 0, bottom = 0;
+  bool operator==(const SafeAreaInsets&) const = default;
+};
+
 // Where input comes from: a script (tests, autopilot, replays) or the window.
 class InputSource {
  public:
@@ -70,6 +77,10 @@ class Input : public WorldSystem {
   // a side below one pixel is refused (std::invalid_argument), so projections never divide by 0.
   Vec2 ScreenSize() const { return screenSize_; }
   void SetScreenSize(Vec2 pixels);
+  // Zero on every side until the front end passes what its screen reports. Negative or
+  // non-finite sides are read as 0.
+  SafeAreaInsets SafeArea() const { return safeArea_; }
+  void SetSafeArea(SafeAreaInsets insets);
 
   // The layer that reads input first (one at most; null removes it). It must outlive its setting.
   void SetFrontLayer(InputFrontLayer* layer) { front_ = layer; }
@@ -81,6 +92,7 @@ class Input : public WorldSystem {
   InputFrontLayer* front_ = nullptr;
   InputState state_;
   Vec2 screenSize_ = kDefaultScreenSize;
+  SafeAreaInsets safeArea_;
 };
 
 }  // namespace seam

@@ -12,7 +12,7 @@ void CameraRig::UpdatePose() {
   Transform& t = GetTransform();
   if (SceneObject* f = follow.Get()) t.SetPosition(f->GetTransform().Position() + followOffset);
   if (SceneObject* l = lookAt.Get()) {
-    Vec3 to = l->GetTransform().Position() - t.Position();
+    Vec3 to = l->GetTransform().Position() + lookOffset - t.Position();
     if (to.SqrMagnitude() > 1e-12f) t.SetRotation(Quat::LookRotation(to));
   }
 }
@@ -81,6 +81,22 @@ void CameraBrain::Update() {
   Transform& rigT = rig->GetTransform();
   Vec3 position = rigT.Position();
   Quat rotation = rigT.Rotation();
+  Transform& cameraT = camera->GetTransform();
+  if (lastRig_.Get() != rig) {
+    // A new rig takes the view: glide from where the camera is now, if the rig asks for it.
+    blendTime_ = 0;
+    blendSeconds_ = lastRig_.Get() ? rig->blendSeconds : 0;
+    blendFrom_ = cameraT.Position();
+    blendFromRotation_ = cameraT.Rotation();
+    lastRig_ = Ref<CameraRig>(*rig);
+  }
+  if (Blending()) {
+    blendTime_ += world_.FrameTime();
+    float t = std::clamp(blendTime_ / blendSeconds_, 0.0f, 1.0f);
+    t = t * t * (3 - 2 * t);
+    position = Vec3::LerpUnclamped(blendFrom_, position, t);
+    rotation = Quat::Slerp(blendFromRotation_, rotation, t);
+  }
   const CameraNoise& n = rig->noise;
   if (n.frequencyGain > 0) {
     noiseTime_ += static_cast<double>(world_.FrameTime()) * n.frequency * n.frequencyGain * 6.283;
@@ -92,7 +108,7 @@ void CameraBrain::Update() {
     rotation = rotation * Quat::Euler(r * Wander(noiseTime_, 3.9), r * Wander(noiseTime_, 5.2),
                                       r * Wander(noiseTime_, 6.5));
   }
-  camera->GetTransform().SetPositionAndRotation(position, rotation);
+  cameraT.SetPositionAndRotation(position, rotation);
   if (rig->fieldOfView > 0) camera->fieldOfView = rig->fieldOfView;
 }
 
@@ -110,9 +126,11 @@ void RegisterCameraRig(TypeRegistry& types) {
       .Field("follow", &CameraRig::follow)
       .Field("lookAt", &CameraRig::lookAt)
       .Field("followOffset", &CameraRig::followOffset)
+      .Field("lookOffset", &CameraRig::lookOffset)
       .Field("priority", &CameraRig::priority)
       .Field("noise", &CameraRig::noise)
-      .Field("fieldOfView", &CameraRig::fieldOfView);
+      .Field("fieldOfView", &CameraRig::fieldOfView)
+      .Field("blendSeconds", &CameraRig::blendSeconds);
 }
 
 }  // namespace seam

@@ -31,9 +31,13 @@ class CameraRig : public Component {
   Ref<SceneObject> follow;
   Ref<SceneObject> lookAt;
   Vec3 followOffset;  // world-space offset from the followed object
+  Vec3 lookOffset;    // world-space offset from the look-at target to the point looked at
   int priority = 10;
   CameraNoise noise;
   float fieldOfView = 0;  // degrees given to the main camera while live; 0 keeps its own
+  // When this rig takes the view from another, the main camera glides from where it was to
+  // this rig's pose over these seconds (eased at both ends); 0 cuts at once.
+  float blendSeconds = 0;
 
   // Live candidates are rigs that are enabled on objects active in the tree.
   bool IsLive() const { return IsActiveAndEnabled(); }
@@ -60,6 +64,8 @@ class CameraBrain : public WorldSystem {
   CameraRig* LiveRig();
   // The shake offset applied in the last update (zero while not shaking).
   Vec3 NoisePositionOffset() const { return noisePosition_; }
+  // True while the main camera glides from one rig's view to another's.
+  bool Blending() const { return blendTime_ < blendSeconds_; }
 
   // Places the main camera; called in the render step, callable by tools.
   void Update();
@@ -80,6 +86,11 @@ class CameraBrain : public WorldSystem {
   uint64_t nextActivation_ = 0;
   double noiseTime_ = 0;
   Vec3 noisePosition_;
+  // The rig that drove the view last frame, and a glide towards a new one.
+  Ref<CameraRig> lastRig_;
+  Vec3 blendFrom_;
+  Quat blendFromRotation_;
+  float blendTime_ = 0, blendSeconds_ = 0;
 };
 
 }  // namespace seam

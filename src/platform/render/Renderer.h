@@ -19,6 +19,9 @@ class Renderer : public Component {
   std::vector<std::shared_ptr<Material>> sharedMaterials;
   // Drawn by the front end when set, the component enabled and the object active in the tree.
   bool visible = true;
+  // A colour laid over the material's for a moment (a hit flash): its alpha is how much of it
+  // shows, 0 (the default) none. The material itself is left alone.
+  Rgba tint{0, 0, 0, 0};
 
   // Material 0 of the object's own list. Throws std::out_of_range when the list is empty.
   Material& GetMaterial() { return GetMaterial(0); }

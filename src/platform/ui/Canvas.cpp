@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/input/Input.h"
 #include "platform/scene/Registry.h"
 #include "platform/scene/Transform.h"
 #include "platform/ui/Button.h"
@@ -24,12 +25,33 @@ bool TakesPointer(const SceneObject& o) {
   return false;
 }
 
-// Offset of the letterboxed canvas on the screen.
-Vec2 Offset(const Canvas& c, float scale, Vec2 screen) {
-  return {(screen.x - c.referenceWidth * scale) / 2, (screen.y - c.referenceHeight * scale) / 2};
+}  // namespace
+
+Vec2 Canvas::Extent(Vec2 screenSize) const {
+  float scale = Scale(screenSize);
+  if (scale == 0) return {referenceWidth, referenceHeight};
+  return {std::fmax(referenceWidth, screenSize.x / scale),
+          std::fmax(referenceHeight, screenSize.y / scale)};
 }
 
-}  // namespace
+CanvasRect Canvas::Bounds() const {
+  Vec2 size = Extent(GetWorld().GetSystem<Input>().ScreenSize());
+  return {0, 0, size.x, size.y};
+}
+
+CanvasRect Canvas::SafeBounds() const {
+  const Input& input = GetWorld().GetSystem<Input>();
+  float scale = Scale(input.ScreenSize());
+  CanvasRect r = Bounds();
+  if (scale == 0) return r;
+  SafeAreaInsets in = input.SafeArea();
+  float left = std::fmin(in.left / scale, r.width), bottom = std::fmin(in.bottom / scale, r.height);
+  r.x += left;
+  r.y += bottom;
+  r.width = std::fmax(0.f, r.width - left - in.right / scale);
+  r.height = std::fmax(0.f, r.height - bottom - in.top / scale);
+  return r;
+}
 
 float Canvas::Scale(Vec2 screenSize) const {
   if (!(referenceWidth > 0) || !(referenceHeight > 0) || !(screenSize.x > 0) || !(screenSize.y > 0))
@@ -40,12 +62,12 @@ float Canvas::Scale(Vec2 screenSize) const {
 Vec2 Canvas::ScreenToCanvas(Vec2 screenPoint, Vec2 screenSize) const {
   float scale = Scale(screenSize);
   if (scale == 0) return {};
-  return (screenPoint - Offset(*this, scale, screenSize)) / scale;
+  return screenPoint / scale;
 }
 
 Vec2 Canvas::CanvasToScreen(Vec2 canvasPoint, Vec2 screenSize) const {
   float scale = Scale(screenSize);
-  return canvasPoint * scale + Offset(*this, scale, screenSize);
+  return canvasPoint * scale;
 }
 
 std::vector<UiRect*> Canvas::DrawOrder() const {

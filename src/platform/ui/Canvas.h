@@ -1,8 +1,10 @@
 #pragma once
 // The root of a screen-space user interface. Elements under it are laid out in canvas pixels of
 // its reference resolution (origin at the bottom left, y up, like screen positions); the canvas
-// maps that to any screen with one uniform scale, centred (letterboxed), and finds which element a
-// point falls on, last drawn on top.
+// maps that to any screen with one uniform scale, the one that fits the reference inside the
+// screen, and grows along the other axis to cover the screen (a tall phone gets a taller canvas,
+// so what hangs from the top edge sits at the top of the screen). It finds which element a point
+// falls on, last drawn on top.
 
 #include <vector>
 
@@ -23,10 +25,16 @@ class Canvas : public Component {
   // Canvases draw in ascending order; a higher one is on top (and hit first).
   int sortOrder = 0;
 
-  CanvasRect Bounds() const { return {0, 0, referenceWidth, referenceHeight}; }
+  // The canvas on the world's screen (Input::ScreenSize): the reference size grown along one
+  // axis to the screen's shape. Exactly the reference size when the shapes match.
+  CanvasRect Bounds() const;
+  // The canvas size on a screen of that size.
+  Vec2 Extent(Vec2 screenSize) const;
+  // Bounds() less the screen's safe-area insets, in canvas pixels.
+  CanvasRect SafeBounds() const;
 
-  // Screen pixels per canvas pixel: screen = canvas * Scale + offset. A degenerate
-  // screen or reference size gives scale 0, and every screen point then maps to the origin.
+  // Screen pixels per canvas pixel: screen = canvas * Scale. A degenerate screen or reference
+  // size gives scale 0, and every screen point then maps to the origin.
   float Scale(Vec2 screenSize) const;
   Vec2 ScreenToCanvas(Vec2 screenPoint, Vec2 screenSize) const;
   Vec2 CanvasToScreen(Vec2 canvasPoint, Vec2 screenSize) const;

@@ -19,6 +19,11 @@ CanvasRect UiRect::ParentRect() const {
 }
 
 CanvasRect UiRect::Rect() const {
+  if (safeArea) {
+    for (const Transform* t = GetTransform().Parent(); t; t = t->Parent()) {
+      if (const Canvas* c = t->Owner().GetComponent<Canvas>()) return c->SafeBounds();
+    }
+  }
   CanvasRect parent = ParentRect();
   if (fillParent) return parent;
   float left = parent.x + anchorX * parent.width + x - pivotX * width;
@@ -58,7 +63,8 @@ void RegisterUiRect(TypeRegistry& types) {
       .Field("y", &UiRect::y)
       .Field("width", &UiRect::width)
       .Field("height", &UiRect::height)
-      .Field("fillParent", &UiRect::fillParent);
+      .Field("fillParent", &UiRect::fillParent)
+      .Field("safeArea", &UiRect::safeArea);
 }
 
 }  // namespace seam

@@ -30,6 +30,10 @@ class UiRect : public Component {
   float width = 100, height = 100;
   // Covers the parent rectangle exactly; anchor, pivot, offset and size are then unused.
   bool fillParent = false;
+  // Covers the part of the canvas that no notch or system bar hides (Canvas::SafeBounds);
+  // like fillParent, the other placement fields are then unused. For a bar of buttons or
+  // counters along an edge of the screen.
+  bool safeArea = false;
 
   // The element's rectangle in canvas pixels. Outside any canvas the parent is an empty
   // rectangle at the origin.

@@ -185,6 +185,38 @@ TEST_F(Rigs, FrequencyGainAboveZeroShakesTheViewAndZeroHoldsItStill) {
   EXPECT_EQ(Brain().NoisePositionOffset(), Vec3());
 }
 
+// A rig that takes the view with blendSeconds glides there eased, reaching its pose exactly at
+// the end; the look offset moves the point looked at, not the camera.
+TEST_F(Rigs, ARigTakingTheViewBlendsFromThePreviousPoseAndLooksAtItsOffsetPoint) {
+  follow.priority = 20;
+  world.Step(0.1f);
+  const Vec3 from = Main().Position();
+  ASSERT_EQ(from, Vec3(0, 2, -6));
+
+  look.priority = 30;
+  look.blendSeconds = 1;
+  look.lookOffset = {0, 3, 0};
+  float previous = 0;
+  for (int i = 1; i <= 10; ++i) {
+    world.Step(0.1f);
+    const float travelled = Vec3::Distance(from, Main().Position());
+    EXPECT_GT(travelled, previous) << "step " << i;
+    if (i < 10) EXPECT_TRUE(Brain().Blending());
+    previous = travelled;
+  }
+  EXPECT_LT(Vec3::Distance(Main().Position(), Vec3(4, 1, 0)), 1e-4f);
+  EXPECT_FALSE(Brain().Blending());
+  const Vec3 looked = (Vec3(0, 3, 0) - Main().Position()).Normalized();
+  EXPECT_LT(Vec3::Distance(Main().Forward(), looked), 1e-4f);
+
+  // Eased: the first tenth of the time covers far less than a tenth of the way.
+  follow.priority = 40;
+  follow.blendSeconds = 1;
+  world.Step(0.1f);
+  EXPECT_LT(Vec3::Distance(Main().Position(), Vec3(4, 1, 0)),
+            0.1f * Vec3::Distance(Vec3(4, 1, 0), from));
+}
+
 TEST_F(Rigs, WithoutALiveRigTheMainCameraIsLeftWhereItIs) {
   follow.Owner().SetActive(false);
   look.SetEnabled(false);

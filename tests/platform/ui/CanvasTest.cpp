@@ -89,17 +89,57 @@ TEST_F(CanvasTest, RectFollowsAnchorPivotAndOffsetInsideItsParent) {
   ExpectRect(rect.Rect(), 100, 200, 400, 400);
 }
 
-TEST_F(CanvasTest, ScreenMappingLetterboxesWithOneScale) {
-  // A 1000 x 1000 screen shows the 1000 x 2000 canvas at half size, centred horizontally.
-  const Vec2 screen{1000, 1000};
-  EXPECT_FLOAT_EQ(canvas->Scale(screen), 0.5f);
-  EXPECT_EQ(canvas->CanvasToScreen({0, 0}, screen), Vec2(250, 0));
-  EXPECT_EQ(canvas->ScreenToCanvas({500, 500}, screen), Vec2(500, 1000));
-  EXPECT_EQ(canvas->ScreenToCanvas(canvas->CanvasToScreen({123, 456}, screen), screen),
-            Vec2(123, 456));
+// One scale fits the reference inside the screen; the canvas then grows along the other axis to
+// cover the screen, so an element hung from an edge sits on that edge of any screen.
+TEST_F(CanvasTest, TheCanvasCoversTheScreenWithOneScaleAndEdgesFollowTheScreen) {
+  SceneObject& top = Element("top", 0, -100, 200, 100);
+  top.GetComponent<UiRect>()->anchorY = 1;
+  struct Case {
+    Vec2 screen;
+    float scale;
+    Vec2 extent;
+  };
+  for (const Case& c : {Case{{500, 1000}, 0.5f, {1000, 2000}},      // the reference's shape
+                        Case{{390, 844}, 0.39f, {1000, 2164.1f}},   // a tall phone
+                        Case{{1000, 1000}, 0.5f, {2000, 2000}}}) {  // wider than the reference
+    SCOPED_TRACE(testing::Message() << c.screen.x << "x" << c.screen.y);
+    world.GetSystem<Input>().SetScreenSize(c.screen);
+    EXPECT_FLOAT_EQ(canvas->Scale(c.screen), c.scale);
+    EXPECT_NEAR(canvas->Bounds().height, c.extent.y, 0.1f);
+    EXPECT_NEAR(canvas->Bounds().width, c.extent.x, 0.1f);
+    EXPECT_EQ(canvas->CanvasToScreen({0, 0}, c.screen), Vec2(0, 0));
+    Vec2 topLeft =
+        canvas->CanvasToScreen({0, top.GetComponent<UiRect>()->Rect().y + 100}, c.screen);
+    EXPECT_NEAR(topLeft.y, c.screen.y, 0.01f) << "the top element touches the screen's top";
+    EXPECT_EQ(canvas->ScreenToCanvas(canvas->CanvasToScreen({123, 456}, c.screen), c.screen),
+              Vec2(123, 456));
+  }
   // A minimised window has no size: no division by zero, every point maps to the origin.
   EXPECT_EQ(canvas->Scale({0, 0}), 0.f);
   EXPECT_EQ(canvas->ScreenToCanvas({10, 10}, {0, 0}), Vec2(0, 0));
+}
+
+// A safe-area element covers the canvas less the screen's insets, turned into canvas pixels;
+// what hangs inside it keeps clear of a notch. Nonsense insets read as none.
+TEST_F(CanvasTest, ASafeAreaElementKeepsClearOfTheScreensInsets) {
+  Input& input = world.GetSystem<Input>();
+  input.SetScreenSize({500, 1000});
+  SceneObject& safe = world.CreateObject("safe", &canvas->Owner().GetTransform());
+  safe.AddComponent<UiRect>([](UiRect& r) { r.safeArea = true; });
+  SceneObject& pill = Element("pill", 0, -100, 200, 100, &safe);
+  pill.GetComponent<UiRect>()->anchorY = 1;
+
+  ExpectRect(safe.GetComponent<UiRect>()->Rect(), 0, 0, 1000, 2000);
+  input.SetSafeArea({.left = 10, .right = 20, .top = 50, .bottom = 17});
+  ExpectRect(safe.GetComponent<UiRect>()->Rect(), 20, 34, 1000 - 20 - 40, 2000 - 34 - 100);
+  ExpectRect(pill.GetComponent<UiRect>()->Rect(), 20, 2000 - 100 - 100, 200, 100);
+
+  input.SetSafeArea({.left = -5,
+                     .right = std::numeric_limits<float>::quiet_NaN(),
+                     .top = 0,
+                     .bottom = std::numeric_limits<float>::infinity()});
+  EXPECT_EQ(input.SafeArea(), SafeAreaInsets{});
+  ExpectRect(safe.GetComponent<UiRect>()->Rect(), 0, 0, 1000, 2000);
 }
 
 TEST_F(CanvasTest, PressGoesToTheTopmostElementAndBubblesToItsButton) {

@@ -1,0 +1,21 @@
+#include "settings/MusicChoiceMark.h"
+
+#include "platform/scene/Registry.h"
+#include "platform/scene/World.h"
+
+namespace seam {
+
+void RegisterMusicChoiceMark(TypeRegistry& types) {
+  RegisterComponent<MusicChoiceMark, Component>(types, "MusicChoiceMark")
+      .Field("parkourMark", &MusicChoiceMark::parkourMark)
+      .Field("relaxMark", &MusicChoiceMark::relaxMark)
+      .Method("Refresh", &MusicChoiceMark::Refresh);
+}
+
+void MusicChoiceMark::Refresh() {
+  const bool parkour = audioData.audio(GetWorld().Store()) == "parkour";
+  if (SceneObject* mark = parkourMark.Get()) mark->SetActive(parkour);
+  if (SceneObject* mark = relaxMark.Get()) mark->SetActive(!parkour);
+}
+
+}  // namespace seam

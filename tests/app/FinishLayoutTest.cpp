@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/Autopilot.h"
+#include "app/GameSession.h"
+#include "finish/FinishBar.h"
+#include "finish/FinishScore.h"
+#include "finish/ScorePanel.h"
+#include "flow/Level.h"
+#include "flow/LevelManager.h"
+#include "platform/data/ContentFiles.h"
+#include "platform/input/Input.h"
+#include "platform/input/ScriptedInput.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Renderer.h"
+#include "platform/store/MemoryStore.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/UiRect.h"
+
+namespace seam {
+namespace {
+
+struct ScreenBox {
+  float x0 = std::numeric_limits<float>::max(), y0 = x0, x1 = -x0, y1 = -x0;
+  void Add(Vec2 p) {
+    x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+  }
+  bool Overlaps(const ScreenBox& o) const {
+    return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1;
+  }
+};
+
+::testing::AssertionResult OnScreen(const ScreenBox& b, Vec2 screen) {
+  if (b.x0 >= 0 && b.y0 >= 0 && b.x1 <= screen.x && b.y1 <= screen.y)
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "spans x " << b.x0 << ".." << b.x1 << ", y " << b.y0
+                                       << ".." << b.y1 << " of " << screen.x << "x" << screen.y;
+}
+
+// Where a box-shaped renderer is drawn: its eight corners through the main camera.
+ScreenBox Drawn(const Renderer& r, const Camera& camera) {
+  ScreenBox b;
+  for (float x : {-0.5f, 0.5f})
+    for (float y : {-0.5f, 0.5f})
+      for (float z : {-0.5f, 0.5f})
+        b.Add(camera.WorldToScreenPoint(r.GetTransform().TransformPoint({x, y, z})));
+  return b;
+}
+
+// The heads-up pills as drawn on the screen.
+std::vector<std::pair<std::string, ScreenBox>> HeadsUp(World& world, Vec2 screen) {
+  std::vector<std::pair<std::string, ScreenBox>> out;
+  for (const char* name : {"CoinPill", "TotalDiamond", "Caption", "Dots"}) {
+    SceneObject* o = world.FindObject(name);
+    if (!o || !o->ActiveInTree()) continue;
+    const Canvas* canvas = nullptr;
+    for (const Transform* t = &o->GetTransform(); t && !canvas; t = t->Parent())
+      canvas = t->Owner().GetComponent<Canvas>();
+    const CanvasRect r = o->GetComponent<UiRect>()->DrawnRect();
+    ScreenBox b;
+    b.Add(canvas->CanvasToScreen({r.x, r.y}, screen));
+    b.Add(canvas->CanvasToScreen({r.x + r.width, r.y + r.height}, screen));
+    out.emplace_back(name, b);
+  }
+  return out;
+}
+
+// From the moment the ladder shows until the reward screen covers it, the whole ladder and the
+// bar are drawn on screen and no heads-up pill lies over them: on a 9:16 screen and on a tall
+// phone with a notch's inset, for a level of each dress category.
+TEST(FinishLayoutTest, TheLadderAndBarStayOnScreenAndClearOfTheHeadsUpPills) {
+  struct Case {
+    Vec2 screen;
+    SafeAreaInsets insets;
+    int level;  // stored index
+  };
+  for (const Case& c : {Case{{540, 960}, {}, 0}, Case{{390, 844}, {.top = 47, .bottom = 34}, 0},
+                        Case{{390, 844}, {.top = 47, .bottom = 34}, 1}}) {
+    SCOPED_TRACE(::testing::Message()
+                 << c.screen.x << "x" << c.screen.y << " level index " << c.level);
+    auto store = std::make_shared<MemoryStore>();
+    store->SetInt("ActiveLevelDataxaa", c.level);
+    auto script = std::make_shared<ScriptedInput>();
+    GameSession session(DiskContentFiles::DefaultRoot(), store, 5, script);
+    World& world = session.GetWorld();
+    Input& input = world.GetSystem<Input>();
+    input.SetScreenSize(c.screen);
+    input.SetSafeArea(c.insets);
+    Autopilot pilot(world, script);
+    int checked = 0;
+    while (true) {
+      pilot.BeforeFrame();
+      session.Step();
+      ASSERT_LT(session.Current().seconds, 200) << "no reward screen";
+      SceneObject* reward = world.FindObject("RewardPanel");
+      if (reward && reward->ActiveInTree()) break;
+      LevelManager* levels = LevelManager::Instance(world);
+      if (!levels || !levels->CurrentLevel()) continue;
+      const FinishScore* score = nullptr;
+      for (const FinishScore* s :
+           levels->CurrentLevel()->Owner().GetComponentsInChildren<FinishScore>())
+        if (s->IsActiveAndEnabled()) score = s;
+      if (!score) continue;
+      const Camera* camera = Camera::Main(world);
+      ASSERT_NE(camera, nullptr);
+      std::vector<std::pair<std::string, ScreenBox>> drawn;
+      ScreenBox ladder;
+      for (const ScorePanel* p : score->Owner().GetComponentsInChildren<ScorePanel>()) {
+        const ScreenBox b = Drawn(*p->background, *camera);
+        ladder.Add({b.x0, b.y0});
+        ladder.Add({b.x1, b.y1});
+      }
+      drawn.emplace_back("ladder", ladder);
+      for (const Renderer* r : score->finishBar->bar->GetComponentsInChildren<Renderer>())
+        drawn.emplace_back("bar", Drawn(*r, *camera));
+      const auto pills = HeadsUp(world, c.screen);
+      ASSERT_GE(pills.size(), 2u);
+      for (const auto& [what, box] : drawn) {
+        ASSERT_TRUE(OnScreen(box, c.screen)) << what << " at frame " << session.Frames();
+        for (const auto& [pill, rect] : pills)
+          ASSERT_FALSE(box.Overlaps(rect)) << pill << " covers the " << what;
+      }
+      ++checked;
+    }
+    EXPECT_GT(checked, 60) << "the ladder was checked through the bar's rise and rest";
+  }
+}
+
+}  // namespace
+}  // namespace seam
