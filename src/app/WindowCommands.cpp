@@ -59,8 +59,8 @@ bool OpenProject(World& world, const WindowRun& run, bool memoryStore, std::stri
   }
   if (run.startLevel > 0) {
     // The level manager builds the level of the stored index; the scene shows the number.
-    world.Store().SetInt("ActiveLevelDataxaa", run.startLevel - 1);
-    world.Store().SetInt("FakeLevelId", run.startLevel);
+    StoreOf(world).SetInt("ActiveLevelDataxaa", run.startLevel - 1);
+    StoreOf(world).SetInt("FakeLevelId", run.startLevel);
   }
   try {
     BootOptions options;

@@ -2,6 +2,7 @@
 
 #include "platform/scene/Registry.h"
 #include "platform/scene/World.h"
+#include "platform/store/WorldStore.h"
 
 namespace seam {
 
@@ -13,7 +14,7 @@ void RegisterMusicChoiceMark(TypeRegistry& types) {
 }
 
 void MusicChoiceMark::Refresh() {
-  const bool parkour = audioData.audio(GetWorld().Store()) == "parkour";
+  const bool parkour = audioData.audio(StoreOf(GetWorld())) == "parkour";
   if (SceneObject* mark = parkourMark.Get()) mark->SetActive(parkour);
   if (SceneObject* mark = relaxMark.Get()) mark->SetActive(!parkour);
 }

@@ -13,6 +13,7 @@
 #include "platform/render/CameraRig.h"
 #include "platform/render/Renderer.h"
 #include "platform/store/MemoryStore.h"
+#include "platform/store/WorldStore.h"
 
 namespace seam {
 namespace {
@@ -78,7 +79,7 @@ TEST(FinishPaceTest, AKnockBackShakesTintsAndBuzzesThenStops) {
   EXPECT_EQ(face->tint.a, 0.f);
 
   // With vibration switched off the same knock-back does not buzz.
-  world.Store().SetInt("VibrationVolume", 0);
+  StoreOf(world).SetInt("VibrationVolume", 0);
   Player::Instance(session.GetWorld())->damageAnim->Rebound();
   EXPECT_EQ(pulses, 1);
 }

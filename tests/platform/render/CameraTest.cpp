@@ -201,7 +201,9 @@ TEST_F(Rigs, ARigTakingTheViewBlendsFromThePreviousPoseAndLooksAtItsOffsetPoint)
     world.Step(0.1f);
     const float travelled = Vec3::Distance(from, Main().Position());
     EXPECT_GT(travelled, previous) << "step " << i;
-    if (i < 10) EXPECT_TRUE(Brain().Blending());
+    if (i < 10) {
+      EXPECT_TRUE(Brain().Blending());
+    }
     previous = travelled;
   }
   EXPECT_LT(Vec3::Distance(Main().Position(), Vec3(4, 1, 0)), 1e-4f);
