@@ -51,7 +51,7 @@ class CommandLine {
 // One per command file.
 void AddHeadlessCommand(CommandLine& cli);  // no subcommand: a second of the first scene
 void AddCheckCommand(CommandLine& cli);
-void AddTypesCommand(CommandLine& cli);  // the field reference, from the registry
+void AddTypesCommand(CommandLine& cli);    // the field reference, from the registry
 void AddRunCommands(CommandLine& cli);     // run --autopilot, replay
 void AddWindowCommands(CommandLine& cli);  // play, shot (WindowCommands.cpp)
 

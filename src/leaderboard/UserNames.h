@@ -19,13 +19,13 @@ class UserNames {
 
  private:
   std::array<const char*, kCount> name1 = {
-    "Noob", "Neon", "Lia", "Red", "Ray", "Shy", "Fox", "Joy", "Zoe", "Hot", "Leo", "Lion",
-    "Lazy", "Cobra", "Crazy", "Falcon", "Bold", "Wise", "Loud", "Wild", "Noble", "Ava", "Mia",
-    "Zoe", "Liv", "Alix", "Elia", "Mira", "Nyla", "Lily", "Amia", "Romy", "Ania", "Lena", "Lila",
-    "Elza", "Esme", "Luna", "Sage", "Mika", "Faye", "Ruby", "Maya", "Jada", "Kira", "Ivy",
-    "Erin", "Lila", "Jade", "Tia", "Zoey", "Aria", "Nola", "Neva", "Rhea", "Lana", "Mara",
-    "Kiya", "Gia", "Skye", "Cara", "Anya", "Dara", "Emma", "Hana", "Ines", "Jodi", "Kyla",
-    "Leil", "Mila", "Nika"};
+      "Noob", "Neon", "Lia",   "Red",   "Ray",    "Shy",  "Fox",  "Joy",  "Zoe",  "Hot",   "Leo",
+      "Lion", "Lazy", "Cobra", "Crazy", "Falcon", "Bold", "Wise", "Loud", "Wild", "Noble", "Ava",
+      "Mia",  "Zoe",  "Liv",   "Alix",  "Elia",   "Mira", "Nyla", "Lily", "Amia", "Romy",  "Ania",
+      "Lena", "Lila", "Elza",  "Esme",  "Luna",   "Sage", "Mika", "Faye", "Ruby", "Maya",  "Jada",
+      "Kira", "Ivy",  "Erin",  "Lila",  "Jade",   "Tia",  "Zoey", "Aria", "Nola", "Neva",  "Rhea",
+      "Lana", "Mara", "Kiya",  "Gia",   "Skye",   "Cara", "Anya", "Dara", "Emma", "Hana",  "Ines",
+      "Jodi", "Kyla", "Leil",  "Mila",  "Nika"};
 };
 
 }  // namespace seam

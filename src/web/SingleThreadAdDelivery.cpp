@@ -27,7 +27,9 @@ void AdDelivery::AdvanceTo(double now) {
   finished_ = ++requested_;
 }
 
-size_t AdDelivery::Pending() const { return timeline_.size(); }
+size_t AdDelivery::Pending() const {
+  return timeline_.size();
+}
 
 void AdDelivery::Run() {}
 

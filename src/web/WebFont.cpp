@@ -1,7 +1,7 @@
 #define STB_TRUETYPE_IMPLEMENTATION
-#include <stb_truetype.h>
-
 #include "web/WebFont.h"
+
+#include <stb_truetype.h>
 
 #include <cmath>
 #include <fstream>
@@ -25,7 +25,9 @@ WebFont::WebFont(const std::string& path) {
   info_ = info;
 }
 
-WebFont::~WebFont() { delete info_; }
+WebFont::~WebFont() {
+  delete info_;
+}
 
 bool WebFont::Glyph(uint32_t codepoint, int pixelSize, gfx::GlyphImage& out) {
   if (!info_ || pixelSize <= 0) return false;

@@ -72,14 +72,15 @@ TEST(WindowShotTest, TheAutopilotReachesTheRunwayInTheWindow) {
   // On a private display, so parallel tests never share one. Under AddressSanitizer leaks are
   // checked, but for the system libraries' own (tools/lsan.supp, and see tests/app/CMakeLists).
 #if defined(__SANITIZE_ADDRESS__)
-  const std::string leaks = std::string("env LSAN_OPTIONS=suppressions=") +
-                            SEAM_LSAN_SUPPRESSIONS + " LD_PRELOAD='" + SEAM_KEEP_LOADED + "' ";
+  const std::string leaks = std::string("env LSAN_OPTIONS=suppressions=") + SEAM_LSAN_SUPPRESSIONS +
+                            " LD_PRELOAD='" + SEAM_KEEP_LOADED + "' ";
 #else
   const std::string leaks;
 #endif
-  const std::string command =
-      std::string(SEAM_RUN_WITH_DISPLAY) + " " + leaks + SEAMLINE_EXE + " --content " + DiskContentFiles::DefaultRoot().string() + " shot --autopilot --frames " +
-      std::to_string(gate + 150) + " --out " + shot.string() + " >/dev/null 2>&1";
+  const std::string command = std::string(SEAM_RUN_WITH_DISPLAY) + " " + leaks + SEAMLINE_EXE +
+                              " --content " + DiskContentFiles::DefaultRoot().string() +
+                              " shot --autopilot --frames " + std::to_string(gate + 150) +
+                              " --out " + shot.string() + " >/dev/null 2>&1";
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
 
   int width = 0, height = 0, channels = 0;

@@ -51,8 +51,8 @@ TEST(AdTestPanelTest, WithoutAFacadeOrARewardedControllerTheClickAsksForNothingA
   AdPanelWorld w;
   Log::Capture log;
   w.panel->OnClick();
-  EXPECT_EQ(log.Lines(), std::vector<std::string>{
-                             "Ad test: no ads controller in the game; no ad requested"});
+  EXPECT_EQ(log.Lines(),
+            std::vector<std::string>{"Ad test: no ads controller in the game; no ad requested"});
   EXPECT_TRUE(w.sdk.loads.empty());
 
   Facade facade = Facade::Make(w.world);

@@ -24,9 +24,8 @@ struct PanelWorld {
       p.swerve.swerveSpeed = 5;
     });
     SceneObject& cam = world.CreateObject("Camera");
-    camera = &cam.AddComponent<FollowCamera>([&](FollowCamera& c) {
-      c.followObject = Ref<SceneObject>(runner);
-    });
+    camera = &cam.AddComponent<FollowCamera>(
+        [&](FollowCamera& c) { c.followObject = Ref<SceneObject>(runner); });
     SceneObject& ui = world.CreateObject("Panel");
     swerve = &world.CreateObject("Swerve", &ui.GetTransform()).AddComponent<InputField>();
     follow = &world.CreateObject("Follow", &ui.GetTransform()).AddComponent<InputField>();
@@ -76,7 +75,8 @@ TEST(DebugPanelTest, ABadTextInEitherFieldChangesNeitherSpeedAndSaysWhy) {
       {"3", "inf", "Camera speed: \"inf\" is not a finite number; speeds unchanged"},
       {"1e39", "2", "Steering speed: \"1e39\" is not a finite number; speeds unchanged"},
       {"3", "2,5", "Camera speed: \"2,5\" is not a finite number; speeds unchanged"},
-      {"3\n\x1b[2J", "1", "Steering speed: \"3\\n\\x1b[2J\" is not a finite number; speeds unchanged"},
+      {"3\n\x1b[2J", "1",
+       "Steering speed: \"3\\n\\x1b[2J\" is not a finite number; speeds unchanged"},
   };
   for (const Case& c : cases) {
     PanelWorld w;

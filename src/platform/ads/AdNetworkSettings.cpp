@@ -1,9 +1,8 @@
 #include "platform/ads/AdNetworkSettings.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <cstdio>
+#include <nlohmann/json.hpp>
 #include <utility>
 
 #include "platform/ads/AdsSdk.h"
@@ -82,8 +81,8 @@ float Number(const json& v, const std::string& file, const std::string& path, fl
   if (!v.is_number()) Fail(file, path, "expected a number, found " + v.dump());
   const float f = static_cast<float>(v.get<double>());
   if (!(f >= min && f <= max)) {
-    Fail(file, path, "expected a number from " + Plain(min) + " to " + Plain(max) + ", found " +
-                         v.dump());
+    Fail(file, path,
+         "expected a number from " + Plain(min) + " to " + Plain(max) + ", found " + v.dump());
   }
   return f;
 }
@@ -114,8 +113,7 @@ std::vector<AdFailure> Failures(const json& v, const std::string& file, const st
 void ReadKind(const json& v, const std::string& file, const std::string& path, AdKindSettings& k) {
   CheckKeys(v, file, path,
             {"fillRate", "loadSeconds", "loadFailures", "showFailures", "adSeconds",
-             "closeAfterSeconds", "closeBeforeEndRate", "rewardTwiceRate",
-             "rewardAfterCloseRate"});
+             "closeAfterSeconds", "closeBeforeEndRate", "rewardTwiceRate", "rewardAfterCloseRate"});
   auto num = [&](const char* key, float& out, float min, float max) {
     if (v.contains(key)) out = Number(v[key], file, path + "." + key, min, max);
   };

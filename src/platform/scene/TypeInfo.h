@@ -178,7 +178,7 @@ enum class FieldRule : unsigned {
   Positive = 4,  // a number above 0; in a list, each
   Holds = 8,     // a template whose root has a component of a given type; in a list, each
   Named = 16,    // an asset that is given and whose record's `name` is not empty (a store key)
-  File = 32,     // a string naming a file inside the content folder, of a kind (FieldInfo::fileKind)
+  File = 32,  // a string naming a file inside the content folder, of a kind (FieldInfo::fileKind)
 };
 
 struct FieldInfo {

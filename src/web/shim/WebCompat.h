@@ -48,13 +48,12 @@ namespace std {
 
 #if !defined(__cpp_lib_smart_ptr_for_overwrite)
 template <class T>
-  requires is_unbounded_array_v<T>
+requires is_unbounded_array_v<T>
 inline unique_ptr<T> make_unique_for_overwrite(size_t n) {
   return unique_ptr<T>(new remove_extent_t<T>[n]);
 }
 template <class T>
-  requires(!is_array_v<T>)
-inline unique_ptr<T> make_unique_for_overwrite() {
+requires(!is_array_v<T>) inline unique_ptr<T> make_unique_for_overwrite() {
   return unique_ptr<T>(new T);
 }
 #endif

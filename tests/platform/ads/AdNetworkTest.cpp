@@ -43,11 +43,11 @@ struct Net {
   }
   std::shared_ptr<FullScreenAd> LoadRewarded() {
     auto got = std::make_shared<std::optional<std::shared_ptr<FullScreenAd>>>();
-    network.LoadRewarded("unit", {}, [this, got](std::shared_ptr<FullScreenAd> ad,
-                                                 std::optional<AdError> e) {
-      Note(ad ? "loaded" : "failed " + std::to_string(e->code));
-      *got = ad;
-    });
+    network.LoadRewarded("unit", {},
+                         [this, got](std::shared_ptr<FullScreenAd> ad, std::optional<AdError> e) {
+                           Note(ad ? "loaded" : "failed " + std::to_string(e->code));
+                           *got = ad;
+                         });
     Until([&] { return got->has_value(); });
     return got->value_or(nullptr);
   }
@@ -76,7 +76,8 @@ TEST(AdNetworkSettingsTest, FileOverridesOnlyWhatItNames) {
     "seed": 42,
     "rewarded": {"fillRate": 0.25, "loadSeconds": [1, 3], "adSeconds": 20,
                  "loadFailures": [{"code": 0, "message": "internal", "rate": 0.5}]}
-  })", "ads.json");
+  })",
+                                                 "ads.json");
   EXPECT_EQ(s.seed, 42u);
   EXPECT_FLOAT_EQ(s.rewarded.fillRate, 0.25f);
   EXPECT_FLOAT_EQ(s.rewarded.loadSecondsMax, 3);
@@ -106,8 +107,8 @@ TEST(AdNetworkSettingsTest, BadFilesNameTheFieldAndWhereItIs) {
        "\"rate\": 0.7}]}}",
        "rewarded.loadFailures", "the rates add up to more than 1", 1},
       {"{\"seed\": -1}", "seed", "expected a whole number", 1},
-      {"{\"seed\": 7,\n \"rewarded\": {\"fillRate\": 1e400}}", "(file)",
-       "a number out of range", 2},
+      {"{\"seed\": 7,\n \"rewarded\": {\"fillRate\": 1e400}}", "(file)", "a number out of range",
+       2},
   };
   for (const Case& c : cases) {
     try {
@@ -135,7 +136,7 @@ TEST(AdDeliveryTest, PostsEachEventInTheAdvanceThatReachesItsDueTime) {
   struct Step {
     double schedule;  // < 0: no schedule in this step
     const char* tag;
-    double advance;   // < 0: no advance in this step
+    double advance;                     // < 0: no advance in this step
     std::vector<std::string> expected;  // what the advance posts
   };
   const Step steps[] = {
@@ -197,10 +198,10 @@ TEST(AdNetworkTest, SameSeedSameCallsSameRun) {
     s.rewarded.loadSecondsMax = 2;
     Net n(s);
     for (int i = 0; i < 12; ++i) {
-      n.network.LoadRewarded("unit", {}, [&n, i](std::shared_ptr<FullScreenAd> ad,
-                                                 std::optional<AdError>) {
-        n.Note(std::to_string(i) + (ad ? " filled" : " empty"));
-      });
+      n.network.LoadRewarded("unit", {},
+                             [&n, i](std::shared_ptr<FullScreenAd> ad, std::optional<AdError>) {
+                               n.Note(std::to_string(i) + (ad ? " filled" : " empty"));
+                             });
       n.world.Step(kFrame);
     }
     n.Seconds(3);
