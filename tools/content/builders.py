@@ -5,7 +5,7 @@ materials, animation clips, the figure and its garments. Nothing here writes a l
 import math
 import os
 
-from scene import CONTENT, comp, mesh, num, obj, ref, renderer, vec, write
+from scene import CONTENT, comp, mesh, num, obj, out_path, ref, renderer, vec, write
 
 # Types that have landed in the engine and game; pieces of the others are left out until they do.
 HAVE = {"gates", "pools", "transfer", "pins", "coins", "leaderboard", "settings", "collectables",
@@ -67,7 +67,7 @@ def write_png(path, width, height, pixel, alpha=False):
         return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
     png = (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6 if alpha else 2, 0, 0, 0)) +
            chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b""))
-    full = os.path.join(CONTENT, path)
+    full = out_path(path)
     os.makedirs(os.path.dirname(full), exist_ok=True)
     with open(full, "wb") as f:
         f.write(png)

@@ -9,11 +9,17 @@ import os
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
 CONTENT = os.path.join(ROOT, "content")
+# Where the files go: content/, or a scratch folder when the output is compared with content/.
+OUT = [CONTENT]
+
+
+def out_path(path):
+    return os.path.join(OUT[0], path)
 
 
 def write(path, data):
-    """Writes a JSON file under content/, compact but one object per line for diffs."""
-    full = os.path.join(CONTENT, path)
+    """Writes a JSON file under the output folder, compact but one object per line for diffs."""
+    full = out_path(path)
     os.makedirs(os.path.dirname(full), exist_ok=True)
     text = pretty(data)
     with open(full, "w", encoding="utf-8") as f:
