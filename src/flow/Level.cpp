@@ -10,6 +10,7 @@ void RegisterLevel(TypeRegistry& types) {
       .Field("dressCategory", &Level::dressCategory)
       .Field("openProgressDot", &Level::openProgressDot)
       .Field("levelProgress", &Level::levelProgress)
+      .Field("music", &Level::music)
       .Field("onWin", &Level::onWin)
       .Method("InvokeOnWin", &Level::InvokeOnWin);
 }

@@ -16,7 +16,8 @@ void RegisterLevelManager(TypeRegistry& types) {
       .Holds<Level>()
       .Field("dresses", &LevelManager::dresses)
       .Field("dressParent", &LevelManager::dressParent)
-      .Field("dress", &LevelManager::dress);
+      .Field("dress", &LevelManager::dress)
+      .Field("music", &LevelManager::music);
 }
 
 void LevelManager::OnCreate() {
@@ -43,6 +44,8 @@ void LevelManager::BuildLevel() {
   SceneObject& copy = GetWorld().Instantiate(*source);
   level = Ref<Level>(copy.GetComponent<Level>());
   dressCategory = level->dressCategory;
+  // Before the music first runs: every first run of the scene comes after its objects' creation.
+  if (music && level->music) music->parkourMusic = level->music;
 
   for (const TemplateRef& candidate : dresses) {
     const SceneObject* root = candidate.Get();

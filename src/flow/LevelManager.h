@@ -2,7 +2,8 @@
 // The scene-wide singleton that builds the level: it copies the level template chosen by the
 // stored level index (an index outside the templates is reset to 0) and the first dress template
 // of that level's category under the dress parent; the runner takes that dress when it first
-// runs, so a runner shown only after the load wears it too.
+// runs, so a runner shown only after the load wears it too. A level with music of its own gives
+// it to `music` as the track of the choice "parkour".
 
 #include <memory>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/Instance.h"
 #include "platform/scene/Registry.h"
+#include "settings/AudioController.h"
 
 namespace seam {
 
@@ -25,6 +27,7 @@ class LevelManager : public Component, public Singleton<LevelManager> {
   // Dress templates to choose from by category; each root holds a Dress.
   std::vector<TemplateRef> dresses;
   Ref<SceneObject> dressParent;
+  Ref<AudioController> music;
   // The dress copy made for this level; the runner takes it at its own first run.
   Ref<Dress> dress;
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -104,17 +105,20 @@ TEST_F(EndToEndTest, TheAutopilotWinsEveryShippedLevelAndProgressSurvivesAReopen
     played = session.Finished();
     EXPECT_EQ(session.Store().GetInt("ActiveLevelDataxaa"), static_cast<int>(firstPart));
   }
-  {
-    // A new launch on the same store file builds the level that comes next.
+  // Each new launch on the same store file builds the level that comes next and plays a few;
+  // the last one plays the last level.
+  for (size_t done = firstPart; done < shipped; done += firstPart) {
     auto script = std::make_shared<ScriptedInput>();
-    GameSession session(content, std::make_shared<SqliteStore>(storeFile), 12, script);
-    EXPECT_EQ(BuiltLevel(session.GetWorld()), "Level" + std::to_string(firstPart + 1));
+    GameSession session(content, std::make_shared<SqliteStore>(storeFile), 12 + done, script);
+    EXPECT_EQ(BuiltLevel(session.GetWorld()), "Level" + std::to_string(done + 1));
     Autopilot pilot(session.GetWorld(), script);
-    Play(session, pilot, shipped - firstPart, shown);
+    Play(session, pilot, std::min(firstPart, shipped - done), shown);
     played.insert(played.end(), session.Finished().begin(), session.Finished().end());
-    // After the last level the index wraps and the first level is built again.
-    EXPECT_EQ(session.Store().GetInt("ActiveLevelDataxaa"), 0);
-    EXPECT_EQ(BuiltLevel(session.GetWorld()), "Level1");
+    if (done + firstPart >= shipped) {
+      // After the last level the index wraps and the first level is built again.
+      EXPECT_EQ(session.Store().GetInt("ActiveLevelDataxaa"), 0);
+      EXPECT_EQ(BuiltLevel(session.GetWorld()), "Level1");
+    }
   }
 
   ASSERT_EQ(played.size(), shipped);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -10,9 +11,11 @@
 #include "flow/Level.h"
 #include "flow/LevelManager.h"
 #include "movement/Player.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/scene/World.h"
 #include "platform/store/WorldStore.h"
 #include "platform/ui/TextLabel.h"
+#include "settings/AudioController.h"
 
 namespace seam {
 namespace {
@@ -39,6 +42,9 @@ class LevelManagerTest : public ::testing::Test {
       Level& level = root.AddComponent<Level>();
       level.dressCategory = i % 2 == 0 ? DressCategory::prencess : DressCategory::streeth;
       level.openProgressDot = 1;
+      if (i < static_cast<int>(levelMusic.size()) && !levelMusic[i].empty()) {
+        level.music = std::make_shared<AudioClip>(AudioClip{levelMusic[i], "", 60});
+      }
       SceneObject& display = world.CreateObject("progress", &root.GetTransform());
       LevelProgress& progress = display.AddComponent<LevelProgress>();
       SceneObject& dots = world.CreateObject("dots", &display.GetTransform());
@@ -66,6 +72,7 @@ class LevelManagerTest : public ::testing::Test {
     }
     CodeScenes::Install(world, {[this, levels, dresses, runnerShown](World& w) {
                           game = &w.CreateObject("game").AddComponent<GameManager>();
+                          if (withMusic) AddMusic(w);
                           SceneObject& holder = w.CreateObject("levels");
                           SceneObject& parent = w.CreateObject("dressParent");
                           parent.GetTransform().SetLocalPosition({5, 0, 0});
@@ -73,12 +80,23 @@ class LevelManagerTest : public ::testing::Test {
                             m.levels = levels;
                             m.dresses = dresses;
                             m.dressParent = Ref<SceneObject>(parent);
+                            if (music) m.music = Ref<AudioController>(*music);
                           });
                           SceneObject& runner = w.CreateObject("runner");
                           runner.SetActive(runnerShown);
                           player = &runner.AddComponent<Player>();
                           player->isStop = true;  // held still: these tests do not run
                         }});
+  }
+  // The scene's music, as the level scene has it: created before the level manager.
+  void AddMusic(World& w) {
+    SceneObject& holder = w.CreateObject("music");
+    musicSource = &holder.AddComponent<AudioSource>();
+    music = &holder.AddComponent<AudioController>([&](AudioController& c) {
+      c.musicSource = Ref<AudioSource>(*musicSource);
+      c.parkourMusic = std::make_shared<AudioClip>(AudioClip{"scene-parkour", "", 60});
+      c.relaxMusic = std::make_shared<AudioClip>(AudioClip{"scene-relax", "", 60});
+    });
   }
   void Load() {
     world.LoadSceneNow(0);
@@ -92,6 +110,10 @@ class LevelManagerTest : public ::testing::Test {
   GameManager* game = nullptr;
   LevelManager* manager = nullptr;
   Player* player = nullptr;
+  std::vector<std::string> levelMusic;  // by level index; empty: the level has none
+  bool withMusic = false;
+  AudioController* music = nullptr;
+  AudioSource* musicSource = nullptr;
 };
 
 TEST_F(LevelManagerTest, StoredIndexChoosesTheLevelAndOutOfRangeIndicesStartAgainAtZero) {
@@ -171,6 +193,32 @@ TEST_F(LevelManagerTest, LevelRelaysTheWinAndShowsItsCaptionAtTheStart) {
   level.Owner().SetActive(true);
   game->InvokeWin();
   EXPECT_EQ(wins, 2);
+}
+
+// A level's own music is the track of the choice "parkour" while it is built, from the music's
+// first run on; a level without it, or the choice "relax", plays the scene's tracks.
+TEST_F(LevelManagerTest, ALevelsMusicIsPlayedForTheChoiceParkour) {
+  struct Case {
+    int level;
+    const char* choice;
+    const char* playing;
+  };
+  for (Case c : {Case{0, "parkour", "beach"}, Case{1, "parkour", "scene-parkour"},
+                 Case{0, "relax", "scene-relax"}, Case{1, "relax", "scene-relax"}}) {
+    StoreOf(world).SetInt("ActiveLevelDataxaa", c.level);
+    StoreOf(world).SetString("AudioMusicData", c.choice);
+    levelMusic = {"beach", ""};
+    withMusic = true;
+    Build(2);
+    Load();
+    ASSERT_TRUE(musicSource->clip) << c.level << " " << c.choice;
+    EXPECT_EQ(musicSource->clip->name, c.playing) << c.level << " " << c.choice;
+    EXPECT_TRUE(musicSource->IsPlaying());
+    // The choice made later on the settings screen plays this level's track too.
+    music->StartRelaxMusic();
+    music->StartParkourMusic();
+    EXPECT_EQ(musicSource->clip->name, c.level == 0 ? "beach" : "scene-parkour");
+  }
 }
 
 TEST_F(LevelManagerTest, ALaterLevelManagerRemovesItselfAndBuildsNothing) {

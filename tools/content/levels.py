@@ -1,4 +1,4 @@
-"""The track pieces, the five level templates and the finish area."""
+"""The track pieces, the level templates of the season and the finish area."""
 
 import math
 import random
@@ -7,22 +7,14 @@ from builders import (CATEGORIES, COLORS, GATE_COLORS, HAVE, PALETTES, collectab
                       model_outfit, part, walk_clip)
 from scene import (box_trigger, button, call, comp, image, instance, label, mesh, num, obj, rect,
                    ref, renderer, sphere_trigger, template, text_box, ui, vec, write)
+import worlds
+from season import SEASON
 
 TRACK_WIDTH = 5.0
 # The word of praise each kind of gate shows over the runner.
 PRAISE = {"ColorGate": "Gorgeous!", "IronGate": "Crisp!", "SparkleGate": "Shiny!", "TailorGate": "Perfect fit!"}
 LANE = 1.25  # half a lane's width: two-lane gates stand at -LANE and +LANE
 RUN_SPEED = 8.0
-
-LEVELS = [
-    # name, category, length, difficulty (0..1), dots passed
-    ("Level1", "prencess", 110, 0.0, 1),
-    ("Level2", "streeth", 140, 0.25, 2),
-    ("Level3", "prencess", 170, 0.5, 3),
-    ("Level4", "streeth", 200, 0.75, 4),
-    ("Level5", "prencess", 240, 1.0, 5),
-]
-
 
 # ---- track pieces ----------------------------------------------------------------------------
 
@@ -130,46 +122,6 @@ def pin_row(z, x, count, uid):
     return group("Pins", pins)
 
 
-def decor(length, rng):
-    """Trees, flowers and clouds beside the track, and the track itself with its edges."""
-    half = TRACK_WIDTH / 2
-    items = [
-        part("Road", "Box", "track", (0, -0.1, length / 2), (TRACK_WIDTH, 0.2, length + 40)),
-        part("EdgeL", "Box", "trackEdge", (-half - 0.15, 0, length / 2), (0.3, 0.3, length + 40)),
-        part("EdgeR", "Box", "trackEdge", (half + 0.15, 0, length / 2), (0.3, 0.3, length + 40)),
-        part("Lawn", "Box", "grass", (0, -0.3, length / 2), (60, 0.2, length + 120)),
-    ]
-    for i in range(int(length / 6)):
-        z = -10 + i * 6
-        items.append(part(f"Dash{i}", "Box", "lane", (0, 0.005, z), (0.12, 0.02, 2.2)))
-    for i in range(int(length / 9)):
-        for side in (-1, 1):
-            x = side * rng.uniform(4.5, 9)
-            z = -6 + i * 9 + rng.uniform(-2, 2)
-            h = rng.uniform(1.2, 2.2)
-            items.append(group(f"Tree{i}{'L' if side < 0 else 'R'}", [
-                part("Trunk", "Cylinder", "trunk", (0, h / 2, 0), (0.22, h, 0.22)),
-                part("Crown", "Sphere", "tree", (0, h + 0.5, 0), (1.4, 1.3, 1.4)),
-            ], pos=(x, 0, z)))
-    flowers = ["flowerPink", "flowerYellow", "flowerLilac", "white"]
-    for i in range(int(length / 3.5)):
-        side = -1 if i % 2 else 1
-        x = side * rng.uniform(3.0, 4.2)
-        z = -8 + i * 3.5 + rng.uniform(-1, 1)
-        items.append(group(f"Flower{i}", [
-            part("Stem", "Cylinder", "tree", (0, 0.15, 0), (0.05, 0.3, 0.05)),
-            part("Bloom", "Sphere", rng.choice(flowers), (0, 0.33, 0), (0.26, 0.2, 0.26)),
-        ], pos=(x, 0, z)))
-    for i in range(int(length / 25) + 2):
-        x = rng.choice([-1, 1]) * rng.uniform(6, 16)
-        items.append(group(f"Cloud{i}", [
-            part("A", "Sphere", "cloud", (0, 0, 0), (2.4, 1.2, 1.4)),
-            part("B", "Sphere", "cloud", (1.1, 0.3, 0), (1.8, 1.3, 1.2)),
-            part("C", "Sphere", "cloud", (-1.0, 0.1, 0), (1.6, 1.0, 1.1)),
-        ], pos=(x, rng.uniform(7, 11), -10 + i * 25 + rng.uniform(0, 10))))
-    return group("Scenery", items, layer="Track")
-
-
 # ---- finish area -----------------------------------------------------------------------------
 
 def finish_area(length, category, uid):
@@ -264,41 +216,71 @@ def finish_score(z, uid):
 
 # ---- levels ----------------------------------------------------------------------------------
 
-def layout(length, difficulty, rng, category, uid):
-    """Track pieces from z 12 to the finish, denser and more mixed as difficulty rises."""
+LANES = {"L": -1.5, "M": 0.0, "R": 1.5}
+# Track units a piece takes along the track, beyond which the next one may start.
+FOOTPRINT = {"coins": 8.0, "pins": 7.0}
+WIDE = {"iron": ("IronGate", iron_icon), "sparkle": ("SparkleGate", sparkle_icon),
+        "tailor": ("TailorGate", tailor_icon)}
+OBSTACLES = {"yarn": "obstacle", "hurdle": "obstacleDrop"}
+
+
+def piece_template(kind, category, variant=0):
+    """The template of one piece kind, written once and placed by every level that lays it."""
+    if kind == "collect":
+        path, root = f"templates/pieces/Collectable{category.capitalize()}.json", lambda: collectable(0, 0, category, "p")
+    elif kind == "coins":
+        path, root = "templates/pieces/Coins.json", lambda: coin_row(0, 0, 5, "p")
+    elif kind == "pins":
+        path, root = "templates/pieces/Pins.json", lambda: pin_row(0, 0, 4, "p")
+    elif kind == "colour":
+        path, root = f"templates/pieces/ColorGates{variant + 1}.json", lambda: color_gates(0, GATE_COLORS[variant], "p")
+    elif kind in WIDE:
+        name, icon = WIDE[kind]
+        path, root = f"templates/pieces/{name}.json", lambda: wide_gate(0, name, kind, icon(), "p")
+    elif kind in OBSTACLES:
+        path, root = f"templates/pieces/{kind.capitalize()}.json", lambda: obstacle(0, 0, OBSTACLES[kind], "p")
+    else:
+        raise ValueError(f"unknown piece '{kind}' (see tools/content/season.py)")
+    if path not in WRITTEN:
+        write(path, {"objects": [root()]})
+        WRITTEN.add(path)
+    return path
+
+
+WRITTEN = set()
+
+
+def layout(sections, rng, category):
+    """The pieces of a level's sections from z 12 on; returns them and where the track ends."""
     pieces = []
     z = 12.0
-    step = 12 - 4 * difficulty
-    kinds = ["collect", "coins", "colour", "collect", "pins", "obstacle", "collect", "iron",
-             "coins", "obstacle", "sparkle", "collect", "pins", "tailor", "obstacleDrop"]
-    i = 0
-    while z < length - 10:
-        kind = kinds[i % len(kinds)]
-        x = rng.choice([-1.3, 0, 1.3])
-        tag = f"{uid}{i}"
-        if kind == "collect":
-            pieces.append(collectable(z, x, category, tag))
-            if difficulty > 0.4:
-                pieces.append(collectable(z + 4, -x if x else 1.3, category, tag + "b"))
-        elif kind == "coins":
-            pieces.append(coin_row(z, x, 5, tag))
-        elif kind == "colour" and "gates" in HAVE:
-            pieces.append(color_gates(z, GATE_COLORS[i % len(GATE_COLORS)], tag))
-        elif kind == "iron" and "gates" in HAVE:
-            pieces.append(wide_gate(z, "IronGate", "iron", iron_icon(), tag))
-        elif kind == "sparkle" and "gates" in HAVE:
-            pieces.append(wide_gate(z, "SparkleGate", "sparkle", sparkle_icon(), tag))
-        elif kind == "tailor" and "gates" in HAVE:
-            pieces.append(wide_gate(z, "TailorGate", "tailor", tailor_icon(), tag))
-        elif kind == "pins" and "pins" in HAVE:
-            pieces.append(pin_row(z, x, 4, tag))
-        elif kind in ("obstacle", "obstacleDrop"):
-            pieces.append(obstacle(z, x, kind, tag))
-            if difficulty > 0.6:
-                pieces.append(obstacle(z + 5, -x if x else -1.3, kind, tag + "b"))
-        i += 1
-        z += step
-    return [p for p in pieces if p]
+    colours = 0
+    for what, length, density in sections:
+        end = z + length
+        step = 10.0 / density
+        for row in what.split() * 1000:
+            if z >= end:
+                break
+            kinds = row.split("+")
+            # Two pieces side by side take the outer lanes, so the runner fits between them.
+            free = list("LR" if len(kinds) == 2 else "LMR")
+            rng.shuffle(free)
+            foot = 0.0
+            for spec in kinds:
+                kind, _, lane = spec.partition("@")
+                if kind in WIDE or kind == "colour":
+                    x = 0.0
+                else:
+                    lane = lane or next(l for l in free)
+                    free = [l for l in free if l != lane]
+                    x = LANES[lane]
+                variant = colours % len(GATE_COLORS) if kind == "colour" else 0
+                colours += kind == "colour"
+                pieces.append(instance(piece_template(kind, category, variant), pos=(x, 0, z)))
+                foot = max(foot, FOOTPRINT.get(kind, 0.0))
+            z = round(z + max(step, foot + 2.0), 1)
+        z = max(z, end)
+    return pieces, z + 8
 
 
 def garment_display(garment, uid, collider=True):
@@ -363,41 +345,63 @@ def jump_template():
         comp("DisableTimer", time=0.9)], pos=(0, 1, 0))]})
 
 
-def level_template(name, category, length, difficulty, dots):
+def level_template(number, world, sections, category, dots, scenery, finish):
+    name = f"Level{number}"
     rng = random.Random(name)
-    uid = name[-1]
-    progress = level_progress(dots)
-    children = [decor(length, rng)] + layout(length, difficulty, rng, category, "l" + uid) + [
-        finish_area(length, category, "f" + uid),
+    pieces, length = layout(sections, rng, category)
+    children = [worlds.sky(world), worlds.ground(world, length, scenery[world])] + pieces + [
+        instance(finish[world], name="Finish", pos=(0, 0, length)),
         obj("WinConfetti", [comp("ParticleEmitter", id="confetti", startColor=COLORS["confetti"],
                                  duration=2)], pos=(0, 3, length + 10)),
-        progress,
+        level_progress(dots),
     ]
     root = obj(name, [comp("Level", dressCategory=category, openProgressDot=dots,
+                           music=f"sounds/{worlds.WORLDS[world]['music']}.json",
                            levelProgress=ref("progress"), onWin=[call("confetti", "Play")])], children)
     write(f"templates/levels/{name}.json", {"objects": [root]})
+    return f"templates/levels/{name}.json"
+
+
+def finish_templates():
+    """One finish area per world, its runway in the world's colours; a level places it at its end."""
+    paths = {}
+    for world in worlds.WORLDS:
+        uid = "f" + "".join(w[0] for w in world.split("_"))
+        path = f"templates/finish/{world}.json"
+        write(path, {"objects": [worlds.restyle(finish_area(0, "prencess", uid), world)]})
+        paths[world] = path
+    return paths
+
+
+DOTS = 6  # progress dots of a world: one per level
 
 
 def level_progress(dots):
     kids = []
-    for i in range(5):
-        kids.append(ui(f"Dot{i + 1}", rect(ax=0.1 + 0.2 * i, w=56, h=56), image("#FFFFFFAA", sprite="round"),
+    for i in range(DOTS):
+        kids.append(ui(f"Dot{i + 1}", rect(ax=(i + 0.5) / DOTS, w=56, h=56), image("#FFFFFFAA", sprite="round"),
                        comp("ProgressDot", id=f"dot{i + 1}", passIcon=ref(f"pass{i + 1}")),
                        children=[ui("Pass", rect(fill=True), image("#FF4F8B", sprite="round"), id=f"pass{i + 1}",
                                     active=False)]))
     return obj("Progress", [comp("Canvas", sortOrder=1),
-                            comp("LevelProgress", id="progress", passIcons=[ref(f"dot{i + 1}") for i in range(5)],
+                            comp("LevelProgress", id="progress", passIcons=[ref(f"dot{i + 1}") for i in range(DOTS)],
                                  dotsParent=ref("dots"), levelText=ref("caption"))], [
         ui("SafeTop", rect(safe=True), children=[
-            ui("Dots", rect(ay=1, y=-120, w=420, h=70), id="dots", children=kids),
+            ui("Dots", rect(ay=1, y=-120, w=480, h=70), id="dots", children=kids),
             ui("Caption", rect(ay=1, y=-120, w=330, h=96), image("#4A2C6F99"), label("", 56, id="caption"),
                active=False)]),
     ], layer="UI")
 
 
 def write_all():
-    """Writes the jump effect and the level templates; returns the level paths in play order."""
+    """Writes the pieces, worlds and level templates of the season; returns the level paths in
+    play order."""
     jump_template()
-    for name, category, length, difficulty, dots in LEVELS:
-        level_template(name, category, length, difficulty, dots)
-    return [f"templates/levels/{l[0]}.json" for l in LEVELS]
+    worlds.materials()
+    scenery, finish = worlds.scenery_templates(), finish_templates()
+    paths, seen = [], {}
+    for number, (world, sections) in enumerate(SEASON, start=1):
+        seen[world] = seen.get(world, 0) + 1
+        category = "prencess" if number % 2 else "streeth"
+        paths.append(level_template(number, world, sections, category, min(seen[world], DOTS), scenery, finish))
+    return paths

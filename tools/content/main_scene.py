@@ -282,9 +282,7 @@ def write_scene(level_paths):
     }
     objects = [
         obj("EventSystem", [comp("PointerInput")]),
-        obj("Sun", [comp("Light", color="#FFF6EC", intensity=0.95, shadowStrength=0.5)], rot=(50, -30, 0)),
-        obj("Sky", [comp("Environment", skyColor="#8FD3FF", horizonColor="#FFE1EE", groundColor="#C8F0D8",
-                         ambientIntensity=0.42, fogStart=60, fogEnd=220)]),
+        # The sun and the sky come with each level: every world has its own.
         obj("GameManager", [comp("GameManager", id="game", gameEvents=game_events)]),
         obj("Audio", [comp("AudioController", id="music", musicSource=ref("musicSource"),
                            parkourMusic="sounds/music_parkour.json", relaxMusic="sounds/music_relax.json")], [
@@ -301,7 +299,7 @@ def write_scene(level_paths):
         obj("LevelManager", [comp("LevelManager", levels=[template(p) for p in level_paths],
                                   dresses=[template(f"templates/dresses/{CATEGORIES[c][0]}.json")
                                            for c in ("prencess", "streeth")],
-                                  dressParent=ref("outfit"))]),
+                                  dressParent=ref("outfit"), music=ref("music"))]),
         obj("Finish", [comp("Finish")]),
         ads(),
         obj("Pools", [comp("PoolManager", poolings=[

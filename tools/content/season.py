@@ -1,0 +1,48 @@
+"""The season: every level in play order, as the world it is set in and its sections.
+
+A section is one stretch of track: (what appears, how long the stretch is, how dense). The
+pieces of `what` are laid along the stretch in turn, one every 10 / density track units (a row of
+coins or pins takes its own length first). A piece is one of
+    collect  a garment of the level's dress        coins   a row of five coins
+    pins     a row of four pins                    colour  two colour gates, one per half
+    iron, sparkle, tailor  a gate across the track
+    yarn     a ball of yarn (knocks back, knocks a garment off)
+    hurdle   a hurdle (knocks back)
+`a+b` lays a and b side by side in different lanes; `@L`, `@M`, `@R` after a piece fixes its
+lane (left, middle, right), else the lane is drawn from the level's own seed. Levels alternate
+between the two dress categories, starting with the princess dress; each world's levels count
+its progress dots. Add a level by adding a line, then run `python3 tools/content/generate.py`.
+"""
+
+SEASON = [
+    # ---- the park: garments, coins and the colour gate, then the first obstacles
+    ("park", [("collect coins", 50, 0.7), ("collect colour collect", 40, 0.7)]),
+    ("park", [("collect coins collect", 50, 0.8), ("colour pins collect", 50, 0.8)]),
+    ("park", [("collect coins hurdle", 50, 0.8), ("collect iron collect coins", 60, 0.8)]),
+    ("park", [("collect hurdle coins", 60, 0.8), ("colour collect yarn pins", 60, 0.8)]),
+    ("park", [("collect pins hurdle collect", 60, 0.9), ("sparkle collect yarn coins", 60, 0.9)]),
+    ("park", [("collect hurdle coins yarn", 60, 0.9), ("tailor collect pins", 40, 0.9),
+              ("collect+coins hurdle collect", 40, 0.9)]),
+    # ---- the beach: the three wide gates, obstacles beside garments
+    ("beach", [("collect coins yarn", 60, 0.9), ("iron collect hurdle pins", 70, 0.9)]),
+    ("beach", [("collect+hurdle coins colour", 60, 0.9), ("collect yarn sparkle pins", 70, 0.9)]),
+    ("beach", [("collect hurdle coins yarn", 70, 1.0), ("tailor collect+yarn pins", 70, 1.0)]),
+    ("beach", [("collect+hurdle pins colour yarn", 70, 1.0), ("collect coins+hurdle iron", 70, 1.0)]),
+    ("beach", [("collect yarn+coins hurdle", 70, 1.0), ("sparkle collect+yarn pins hurdle", 80, 1.0)]),
+    ("beach", [("collect+hurdle yarn coins", 80, 1.05), ("tailor collect+yarn colour hurdle", 80, 1.05)]),
+    # ---- the city at night: denser, obstacles in pairs
+    ("city_night", [("collect hurdle+yarn coins", 80, 1.05), ("iron collect+hurdle pins yarn", 80, 1.05)]),
+    ("city_night", [("collect+yarn hurdle coins", 80, 1.1), ("colour collect+hurdle yarn pins", 80, 1.1)]),
+    ("city_night", [("collect hurdle+yarn pins+hurdle", 80, 1.1), ("sparkle collect+yarn coins hurdle", 90, 1.1)]),
+    ("city_night", [("collect+hurdle yarn coins+yarn", 90, 1.15), ("tailor collect hurdle+yarn pins", 90, 1.15)]),
+    ("city_night", [("collect yarn+hurdle coins", 90, 1.15), ("iron collect+yarn hurdle pins+yarn", 90, 1.15)]),
+    ("city_night", [("collect+hurdle yarn+coins hurdle", 90, 1.2), ("colour collect+yarn pins hurdle+yarn", 100, 1.2)]),
+    # ---- the winter fair: every kind, long and dense
+    ("winter_fair", [("collect hurdle+yarn coins+hurdle", 90, 1.2), ("sparkle collect+yarn pins hurdle", 100, 1.2)]),
+    ("winter_fair", [("collect+yarn hurdle coins+yarn", 100, 1.2), ("tailor collect+hurdle yarn pins", 100, 1.2)]),
+    ("winter_fair", [("collect hurdle+yarn pins+hurdle coins", 100, 1.25), ("iron collect+yarn hurdle colour", 100, 1.25)]),
+    ("winter_fair", [("collect+hurdle yarn coins+yarn hurdle", 100, 1.25), ("sparkle collect+yarn pins+hurdle", 110, 1.25)]),
+    ("winter_fair", [("collect yarn+hurdle coins+yarn", 110, 1.3), ("tailor collect+hurdle pins yarn+hurdle", 110, 1.3)]),
+    ("winter_fair", [("collect+yarn hurdle+yarn coins", 110, 1.3), ("iron collect+hurdle colour yarn+hurdle", 110, 1.3),
+                     ("sparkle collect+yarn pins+hurdle tailor", 60, 1.3)]),
+]
