@@ -266,8 +266,8 @@ def layout(sections, rng, category):
             free = list("LR" if len(kinds) == 2 else "LMR")
             rng.shuffle(free)
             foot = 0.0
-            for spec in kinds:
-                kind, _, lane = spec.partition("@")
+            for entry in kinds:
+                kind, _, lane = entry.partition("@")
                 if kind in WIDE or kind == "colour":
                     x = 0.0
                 else:
