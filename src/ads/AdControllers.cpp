@@ -30,6 +30,7 @@ void RegisterBannerController(TypeRegistry& types) {
 }
 void RegisterInterstitalController(TypeRegistry& types) {
   RegisterComponent<InterstitalController, Component>(types, "InterstitalController")
+      .Field("onAdClosed", &InterstitalController::onAdClosed)
       .Method("Show", &InterstitalController::Show);
 }
 void RegisterRewardedController(TypeRegistry& types) {
@@ -37,6 +38,7 @@ void RegisterRewardedController(TypeRegistry& types) {
       .Field("canTakeReward", &RewardedController::canTakeReward)
       .Field("dataName", &RewardedController::dataName)
       .Field("dataValue", &RewardedController::dataValue)
+      .Field("onAdClosed", &RewardedController::onAdClosed)
       .Method("Write", &RewardedController::Write);
 }
 

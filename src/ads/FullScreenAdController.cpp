@@ -94,6 +94,7 @@ void FullScreenAdController::OnHeldAdEnded(const FullScreenAd* ad, bool failedTo
   if (!heldAd_ || heldAd_.get() != ad || reloadDue_) return;
   reloadDue_ = true;
   OnAdEnded(failedToShow);
+  if (!failedToShow) onAdClosed.Invoke();
 }
 
 void FullScreenAdController::OnFrame() {

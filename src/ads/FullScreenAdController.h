@@ -4,13 +4,15 @@
 // that doubles from 1 s to 64 s (game frames' unscaled time) and starts again at 1 s after a
 // success, never given up; a closed or failed-to-show ad is replaced by a load on the next frame,
 // outside the ad's own handler; callbacks of an ad or a load that has since been replaced are
-// ignored. All SDK callbacks arrive on the main thread.
+// ignored. All SDK callbacks arrive on the main thread. `onAdClosed` is raised when the player
+// closes the held ad (not when it fails to show), after the controller's own handling.
 
 #include <cstdint>
 #include <memory>
 #include <optional>
 
 #include "platform/ads/AdsSdk.h"
+#include "platform/events/SceneEvent.h"
 #include "platform/scene/Component.h"
 
 namespace seam {
@@ -19,6 +21,8 @@ class FullScreenAdController : public Component {
  public:
   static constexpr float kFirstRetrySeconds = 1;
   static constexpr float kLongestRetrySeconds = 64;
+
+  SceneEvent<> onAdClosed;
 
   bool HasAd() const { return static_cast<bool>(heldAd_); }
   bool LoadInFlight() const { return inFlight_; }

@@ -10,7 +10,8 @@ namespace seam {
 void RegisterTargetPinPoint(TypeRegistry& types) {
   RegisterComponent<TargetPinPoint, Component>(types, "TargetPinPoint")
       .Field("pinController", &TargetPinPoint::pinController)
-      .Present();
+      .Present()
+      .Field("onArrive", &TargetPinPoint::onArrive);
 }
 
 void TargetPinPoint::OnTriggerEnter(Collider& other) {
@@ -25,6 +26,7 @@ void TargetPinPoint::OnTriggerEnter(Collider& other) {
                " has no pin controller: no pin is called");
   }
   pin->Owner().SetActive(false);
+  onArrive.Invoke();
 }
 
 }  // namespace seam

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/audio/AudioSource.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleEmitter.h"
@@ -50,7 +51,15 @@ void RegisterFlyToCounter(TypeRegistry& types) {
       .Field("to", &FlyToCounter::to)
       .Field("arrive", &FlyToCounter::arrive)
       .Field("seconds", &FlyToCounter::seconds)
+      .Field("onArrive", &FlyToCounter::onArrive)
       .Method("Launch", &FlyToCounter::Launch);
+}
+
+void RegisterTally(TypeRegistry& types) {
+  RegisterComponent<Tally, Component>(types, "Tally")
+      .Field("label", &Tally::label)
+      .Field("count", &Tally::count)
+      .Method("Add", &Tally::Add);
 }
 
 void RegisterCue(TypeRegistry& types) {
@@ -238,6 +247,7 @@ Routine FlyToCounter::Fly(Ref<UiRect> icon, Vec2 start) {
   if (icon) icon->Owner().SetActive(false);
   --inFlight_;
   if (Hop* hop = arrive.Get()) hop->Play();
+  onArrive.Invoke();
 }
 
 // ---- Cue ---------------------------------------------------------------------------------------
@@ -249,6 +259,18 @@ void Cue::Play() {
   if (Hop* h = o->GetComponent<Hop>()) h->Play();
   if (TintFlash* t = o->GetComponent<TintFlash>()) t->Play();
   if (ParticleEmitter* p = o->GetComponent<ParticleEmitter>()) p->Play();
+  if (AudioSource* a = o->GetComponent<AudioSource>()) a->Play();
+}
+
+// ---- Tally -------------------------------------------------------------------------------------
+
+void Tally::Add(int n) {
+  count += n;
+  Write();
+}
+
+void Tally::Write() {
+  if (TextLabel* l = label.Get()) l->SetText(std::to_string(count));
 }
 
 }  // namespace seam

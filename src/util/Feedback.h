@@ -2,8 +2,9 @@
 // Short effects that answer the player's moments: a hop (an obstacle knocked away and springing
 // back, a garment's pop on the body, a counter's pulse), a tint flash over every renderer of an
 // object, a text that rises over the runner and fades (a "+1", a word of praise), and the cue
-// a template gives to play one of the scene's effects. Each starts on Play or Show, runs
-// for its seconds, and leaves what it moved exactly as it found it.
+// a template gives to play one of the scene's effects, and a tally counting pickups on a label.
+// Each effect starts on Play or Show, runs for its seconds, and leaves what it moved exactly as
+// it found it.
 
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "platform/core/Rgba.h"
 #include "platform/core/Vec2.h"
 #include "platform/core/Vec3.h"
+#include "platform/events/SceneEvent.h"
 #include "platform/routines/Routine.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
@@ -87,8 +89,9 @@ class FloatingText : public Component {
 
 // Sends a pickup's icon from a world object's screen point to its counter on the canvas: Launch
 // shows the first free icon of `icons` there and glides it into the counter's rectangle over
-// `seconds`, where it hides and the counter's `arrive` hop plays. With every icon in flight a
-// launch is skipped (the counter still counts; only the flight is missing).
+// `seconds`, where it hides, the counter's `arrive` hop plays and `onArrive` is raised (a tick).
+// With every icon in flight a launch is skipped (the counter still counts; only the flight and
+// its tick are missing).
 class FlyToCounter : public Component {
  public:
   std::vector<Ref<UiRect>> icons;
@@ -97,6 +100,7 @@ class FlyToCounter : public Component {
   Ref<UiRect> to;
   Ref<Hop> arrive;
   float seconds = 0.45f;
+  SceneEvent<> onArrive;
 
   void Launch();
   int InFlight() const { return inFlight_; }
@@ -107,9 +111,9 @@ class FlyToCounter : public Component {
 };
 
 // Plays the feedback of the scene object named `target`: its FloatingText shows `text`, its Hop,
-// TintFlash and particle emitter play. Templates cannot refer to the scene's objects, so they
-// name one; nothing happens when there is no such object. With playOnEnable it plays each time
-// it is shown (a pooled effect lent out).
+// TintFlash, particle emitter and audio source play. Templates cannot refer to the scene's objects,
+// so they name one; nothing happens when there is no such object. With playOnEnable it plays each
+// time it is shown (a pooled effect lent out).
 class Cue : public Component {
  public:
   std::string target;
@@ -120,6 +124,20 @@ class Cue : public Component {
   void OnEnable() override {
     if (playOnEnable) Play();
   }
+};
+
+// Counts pickups of one kind for a heads-up counter: Add(n) raises `count` and writes it on
+// `label`, which reads `count` from the first frame on.
+class Tally : public Component {
+ public:
+  Ref<TextLabel> label;
+  int count = 0;
+
+  void Add(int n);
+  void OnFirstRun() override { Write(); }
+
+ private:
+  void Write();
 };
 
 }  // namespace seam

@@ -14,6 +14,7 @@ void RegisterTintFlash(TypeRegistry& types);
 void RegisterFloatingText(TypeRegistry& types);
 void RegisterFlyToCounter(TypeRegistry& types);
 void RegisterCue(TypeRegistry& types);
+void RegisterTally(TypeRegistry& types);
 
 namespace util {
 
@@ -29,6 +30,7 @@ void RegisterTypes(TypeRegistry& types) {
   RegisterFloatingText(types);
   RegisterFlyToCounter(types);
   RegisterCue(types);
+  RegisterTally(types);
 }
 
 }  // namespace util

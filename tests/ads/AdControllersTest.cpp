@@ -119,6 +119,36 @@ TEST(AdControllersTest, CloseAndFailOfOneAdStartOneLoadOnTheNextFrameAndStaleEve
   EXPECT_TRUE(d.facade.interstitial->HasAd());
 }
 
+// The close event (the game's close sound) is raised once per ad the player closed, for either
+// kind: not for an ad that failed to show, nor for a replaced ad's late close.
+TEST(AdControllersTest, AClosedAdRaisesTheCloseEventOnceAndAFailedShowNone) {
+  for (AdKind kind : {AdKind::Interstitial, AdKind::Rewarded}) {
+    SCOPED_TRACE(kind == AdKind::Interstitial ? "interstitial" : "rewarded");
+    Driven d;
+    FullScreenAdController* c = kind == AdKind::Interstitial
+                                    ? static_cast<FullScreenAdController*>(d.facade.interstitial)
+                                    : d.facade.rewarded;
+    int closes = 0;
+    Connection counting = c->onAdClosed.AddListener([&closes] { ++closes; });
+    std::shared_ptr<FakeAd> failing = d.sdk.Fill(kind);
+    failing->FailToShow();
+    d.world.Step(kFrame);
+    EXPECT_EQ(closes, 0) << "an ad that never showed was not closed";
+    std::shared_ptr<FakeAd> shown = d.sdk.Fill(kind);
+    if (kind == AdKind::Interstitial) {
+      ASSERT_TRUE(d.facade.interstitial->Show());
+    } else {
+      ASSERT_TRUE(d.facade.rewarded->ShowRewardedInterstitialAd("", 1));
+    }
+    shown->Close();
+    EXPECT_EQ(closes, 1);
+    shown->Close();
+    d.world.Step(kFrame);
+    shown->Close();
+    EXPECT_EQ(closes, 1) << "a second or late close of the same ad";
+  }
+}
+
 TEST(AdControllersTest, ALoadThatReportsAnAdWithAnErrorKeepsNoAd) {
   Driven d;
   auto ad = std::make_shared<FakeAd>(AdKind::Rewarded);

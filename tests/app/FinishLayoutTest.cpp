@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "finish/ScorePanel.h"
 #include "flow/Level.h"
 #include "flow/LevelManager.h"
+#include "flow/LevelProgress.h"
 #include "platform/data/ContentFiles.h"
 #include "platform/input/Input.h"
 #include "platform/input/ScriptedInput.h"
@@ -21,6 +23,7 @@
 #include "platform/store/MemoryStore.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiRect.h"
+#include "support/TestWorld.h"
 
 namespace seam {
 namespace {
@@ -52,20 +55,46 @@ ScreenBox Drawn(const Renderer& r, const Camera& camera) {
   return b;
 }
 
-// The heads-up pills as drawn on the screen.
+// Where an interface element is drawn on the screen.
+ScreenBox DrawnOnScreen(const SceneObject& o, Vec2 screen) {
+  const Canvas* canvas = nullptr;
+  for (const Transform* t = &o.GetTransform(); t && !canvas; t = t->Parent())
+    canvas = t->Owner().GetComponent<Canvas>();
+  const CanvasRect r = o.GetComponent<UiRect>()->DrawnRect();
+  ScreenBox b;
+  b.Add(canvas->CanvasToScreen({r.x, r.y}, screen));
+  b.Add(canvas->CanvasToScreen({r.x + r.width, r.y + r.height}, screen));
+  return b;
+}
+
+// The heads-up pills as drawn on the screen: the counters, and the level's "Level N" caption
+// or its progress dots.
 std::vector<std::pair<std::string, ScreenBox>> HeadsUp(World& world, Vec2 screen) {
+  std::vector<const SceneObject*> pills;
+  for (const char* name : {"CoinPill", "TotalDiamond", "PinPill"})
+    pills.push_back(world.FindObject(name));
+  LevelManager* levels = LevelManager::Instance(world);
+  if (levels && levels->CurrentLevel()) {
+    for (const LevelProgress* p :
+         levels->CurrentLevel()->Owner().GetComponentsInChildren<LevelProgress>()) {
+      pills.push_back(p->dotsParent.Get());
+      pills.push_back(p->levelText ? &p->levelText->Owner() : nullptr);
+    }
+  }
   std::vector<std::pair<std::string, ScreenBox>> out;
-  for (const char* name : {"CoinPill", "TotalDiamond", "Caption", "Dots"}) {
-    SceneObject* o = world.FindObject(name);
-    if (!o || !o->ActiveInTree()) continue;
-    const Canvas* canvas = nullptr;
-    for (const Transform* t = &o->GetTransform(); t && !canvas; t = t->Parent())
-      canvas = t->Owner().GetComponent<Canvas>();
-    const CanvasRect r = o->GetComponent<UiRect>()->DrawnRect();
-    ScreenBox b;
-    b.Add(canvas->CanvasToScreen({r.x, r.y}, screen));
-    b.Add(canvas->CanvasToScreen({r.x + r.width, r.y + r.height}, screen));
-    out.emplace_back(name, b);
+  for (const SceneObject* o : pills)
+    if (o && o->ActiveInTree()) out.emplace_back(o->Name(), DrawnOnScreen(*o, screen));
+  return out;
+}
+
+// The reward screen's title, card, multiplier bar, buttons and leaderboard, where shown.
+std::vector<std::pair<std::string, ScreenBox>> RewardScreen(World& world, Vec2 screen) {
+  std::vector<std::pair<std::string, ScreenBox>> out;
+  for (const char* path :
+       {"Safe/Heading", "Safe/Gain", "Safe/Bar/Multiplier", "Safe/Bar/Claim",
+        "Safe/Bar/ClaimButton", "Safe/Bar/PlainRewardButton", "Safe/Leaderboard"}) {
+    const SceneObject& o = test::Find(world, std::string("Interface/RewardPanel/") + path);
+    if (o.ActiveInTree()) out.emplace_back(path, DrawnOnScreen(o, screen));
   }
   return out;
 }
@@ -73,6 +102,8 @@ std::vector<std::pair<std::string, ScreenBox>> HeadsUp(World& world, Vec2 screen
 // From the moment the ladder shows until the reward screen covers it, the whole ladder and the
 // bar are drawn on screen and no heads-up pill lies over them: on a 9:16 screen and on a tall
 // phone with a notch's inset, for a level of each dress category.
+// Then, while the reward screen counts up and opens its bar, its title, card, buttons and
+// leaderboard are drawn inside the safe area, clear of the pills and of each other.
 TEST(FinishLayoutTest, TheLadderAndBarStayOnScreenAndClearOfTheHeadsUpPills) {
   struct Case {
     Vec2 screen;
@@ -128,6 +159,30 @@ TEST(FinishLayoutTest, TheLadderAndBarStayOnScreenAndClearOfTheHeadsUpPills) {
       ++checked;
     }
     EXPECT_GT(checked, 60) << "the ladder was checked through the bar's rise and rest";
+
+    // The reward screen, left to itself (nobody taps) for four seconds.
+    const Vec2 safeLow{0, c.insets.bottom}, safeHigh{c.screen.x, c.screen.y - c.insets.top};
+    std::set<std::string> seen;
+    for (int frame = 0; frame < 240; ++frame) {
+      session.Step();
+      const auto pills = HeadsUp(world, c.screen);
+      ASSERT_GE(pills.size(), 2u);
+      const auto shown = RewardScreen(world, c.screen);
+      for (size_t i = 0; i < shown.size(); ++i) {
+        const auto& [what, box] = shown[i];
+        seen.insert(what);
+        ASSERT_TRUE(box.x0 >= safeLow.x && box.y0 >= safeLow.y && box.x1 <= safeHigh.x &&
+                    box.y1 <= safeHigh.y)
+            << what << " leaves the safe area: " << OnScreen(box, c.screen).message();
+        for (const auto& [pill, rect] : pills)
+          ASSERT_FALSE(box.Overlaps(rect)) << pill << " covers the reward screen's " << what;
+        for (size_t j = i + 1; j < shown.size(); ++j)
+          ASSERT_FALSE(box.Overlaps(shown[j].second)) << what << " runs over " << shown[j].first;
+      }
+    }
+    for (const char* part :
+         {"Safe/Heading", "Safe/Gain", "Safe/Bar/ClaimButton", "Safe/Leaderboard"})
+      EXPECT_TRUE(seen.count(part)) << part << " never showed";
   }
 }
 

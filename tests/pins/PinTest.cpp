@@ -94,6 +94,12 @@ class PinTest : public ::testing::Test {
 
 TEST_F(PinTest, APickedUpPinChasesThePinPointAndASlotEasesFromWhereItArrived) {
   PinCollectable& pin = TrackPin("TrackPin", {0, 0, 3});
+  int arrivals = 0;
+  bool goneAtArrival = false;
+  Connection counting = pinPoint->onArrive.AddListener([&] {
+    ++arrivals;
+    goneAtArrival = !pin.Owner().ActiveSelf() && Shown(slot0);
+  });
   Log::Capture log;
   runner.GetTransform().SetPosition({0, 0, 3});
   world.Step(kFrame);
@@ -110,6 +116,8 @@ TEST_F(PinTest, APickedUpPinChasesThePinPointAndASlotEasesFromWhereItArrived) {
   ASSERT_FALSE(pin.Owner().ActiveSelf()) << "the pin vanished at the pin point";
   EXPECT_FALSE(pin.targetAnim.AnimEnabled());
   EXPECT_EQ(log.Lines(), std::vector<std::string>{"Target Pin"});
+  EXPECT_EQ(arrivals, 1);
+  EXPECT_TRUE(goneAtArrival) << "raised once the slot is called and the pin has vanished";
   ASSERT_TRUE(Shown(slot0));
   EXPECT_FALSE(Shown(slot1));
   // The slot starts at the arrival (it has eased one step since) and is far from its place.
@@ -152,10 +160,13 @@ TEST_F(PinTest, WithoutFrontPinsArrivalsOnceTheSlotsAreFullOnlyRemoveThePickedUp
   controller->CallPin(Arrival({0, 5, 0}));
   Seconds(3.1f);
   PinCollectable& pin = TrackPin("Late", {0, 2, 0});  // inside the pin point's volume
+  int arrivals = 0;
+  Connection counting = pinPoint->onArrive.AddListener([&arrivals] { ++arrivals; });
   Log::Capture log;
   world.Step(kFrame);
   EXPECT_FALSE(pin.Owner().ActiveSelf());
   EXPECT_TRUE(log.Contains("Target Pin"));
+  EXPECT_EQ(arrivals, 1) << "an arrival with no pin free to take its place still counts";
   EXPECT_LT(Vec3::Distance(slot0->GetTransform().LocalPosition(), {0.5f, 1, 0}), 1e-3f);
 }
 
@@ -194,9 +205,12 @@ TEST_F(PinTest, APinPointIgnoresBodiesWithoutAPinAndNothingIsLogged) {
   SceneObject& stone = world.CreateObject("Stone");
   stone.GetTransform().SetPosition({0, 2, 0});
   stone.AddComponent<SphereCollider>([](SphereCollider& s) { s.SetRadius(0.25f); });
+  int arrivals = 0;
+  Connection counting = pinPoint->onArrive.AddListener([&arrivals] { ++arrivals; });
   Log::Capture log;
   world.Step(kFrame);
   EXPECT_TRUE(log.Lines().empty());
+  EXPECT_EQ(arrivals, 0);
   EXPECT_TRUE(stone.ActiveSelf());
   EXPECT_FALSE(Shown(slot0));
 }

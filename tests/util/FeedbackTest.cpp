@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include "platform/audio/AudioSource.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/World.h"
@@ -45,8 +48,11 @@ struct FeedbackWorld : ::testing::Test {
 };
 
 // The text shows over the runner, rises and fades, and is hidden once its time is up; a cue
-// names the board and shows its own text there.
+// names the board, shows its own text there and plays the board's sound.
 TEST_F(FeedbackWorld, RisingTextShowsOverItsAnchorRisesAndEnds) {
+  auto& sparkle = board.AddComponent<AudioSource>([](AudioSource& a) {
+    a.clip = std::make_shared<AudioClip>(AudioClip{"sparkle", "sounds/sparkle.mp3", 0.5f});
+  });
   world.Step(kFrame);
   auto& cue = world.CreateObject("Gate").AddComponent<Cue>([](Cue& c) {
     c.target = "Board";
@@ -55,6 +61,7 @@ TEST_F(FeedbackWorld, RisingTextShowsOverItsAnchorRisesAndEnds) {
   cue.Play();
   ASSERT_TRUE(text.ActiveSelf());
   EXPECT_EQ(text.GetComponent<TextLabel>()->Text(), "Shiny!");
+  EXPECT_TRUE(sparkle.IsPlaying());
   Frames(1);
   const CanvasRect first = text.GetComponent<UiRect>()->Rect();
   // Above the runner's screen point, on the screen's middle line.
@@ -125,8 +132,9 @@ TEST_F(FeedbackWorld, ATintFlashFadesOutOverEveryRendererAndEnds) {
   EXPECT_EQ(b.tint.a, 0.f);
 }
 
-// A launched icon starts over the runner, ends on the counter, hides and pulses the counter;
-// with both icons in the air a third launch is skipped.
+// A launched icon starts over the runner, ends on the counter, hides, pulses the counter and
+// raises its landing (the tick); with both icons in the air a third launch is skipped, and so
+// is its landing.
 TEST_F(FeedbackWorld, ACoinIconFliesIntoItsCounterAndPulsesIt) {
   SceneObject& counter = world.CreateObject("Counter", &canvas.GetTransform());
   auto& counterRect = counter.AddComponent<UiRect>(
@@ -145,6 +153,8 @@ TEST_F(FeedbackWorld, ACoinIconFliesIntoItsCounterAndPulsesIt) {
     f.arrive = Ref<Hop>(pulse);
     f.seconds = 0.25f;
   });
+  int landed = 0;
+  Connection ticking = fly.onArrive.AddListener([&landed] { ++landed; });
   world.Step(kFrame);
   fly.Launch();
   fly.Launch();
@@ -159,10 +169,26 @@ TEST_F(FeedbackWorld, ACoinIconFliesIntoItsCounterAndPulsesIt) {
   EXPECT_LT((midway - counterRect.Rect().Center()).Magnitude(),
             (start - counterRect.Rect().Center()).Magnitude());
   EXPECT_FALSE(pulse.Playing());
+  EXPECT_EQ(landed, 0);
   Frames(10);
   EXPECT_EQ(fly.InFlight(), 0);
   EXPECT_FALSE(first.Owner().ActiveSelf());
   EXPECT_TRUE(pulse.Playing()) << "the counter pulses as the coin lands";
+  EXPECT_EQ(landed, 2);
+}
+
+// A tally shows its count from the first frame and every pickup it is told of after that.
+TEST_F(FeedbackWorld, ATallyWritesItsCountOnItsLabel) {
+  SceneObject& pill = world.CreateObject("PinPill", &canvas.GetTransform());
+  auto& label = pill.AddComponent<TextLabel>();
+  label.SetText("pins");
+  auto& tally = pill.AddComponent<Tally>([&](Tally& t) { t.label = Ref<TextLabel>(label); });
+  world.Step(kFrame);
+  EXPECT_EQ(label.Text(), "0");
+  tally.Add(1);
+  tally.Add(2);
+  EXPECT_EQ(tally.count, 3);
+  EXPECT_EQ(label.Text(), "3");
 }
 
 }  // namespace

@@ -150,9 +150,11 @@ def finish_area(length, category, uid):
                     pos=(0, 3.0, -0.1))], id=f"{uid}Arch"),
             obj("Pop", [comp("ParticleEmitter", id=f"{uid}GatePop", startColor="#FF8FB8", duration=1.2)],
                 pos=(0, 3.0, 0)),
+            chime(f"{uid}PopSound", "confetti_pop"),
         ], id=f"{uid}Gate", pos=(0, 0, length + 3), layer="Pickup", components=[
             box_trigger((TRACK_WIDTH, 3, 0.5), (0, 1.5, 0)),
-            comp("FinishGate", onEnter=[call(f"{uid}Arch", "SetActive", False), call(f"{uid}GatePop", "Play")])]))
+            comp("FinishGate", onEnter=[call(f"{uid}Arch", "SetActive", False), call(f"{uid}GatePop", "Play"),
+                                        call(f"{uid}PopSound", "Play")])]))
     far = stage_z + runway_len - 1
     walk_len = 4
     end_z = far - walk_len

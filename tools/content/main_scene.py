@@ -44,8 +44,10 @@ def runner():
         # A worn garment pops the body and sparkles on it (cued by the pooled collect burst).
         obj("WearPop", [comp("Hop", target=ref("runnerFigure"), grow=1.12, seconds=0.28),
                         comp("ParticleEmitter", startColor="#FFF2A8", duration=0.7)], pos=(0, 1.1, 0)),
-        obj("PinPoint", [sphere_trigger(0.5), comp("TargetPinPoint", pinController=ref("pinControl"))],
-            id="pinPoint", layer="PinPoint", pos=(0, 1.1, 0.1)),
+        # A pin that lands on the body sounds, shows "+1" and sends its icon to the pin counter.
+        obj("PinPoint", [sphere_trigger(0.5), comp("TargetPinPoint", pinController=ref("pinControl"), onArrive=[
+            call("pinSound", "Play"), call("pinTally", "Add", 1), call("plusBoard", "Show", "+1"),
+            call("pinFly", "Launch")])], id="pinPoint", layer="PinPoint", pos=(0, 1.1, 0.1)),
         obj("Magnet", [box_trigger((1.3, 2.0, 1.3), (0, 1, 0)),
                        comp("Coin", whenGetCoin=[call("ui", "AddCoin", 1), call("coinSound", "Play"),
                                                  call("plusBoard", "Show", "+1"), call("coinFly", "Launch")])],
@@ -77,6 +79,13 @@ def runner():
     ], id="runner", tag="Player", layer="Player")
 
 
+def pin_icon(name, r, id=None, active=True):
+    """A pin drawn flat: its round head over a silver shaft."""
+    return ui(name, r | ({"id": id} if id else {}), active=active, children=[
+        ui("Shaft", rect(y=-8, w=10, h=44), image(COLORS["pin"], sprite=None)),
+        ui("Head", rect(y=12, w=32, h=32), image(COLORS["pinHead"], sprite="round"))])
+
+
 def hud():
     # The pills hang from the top of the safe area, so a notch or status bar never covers them.
     return [ui("SafeTop", rect(safe=True), children=[
@@ -91,24 +100,40 @@ def hud():
                ui("DiamondIcon", rect(ax=0, x=56, w=64, h=64), image("#7FE3FF", sprite="diamond")),
                text_box("Total", rect(ax=0, px=0, x=100, w=150, h=90), "0", 52, id="totalText",
                         align="Left")]),
+        # The pins caught on this level, under the coins.
+        ui("PinPill", rect(ax=0, ay=1, px=0, py=1, x=36, y=-188, w=190, h=80), image(PILL),
+           comp("Hop", id="pinPulse", grow=1.2, seconds=0.25),
+           comp("Tally", id="pinTally", label=ref("pinText")), id="pinPill", children=[
+            pin_icon("PinIcon", rect(ax=0, x=50, w=56, h=56), id="pinIcon"),
+            text_box("Pins", rect(ax=0, px=0, x=90, w=90, h=76), "0", 44, id="pinText", align="Left")]),
     ])]
 
 
 def boards():
     """Texts that rise over the runner: "+1" for a pickup, a word of praise for a gate."""
-    def board(name, id, size, color, height, rise, seconds):
+    def board(name, id, size, color, height, rise, seconds, sound=None):
+        # A cue naming the board also plays its sound.
+        voice = sound and comp("AudioSource", clip=f"sounds/{sound}.json", output="mixers/master.json", volume=0.5)
         return ui(name, rect(fill=True), comp("FloatingText", id=id, label=ref(id + "Label"), anchor=ref("runnerBody"),
-                                              height=height, rise=rise, seconds=seconds), children=[
+                                              height=height, rise=rise, seconds=seconds), voice, children=[
             ui("Text", rect(w=700, h=size * 1.6), label("", size, color, id=id + "Label"), active=False)])
-    # A caught coin flies from the runner into the coin counter, which pulses as it lands.
+    # A caught coin or pin flies from the runner into its counter, which pulses and ticks as it
+    # lands.
     icons = [ui(f"Coin{i}", rect(w=64, h=64) | {"id": f"flyCoin{i}"}, image(COLORS["coin"], sprite="round"),
                 active=False) for i in range(4)]
     flight = ui("CoinFlight", rect(fill=True),
                 comp("FlyToCounter", id="coinFly", icons=[ref(f"flyCoin{i}") for i in range(4)],
-                     **{"from": ref("runnerBody")}, to=ref("coinIcon"), arrive=ref("coinPulse"), seconds=0.45),
+                     **{"from": ref("runnerBody")}, to=ref("coinIcon"), arrive=ref("coinPulse"), seconds=0.45,
+                     onArrive=[call("tickSound", "Play")]),
                 children=icons)
+    pins = [pin_icon(f"Pin{i}", rect(w=60, h=60), id=f"flyPin{i}", active=False) for i in range(4)]
+    pin_flight = ui("PinFlight", rect(fill=True),
+                    comp("FlyToCounter", id="pinFly", icons=[ref(f"flyPin{i}") for i in range(4)],
+                         **{"from": ref("runnerBody")}, height=1.1, to=ref("pinIcon"), arrive=ref("pinPulse"),
+                         seconds=0.45, onArrive=[call("tickSound", "Play")]),
+                    children=pins)
     return [board("PlusBoard", "plusBoard", 64, "#FFE066", 1.9, 150, 0.7),
-            board("PraiseBoard", "praiseBoard", 96, "#FF3D7F", 2.6, 110, 0.9), flight]
+            board("PraiseBoard", "praiseBoard", 96, "#FF3D7F", 2.6, 110, 0.9, sound="sparkle"), flight, pin_flight]
 
 
 def start_panel():
@@ -228,7 +253,7 @@ def reward_panel():
                      ]),
                      button("ClaimButton", rect(ay=0.41, w=620, h=140), GREEN, "Claim with an ad",
                             [call("bar", "Claim"), call("clickSound", "Play")], 52),
-                     button("PlainRewardButton", rect(ay=0.345, w=420, h=90), "#FFFFFF33", "No, thanks",
+                     button("PlainRewardButton", rect(ay=0.35, w=420, h=90), "#FFFFFF33", "No, thanks",
                             [call("bar", "TakeMoney"), call("clickSound", "Play")], 44, id="plainButton",
                             active=False),
                      # The bar writes its message here when a claim finds no video to show.
@@ -246,15 +271,19 @@ def reward_panel():
         "events": [{"time": t, "method": "SetMultiply", "intArgument": m} for t, m in
                    [(0, 2), (0.32, 3), (0.64, 5), (0.96, 3), (1.28, 2), (1.92, 3), (2.24, 5), (2.56, 3), (2.88, 2)]]}})
     kids.append(leaderboard())
-    return ui("RewardPanel", rect(fill=True), image("#2A183F88", sprite=None), *panel_comps, id="rewardPanel",
-              active=False, children=kids)
+    # Laid out on the safe area, as the heads-up pills are: on a tall phone the title stays below
+    # them and the leaderboard above the home bar. The finish behind is dimmed well down, so the
+    # ladder and sign read as backdrop rather than as clutter under the cards.
+    return ui("RewardPanel", rect(fill=True), image("#2A183FB8", sprite=None), *panel_comps, id="rewardPanel",
+              active=False, children=[ui("Safe", rect(safe=True), children=kids)])
 
 
 def interface():
     ui_events = {"game": {
         "onStartGame": [call("startPanel", "SetActive", False)],
+        # The pin counter makes way for the reward screen's title.
         "endEvents": {"win": [call("ui", "WriteTotalCoint"), call("rewardPanel", "SetActive", True),
-                              call("winSound", "Play")]}}}
+                              call("pinPill", "SetActive", False), call("winSound", "Play")]}}}
     return obj("Interface", [
         comp("Canvas"),
         comp("UIManager", id="ui",
@@ -268,10 +297,15 @@ def ads():
     """The ads facade and its three controllers; it survives scene loads with its object."""
     if "ads" not in HAVE:
         return None
+    # Its sound is its own: the object outlives the scene whose sources it would otherwise call.
+    # Soft, as a rewarded ad's close comes with the payout's shower of coins.
+    closed = [call("adCloseSound", "Play")]
     return obj("Ads", [comp("AdsController", bannerController=ref("banner"), interstitalController=ref("interstitial"),
                             rewardedController=ref("rewarded")),
-                       comp("BannerController", id="banner"), comp("InterstitalController", id="interstitial"),
-                       comp("RewardedController", id="rewarded")])
+                       comp("BannerController", id="banner"),
+                       comp("InterstitalController", id="interstitial", onAdClosed=closed),
+                       comp("RewardedController", id="rewarded", onAdClosed=closed)],
+               [source("AdClose", "ad_close", "adCloseSound", volume=0.5)])
 
 
 def write_scene(level_paths):
@@ -292,7 +326,7 @@ def write_scene(level_paths):
             source("GateSound", "gate_color", "gateSound"), source("Bump", "hit", "bumpSound"),
             source("PinSound", "pin", "pinSound"), source("Win", "win", "winSound"),
             source("Click", "click", "clickSound"), source("StarsSound", "stars", "starsSound"),
-            source("PayoutSound", "payout", "payoutSound"),
+            source("PayoutSound", "payout", "payoutSound"), source("Tick", "tick", "tickSound", volume=0.6),
         ]),
         interface(),
         runner(),

@@ -165,6 +165,44 @@ def ad_close():
     return room(out, size=0.3, wet=0.12)
 
 
+def tick():
+    """A coin or pin landing in its counter: one tiny glassy tick, over in a blink."""
+    out = place(np.zeros(1), 0.0, bell(hz(100), 0.09, decay=0.03, bright=0.6), 0.8)
+    click = bandpass(noise(0.006, 17), 4000, 12000) * envelope(0.006, 0.0003, 0.002)
+    out = place(out, 0.0, click, 0.35)
+    return room(out, size=0.15, wet=0.06)
+
+
+def sparkle():
+    """Under a word of praise: a glint, then a few tiny high bells drifting upwards at uneven
+    steps, bright above the gate's own chime so the two stay apart."""
+    glint = bandpass(noise(0.03, 18), 7000, 15000) * envelope(0.03, 0.001, 0.01)
+    out = place(np.zeros(1), 0.0, glint, 0.5)
+    for at, n in [(0.0, 98), (0.035, 103), (0.09, 101), (0.12, 106), (0.19, 110)]:  # D7 G7 F7 A#7 D8
+        out = place(out, at, bell(hz(n), 0.28, decay=0.09, bright=0.6), 0.3)
+    haze = bandpass(noise(0.35, 19), 9000, 16000) * envelope(0.35, 0.04, 0.12, 0, 0.1)
+    out = place(out, 0.02, haze, 0.05)
+    return room(out, size=0.5, wet=0.2)
+
+
+def confetti_pop():
+    """The finish arch bursting into confetti: a round party-popper pop, paper fluttering down and
+    a bright glint over it."""
+    thump = sine(glide(320, 90, 0.08), 0.08) * envelope(0.08, 0.0005, 0.03)
+    out = place(np.zeros(1), 0.0, thump, 0.55)
+    burst = one_pole_lowpass(noise(0.05, 20), 5000) * envelope(0.05, 0.0003, 0.012)
+    out = place(out, 0.0, burst, 0.6)
+    rng = np.random.default_rng(21)
+    for i in range(30):  # paper: short soft crackles thinning out
+        at = 0.04 + 0.5 * rng.random() ** 1.6
+        flutter = bandpass(noise(0.02, 40 + i), 2500, 9000) * envelope(0.02, 0.001, 0.008)
+        out = place(out, at, flutter, rng.uniform(0.12, 0.3) * (1 - at))
+    for i, n in enumerate([84, 88, 91]):  # C6 E6 G6, rung one after another
+        out = place(out, 0.03 + 0.06 * i, bell(hz(n), 0.45, decay=0.2), 0.3)
+    return room(out, size=0.5, wet=0.18)
+
+
 EFFECTS = {"coin": coin, "pin": pin, "collect": collect, "gate_color": gate_color, "gate_iron": gate_iron,
            "gate_sparkle": gate_sparkle, "gate_tailor": gate_tailor, "hit": hit, "click": click, "win": win,
-           "stars": stars, "payout": payout, "ad_close": ad_close}
+           "stars": stars, "payout": payout, "ad_close": ad_close, "tick": tick, "sparkle": sparkle,
+           "confetti_pop": confetti_pop}

@@ -199,7 +199,8 @@ TEST(SoundRecording, EveryEffectOfLevelOneSoundsOnceWithinTwoFramesOfItsEvent) {
 
   std::set<std::string> played;
   for (const auto& p : plays) played.insert(fs::path(p.path).stem().string());
-  for (const char* effect : {"coin", "collect", "gate_color", "win", "stars", "click", "payout"})
+  for (const char* effect : {"coin", "tick", "collect", "gate_color", "sparkle", "confetti_pop",
+                             "win", "stars", "click", "payout", "ad_close"})
     EXPECT_TRUE(played.count(effect)) << effect << " was never played on level 1";
 
   // Each effect is found in the recording by matching its opening 1024 frames (normalised cross
