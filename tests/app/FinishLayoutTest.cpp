@@ -166,7 +166,7 @@ TEST(FinishLayoutTest, TheLadderAndBarStayOnScreenAndClearOfTheHeadsUpPills) {
     for (int frame = 0; frame < 240; ++frame) {
       session.Step();
       const auto pills = HeadsUp(world, c.screen);
-      ASSERT_GE(pills.size(), 2u);
+      ASSERT_GE(pills.size(), 3u);
       const auto shown = RewardScreen(world, c.screen);
       for (size_t i = 0; i < shown.size(); ++i) {
         const auto& [what, box] = shown[i];

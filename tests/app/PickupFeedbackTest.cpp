@@ -92,5 +92,27 @@ TEST(PickupFeedbackTest, APinLandingOnTheBodyShowsPlusOneAndFliesItsCountToThePi
   EXPECT_EQ(Plays(world, "tick"), ticks + 1);
 }
 
+// The ads object outlives the first scene; the sound it plays as an ad closes is its own, so
+// the close still sounds on the second level, after the scene it came with is gone.
+TEST(PickupFeedbackTest, AnAdClosingSoundsOnTheSecondLevelToo) {
+  auto script = std::make_shared<ScriptedInput>();
+  GameSession session(DiskContentFiles::DefaultRoot(), std::make_shared<MemoryStore>(), 5, script);
+  World& world = session.GetWorld();
+  Autopilot pilot(world, script);
+  while (session.Finished().size() < 1) {
+    pilot.BeforeFrame();
+    session.Step();
+    ASSERT_LT(session.Current().seconds, 300) << "level 1 did not end";
+  }
+  world.GetSystem<AudioSystem>().Recording()->ClearEvents();
+  while (session.Finished().size() < 2) {
+    pilot.BeforeFrame();
+    session.Step();
+    ASSERT_LT(session.Current().seconds, 300) << "level 2 did not end";
+  }
+  EXPECT_GE(Plays(world, "ad_close"), 1) << "no ad closed with a sound on level 2";
+  EXPECT_GE(Plays(world, "payout"), 1);
+}
+
 }  // namespace
 }  // namespace seam
