@@ -18,18 +18,43 @@ namespace {
 
 // A person needs about a third of a second to see a button and tap it.
 constexpr int kReactionFrames = 20;
-// The fastest a thumb drags, in pixels per frame.
-constexpr float kMaxDragPixels = 45;
 // Where the thumb rests while steering, as a share of the screen; nothing on the in-game
 // screen is pressed there.
 constexpr Vec2 kThumbRest{0.5f, 0.3f};
 constexpr float kLaneStep = 0.1f;
-// Frames between two looks at the track: 50 ms, well under a person's reaction time.
-constexpr int kLookFrames = 3;
 // Half the runner's width, added to a thing's own half width when testing a lane against it.
 constexpr float kRunnerHalfWidth = 0.3f;
 
+// The aim's error halves its distance to a fresh draw in this many frames: a person who aims
+// beside a thing keeps aiming beside it for a while.
+constexpr float kAimErrorHalfLifeFrames = 30;
+
 }  // namespace
+
+const Skill& Skill::Best() {
+  // Looks every 50 ms, well under a person's reaction time, and acts at once.
+  static const Skill best{"best", 0, 45, 2.5f, 8, 3, 0};
+  return best;
+}
+
+const std::vector<Skill>& Skill::People() {
+  // A practised player sees a thing coming two seconds off and reacts in a fifth of a second;
+  // a beginner watches the runner's feet, reacts late, drags slowly and aims loosely.
+  static const std::vector<Skill> people = {
+      {"novice", 27, 14, 0.9f, 3, 8, 0.35f},
+      {"average", 18, 22, 1.4f, 4, 6, 0.2f},
+      {"expert", 12, 32, 2.0f, 6, 4, 0.08f},
+  };
+  return people;
+}
+
+const Skill* Skill::Find(const std::string& name) {
+  if (name.empty() || name == Best().name) return &Best();
+  for (const Skill& s : People()) {
+    if (s.name == name) return &s;
+  }
+  return nullptr;
+}
 
 const std::vector<Autopilot::Interest>& Autopilot::Interests() {
   static const std::vector<Interest> interests = {
@@ -53,8 +78,9 @@ const std::vector<std::string>& Autopilot::ButtonsToPress() {
   return names;
 }
 
-Autopilot::Autopilot(World& world, std::shared_ptr<ScriptedInput> input)
-    : world_(world), input_(std::move(input)) {
+Autopilot::Autopilot(World& world, std::shared_ptr<ScriptedInput> input, const Skill& skill,
+                     uint64_t seed)
+    : world_(world), input_(std::move(input)), skill_(skill), aimRandom_(seed ^ 0xA11Dull) {
   for (const Interest& i : Interests()) {
     if (const TypeInfo* t = TypeRegistry::Global().Find(i.typeName))
       interests_.push_back({t, i.weight});
@@ -65,6 +91,8 @@ void Autopilot::Rescan() {
   items_.clear();
   pressed_.clear();
   hasTarget_ = false;
+  seen_.clear();
+  aimError_ = 0;
   Player* runner = Player::Instance(world_);
   runner_ = Ref<Component>(runner);
   if (!runner) return;
@@ -112,7 +140,7 @@ float Autopilot::ChooseLane(const Player& runner, float currentX, float minX, fl
   score.assign(static_cast<size_t>(lanes), 0.0f);
   const Vec3 root = runner.Owner().GetTransform().Position();
   const float speed = std::max(1.0f, runner.verticalMove.moveSpeed);
-  const float horizon = std::max(8.0f, speed * 2.5f);
+  const float horizon = std::max(skill_.lookAheadMin, speed * skill_.lookAheadSeconds);
   static thread_local std::vector<std::pair<float, float>> nearObstacles;
   nearObstacles.clear();
   for (const Item& item : items_) {
@@ -219,14 +247,35 @@ void Autopilot::Steer(Player& runner) {
     return;
   }
   const float x = body->GetTransform().LocalPosition().x;
+  const float minX = runner.swerve.border.min, maxX = runner.swerve.border.max;
+  const uint64_t now = world_.FrameCount();
   // A person looks again every few frames, not every frame; the thumb keeps moving meanwhile.
-  if (++framesSinceLook_ >= kLookFrames || !hasTarget_) {
-    target_ = ChooseLane(runner, x, runner.swerve.border.min, runner.swerve.border.max);
+  if (++framesSinceLook_ >= skill_.lookFrames || !hasTarget_) {
+    float lane = ChooseLane(runner, x, minX, maxX);
+    if (skill_.aimNoise > 0) {
+      // An error that drifts: each look keeps most of the last one and draws the rest afresh,
+      // so that its spread stays aimNoise (a uniform draw of that spread is sqrt(3) wide).
+      const float keep =
+          std::pow(0.5f, static_cast<float>(skill_.lookFrames) / kAimErrorHalfLifeFrames);
+      aimError_ = keep * aimError_ + std::sqrt(1 - keep * keep) * skill_.aimNoise *
+                                         std::sqrt(3.0f) * aimRandom_.Range(-1.0f, 1.0f);
+      lane = std::clamp(lane + aimError_, std::min(minX, maxX), std::max(minX, maxX));
+    }
+    seen_.emplace_back(now, lane);
     framesSinceLook_ = 0;
     hasTarget_ = true;
   }
-  const float target = target_;
-  float pixels = std::clamp((target - x) / perPixel, -kMaxDragPixels, kMaxDragPixels);
+  // The thumb acts on the newest look that is at least a reaction time old.
+  const auto acted = [&](const std::pair<uint64_t, float>& look) {
+    return look.first + static_cast<uint64_t>(skill_.reactionFrames) <= now;
+  };
+  while (seen_.size() > 1 && acted(seen_[1])) seen_.pop_front();
+  if (!acted(seen_.front())) {
+    input_->Hold(1);
+    return;
+  }
+  const float target = seen_.front().second;
+  float pixels = std::clamp((target - x) / perPixel, -skill_.maxDragPixels, skill_.maxDragPixels);
   if (std::fabs(pixels) < 0.5f) pixels = 0;
   const float screenWidth = world_.GetSystem<Input>().ScreenSize().x;
   if (finger_.x + pixels < 20 || finger_.x + pixels > screenWidth - 20) {

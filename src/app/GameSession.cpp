@@ -96,7 +96,11 @@ void GameSession::BeginLevel() {
   won_ = lost_ = stopSeen_ = goingBack_ = false;
   runner_ = Ref<Component>(Player::Instance(world_));
   lastZ_ = runner_ ? Player::Instance(world_)->Owner().GetTransform().Position().z : 0;
-  onWin_ = game->gameEvents.endEvents.win.AddListener([this] { won_ = true; });
+  onWin_ = game->gameEvents.endEvents.win.AddListener([this] {
+    won_ = true;
+    if (UIManager* ui = UIManager::Instance(world_))
+      current_.picked = ui->coinController.currentCoint;
+  });
   onLose_ = game->gameEvents.endEvents.lose.AddListener([this] { lost_ = true; });
 }
 

@@ -24,6 +24,7 @@ struct LevelReport {
   int levelIndex = 0;  // the stored level index the level was built from
   std::string result;  // "won", "lost" or "unfinished"
   int coins = 0;       // banked while the level was played
+  int picked = 0;      // coins picked up on the track: the wallet's count when the level was won
   int stars = 0;       // added to the star total while the level was played
   int pieces = 0;      // garments worn when the runner reached the finish (or last seen)
   int bumps = 0;       // times the runner was knocked back

@@ -1,5 +1,7 @@
 #include "app/RunCommand.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -8,6 +10,7 @@
 #include <memory>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -33,11 +36,13 @@ fs::path ContentRoot(const std::string& option) {
   return option.empty() ? DiskContentFiles::DefaultRoot() : fs::path(option);
 }
 
-void PrintLevel(const LevelReport& l) {
+void PrintLevel(const LevelReport& l, bool memory = false) {
   std::printf(
-      "level %d (index %d): %s, %d coins, %d stars, %d pieces, %d bumps, %llu frames, %.1f s\n",
+      "level %d (index %d): %s, %d coins, %d stars, %d pieces, %d bumps, %llu frames, %.1f s",
       l.number, l.levelIndex, l.result.c_str(), l.coins, l.stars, l.pieces, l.bumps,
       static_cast<unsigned long long>(l.frames), l.seconds);
+  if (memory) std::printf(", %ld kB resident", ResidentKilobytes());
+  std::printf("\n");
   std::fflush(stdout);
 }
 
@@ -116,8 +121,17 @@ class ProgressBar {
 
 }  // namespace
 
+long ResidentKilobytes() {
+  long pages = 0, resident = -1;
+  std::ifstream("/proc/self/statm") >> pages >> resident;
+  const long pageSize = sysconf(_SC_PAGESIZE);
+  return resident < 0 || pageSize <= 0 ? -1 : resident * (pageSize / 1024);
+}
+
 int RunAutopilot(const RunOptions& options) {
   try {
+    const Skill* skill = Skill::Find(options.skill);
+    if (!skill) throw std::runtime_error("no skill is named \"" + options.skill + "\"");
     const fs::path root = ContentRoot(options.contentDir);
     auto script = std::make_shared<ScriptedInput>();
     Record record;
@@ -137,7 +151,7 @@ int RunAutopilot(const RunOptions& options) {
 
     GameSession session(root, store, options.seed, source);
     session.KeepLogFaults();
-    Autopilot pilot(session.GetWorld(), script);
+    Autopilot pilot(session.GetWorld(), script, *skill, options.seed);
     ProgressBar progress(options.progress);
     LogLines log(options.quiet);
     log.Print(session.TakeLogFaults());
@@ -152,14 +166,14 @@ int RunAutopilot(const RunOptions& options) {
       }
       for (const LevelReport& level : session.TakeFinished()) {
         progress.Clear();
-        PrintLevel(level);
+        PrintLevel(level, options.memory);
         if (level.result != "won") allWon = false;
       }
       if (session.Current().seconds > options.maxLevelSeconds) {
         progress.Clear();
         LevelReport stuck = session.Current();
         stuck.result = "stuck";
-        PrintLevel(stuck);
+        PrintLevel(stuck, options.memory);
         allWon = false;
         break;
       }

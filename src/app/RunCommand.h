@@ -20,7 +20,14 @@ struct RunOptions {
   // Leave out the log's warnings and errors, which otherwise go to standard error, each
   // distinct line once.
   bool quiet = false;
+  // The autopilot's skill by name (Skill::Find): empty plays as well as it can.
+  std::string skill;
+  // Add the process's resident memory to each level's line.
+  bool memory = false;
 };
+
+// This process's resident memory in kB; -1 where the system does not tell.
+long ResidentKilobytes();
 
 // Prints one line per level and the frames per second; 0 when every level was won.
 int RunAutopilot(const RunOptions& options);

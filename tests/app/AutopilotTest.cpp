@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -8,6 +9,7 @@
 #include "flow/GameManager.h"
 #include "movement/Player.h"
 #include "platform/data/ContentFiles.h"
+#include "platform/input/Input.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/store/MemoryStore.h"
 
@@ -38,6 +40,73 @@ TEST(AutopilotTest, SteersAroundTheHurdleBackToTheCoinThenIntoTheGate) {
   EXPECT_NEAR(atCoin, 0.0f, 0.45f) << "back in the middle lane for the coin";
   EXPECT_NEAR(atGate, 1.4f, 0.8f);
   EXPECT_EQ(session.Current().bumps, 0);
+}
+
+// What the thumb did on the fixture's track: the frame it first dragged sideways, counted from
+// the frame it came down, its fastest drag, and the run's final state.
+struct Thumb {
+  int firstDrag = -1;
+  float fastest = 0;
+  uint64_t state = 0;
+};
+
+Thumb PlayFixture(const Skill& skill, uint64_t pilotSeed) {
+  auto script = std::make_shared<ScriptedInput>();
+  GameSession session(SEAM_TEST_FIXTURES_DIR "/app", std::make_shared<MemoryStore>(), 3, script);
+  Autopilot pilot(session.GetWorld(), script, skill, pilotSeed);
+  const Input& input = session.GetWorld().GetSystem<Input>();
+  Player& runner = *Player::Instance(session.GetWorld());
+  Thumb thumb;
+  int down = -1;
+  for (int frame = 0; frame < 600 && runner.Owner().GetTransform().Position().z < 32; ++frame) {
+    pilot.BeforeFrame();
+    session.Step();
+    if (input.TouchCount() == 0) continue;
+    const Touch touch = input.GetTouch(0);
+    if (down < 0 && touch.phase == TouchPhase::Began) down = frame;
+    if (down >= 0 && touch.deltaPosition.x != 0) {
+      if (thumb.firstDrag < 0) thumb.firstDrag = frame - down;
+      thumb.fastest = std::max(thumb.fastest, std::fabs(touch.deltaPosition.x));
+    }
+  }
+  thumb.state = session.StateHash();
+  return thumb;
+}
+
+// A skill's reaction delays the thumb's first drag by exactly that many frames (the looks before
+// it saw the same straight run); the thumb drags no faster than the skill's top speed and does
+// reach it when the way out is long; a shorter look-ahead sees the hurdle later.
+TEST(AutopilotTest, ReactionThumbSpeedAndLookAheadShapeTheDrag) {
+  Skill prompt = Skill::Best();
+  prompt.maxDragPixels = 6;
+  Skill late = prompt;
+  late.reactionFrames = 17;
+  Skill shortSighted = prompt;
+  shortSighted.lookAheadSeconds = 0.5f;
+  shortSighted.lookAheadMin = 0;
+  const Thumb first = PlayFixture(prompt, 1);
+  const Thumb delayed = PlayFixture(late, 1);
+  const Thumb near = PlayFixture(shortSighted, 1);
+  ASSERT_GE(first.firstDrag, 0) << "the runner steered around the hurdle";
+  EXPECT_EQ(delayed.firstDrag, first.firstDrag + 17);
+  EXPECT_GT(near.firstDrag, first.firstDrag + 30);
+  for (const Thumb& t : {first, delayed, near}) EXPECT_FLOAT_EQ(t.fastest, 6);
+  const Thumb best = PlayFixture(Skill::Best(), 1);
+  EXPECT_LE(best.fastest, Skill::Best().maxDragPixels);
+  EXPECT_GT(best.fastest, 6);
+}
+
+// Every skill: its aim's error comes from the pilot's seed, so a seed repeats a run exactly and
+// another seed plays another; a skill that aims true draws nothing, so its seed changes nothing.
+TEST(AutopilotTest, TheAimsErrorIsDrawnFromThePilotsSeed) {
+  for (const Skill& skill : Skill::People()) {
+    SCOPED_TRACE(skill.name);
+    ASSERT_GT(skill.aimNoise, 0);
+    const uint64_t run = PlayFixture(skill, 1).state;
+    EXPECT_EQ(PlayFixture(skill, 1).state, run);
+    EXPECT_NE(PlayFixture(skill, 2).state, run);
+  }
+  EXPECT_EQ(PlayFixture(Skill::Best(), 1).state, PlayFixture(Skill::Best(), 2).state);
 }
 
 // Two games in one process, stepped frame by frame in turn, each keep their own managers and
