@@ -3,7 +3,7 @@
 JOBS ?= $(shell nproc)
 WERROR := $(if $(CI),ON,OFF)
 
-.PHONY: deps play test asan bench build-dev build-release format web web-deps web-serve web-test \
+.PHONY: deps play test asan season bench build-dev build-release format web web-deps web-serve web-test \
   field-reference art wardrobe fit sounds screens
 
 deps:
@@ -34,6 +34,13 @@ asan: deps
 	@SEAM_WERROR=$(WERROR) cmake --preset asan >/dev/null
 	@cmake --build --preset asan -j $(JOBS)
 	@ctest --preset asan
+
+# The whole season once, each level to be won by the autopilot, in the optimised build (CI runs
+# it). Only the seamline command is built in release.
+season: deps
+	@SEAM_WERROR=$(WERROR) cmake --preset release >/dev/null
+	@cmake --build --preset release -j $(JOBS) --target seamline
+	@build/release/src/app/seamline run --autopilot --levels 0 --quiet
 
 bench: build-release
 	@tools/run-bench

@@ -30,7 +30,7 @@ void AddRunCommands(CommandLine& cli) {
           options.contentDir = cli.Options().contentDir;
           options.seeds = *seeds;
           options.firstLevel = *from - 1;
-          options.levels = (*levelsGiven)->count() > 0 ? runOptions->levels : 0;
+          options.levels = (*levelsGiven)->count() > 0 ? runOptions->levels : 0;  // 0: all
           options.progress = isatty(STDERR_FILENO) != 0;
           return RunSeason(options);
         }
@@ -48,8 +48,9 @@ void AddRunCommands(CommandLine& cli) {
   run.add_flag("--autopilot", *autopilot,
                "the autopilot plays, through touches and button presses");
   *levelsGiven = run.add_option("--levels", runOptions->levels,
-                                "levels to play (--season: from --from on; default: all)")
-                     ->check(CLI::PositiveNumber);
+                                "levels to play; 0: the whole season once (--season: levels from "
+                                "--from on; default: all)")
+                     ->check(CLI::NonNegativeNumber);
   run.add_option("--seed", runOptions->seed,
                  "the world's random seed; a seed repeats a run exactly");
   run.add_option("--record", runOptions->recordPath, "write the run's input to this record file");

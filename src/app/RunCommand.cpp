@@ -17,6 +17,7 @@
 #include "app/Autopilot.h"
 #include "app/GameSession.h"
 #include "app/Recording.h"
+#include "flow/LevelManager.h"
 #include "movement/Player.h"
 #include "platform/core/TextEscape.h"
 #include "platform/data/ContentFiles.h"
@@ -157,7 +158,12 @@ int RunAutopilot(const RunOptions& options) {
     log.Print(session.TakeLogFaults());
     const auto started = std::chrono::steady_clock::now();
     bool allWon = true;
-    while (session.LevelsFinished() < static_cast<size_t>(options.levels)) {
+    int levels = options.levels;
+    if (levels == 0) {
+      const LevelManager* manager = LevelManager::Instance(session.GetWorld());
+      levels = manager ? static_cast<int>(manager->levels.size()) : 1;
+    }
+    while (session.LevelsFinished() < static_cast<size_t>(levels)) {
       pilot.BeforeFrame();
       session.Step();
       if (std::vector<std::string> lines = session.TakeLogFaults(); !lines.empty()) {
@@ -178,7 +184,7 @@ int RunAutopilot(const RunOptions& options) {
         break;
       }
       if (progress.On() && session.Frames() % 512 == 0) {
-        progress.Draw(session.LevelsFinished(), options.levels, session.Current(),
+        progress.Draw(session.LevelsFinished(), levels, session.Current(),
                       LevelFraction(session.GetWorld()));
       }
     }

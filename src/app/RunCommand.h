@@ -13,7 +13,7 @@ struct RunOptions {
   std::string storePath;   // empty: a fresh store in memory
   std::string recordPath;  // empty: no record
   uint64_t seed = 1;
-  int levels = 1;
+  int levels = 1;  // 0: every level the first scene's level manager lists, once
   // A level that has not ended after this much simulated time counts as stuck.
   double maxLevelSeconds = 600;
   bool progress = false;  // draw a progress bar on standard error
