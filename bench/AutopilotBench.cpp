@@ -4,10 +4,8 @@
 // thousand levels, which must stay flat once the first levels have settled.
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdio>
-#include <fstream>
 #include <memory>
 #include <vector>
 
@@ -15,6 +13,7 @@
 #include "app/Autopilot.h"
 #include "app/GameSession.h"
 #include "app/Recording.h"
+#include "app/RunCommand.h"
 #include "flow/LevelManager.h"
 #include "platform/data/ContentFiles.h"
 #include "platform/input/ScriptedInput.h"
@@ -46,9 +45,7 @@ uint64_t PlayLevels(size_t levels, Record* record,
     session.TakeFinished();  // as the run does, which prints each level and keeps none
     if (residentAfterLevel && session.LevelsFinished() > seen) {
       seen = session.LevelsFinished();
-      long pages = 0, resident = 0;
-      std::ifstream("/proc/self/statm") >> pages >> resident;
-      residentAfterLevel->push_back(resident * (sysconf(_SC_PAGESIZE) / 1024));
+      residentAfterLevel->push_back(ResidentKilobytes());
     }
   }
   if (record) record->frames = static_cast<int>(session.Frames());
