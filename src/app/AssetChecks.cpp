@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/core/TextEscape.h"
-#include "platform/data/ContentPath.h"
+#include "platform/data/GltfSideFiles.h"
 
 namespace seam {
 
@@ -70,26 +70,6 @@ std::optional<std::string> CheckPng(const AssetFile& f) {
   return std::nullopt;
 }
 
-// glTF names its side files (buffers, images) by paths beside it; they stay inside the folder.
-bool ReadInsideContent(std::vector<unsigned char>* out, std::string* err, const std::string& file,
-                       void* rootPointer) {
-  const fs::path& root = *static_cast<const fs::path*>(rootPointer);
-  const ContentPath inside =
-      ResolveContentPath(root, fs::path(file).lexically_relative(root).string());
-  if (!inside.Ok()) {
-    if (err) *err += "the file " + EscapeText(file, 120) + " it names " + inside.fault + "\n";
-    return false;
-  }
-  return tinygltf::ReadWholeFile(out, err, inside.file.string(), nullptr);
-}
-bool ExistsInsideContent(const std::string& file, void* rootPointer) {
-  const fs::path& root = *static_cast<const fs::path*>(rootPointer);
-  const ContentPath inside =
-      ResolveContentPath(root, fs::path(file).lexically_relative(root).string());
-  // A file outside is "found", so that reading it says why it is refused.
-  return !inside.Ok() || tinygltf::FileExists(inside.file.string(), nullptr);
-}
-
 bool IsGlb(std::string_view b) {
   return StartsWith(b, "glTF");
 }
@@ -99,22 +79,19 @@ bool IsGltfJson(std::string_view b) {
 }
 std::optional<std::string> CheckGltf(const AssetFile& f) {
   tinygltf::TinyGLTF gltf;
-  tinygltf::FsCallbacks files{};
-  files.FileExists = ExistsInsideContent;
-  files.ExpandFilePath = tinygltf::ExpandFilePath;
-  files.ReadWholeFile = ReadInsideContent;
-  files.WriteWholeFile = tinygltf::WriteWholeFile;
-  files.user_data = const_cast<fs::path*>(&f.root);
-  gltf.SetFsCallbacks(files);
+  GltfSideFiles sideFiles(f.root, f.file);
+  gltf.SetFsCallbacks(sideFiles.Callbacks());
   tinygltf::Model model;
   std::string err, warn;
-  const std::string baseDir = f.file.parent_path().string();
+  const std::string& baseDir = sideFiles.BaseDir();
   const auto* data = reinterpret_cast<const unsigned char*>(f.bytes.data());
   const auto size = static_cast<unsigned int>(f.bytes.size());
   const bool loaded =
       IsGlb(f.bytes) ? gltf.LoadBinaryFromMemory(&model, &err, &warn, data, size, baseDir)
                      : gltf.LoadASCIIFromString(&model, &err, &warn, f.bytes.data(), size, baseDir);
-  if (!loaded) {
+  // An image outside the folder is only a warning to the reader; it is refused all the same.
+  if (!loaded || !sideFiles.Refused().empty()) {
+    if (loaded) err = sideFiles.Refused();
     while (!err.empty() && (err.back() == '\n' || err.back() == '\r')) err.pop_back();
     return "the glTF model cannot be read (" +
            EscapeText(err.empty() ? "no reason given" : err, 200) + ")";

@@ -105,8 +105,8 @@ void DrawList::GatherScene(World& world, Vec2 screen) {
   for (Component* c : world.Drawn(DrawnKind::Particles)) {
     const auto& e = static_cast<const ParticleEmitter&>(*c);
     if (!e.IsPlaying()) continue;
-    particles.push_back({e.GetTransform().Position(), e.startColor, e.Time(), e.duration, e.loop,
-                         static_cast<uint32_t>(reinterpret_cast<uintptr_t>(&e) >> 4)});
+    particles.push_back(
+        {e.GetTransform().Position(), e.startColor, e.Time(), e.duration, e.loop, e.Seed()});
   }
   for (Component* c : world.Drawn(DrawnKind::Renderer)) {
     auto& r = static_cast<Renderer&>(*c);

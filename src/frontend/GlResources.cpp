@@ -144,7 +144,7 @@ GlRenderer::GpuMesh& GlRenderer::MeshFor(const Batch& batch) {
     const std::filesystem::path file = resolved.Ok() ? resolved.file : root_ / mesh->path;
     ModelResult model;
     if (resolved.Ok()) {
-      model = LoadModel(file);
+      model = LoadModel(file, root_);
     } else {
       model.error = "the path " + resolved.fault;
     }

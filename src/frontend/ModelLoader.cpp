@@ -9,6 +9,8 @@
 #include <set>
 #include <sstream>
 
+#include "platform/data/GltfSideFiles.h"
+
 namespace seam::gfx {
 
 namespace {
@@ -511,7 +513,7 @@ class Reader {
 
 }  // namespace
 
-ModelResult LoadModel(const fs::path& file) {
+ModelResult LoadModel(const fs::path& file, const fs::path& root) {
   ModelResult result;
   std::ifstream in(file, std::ios::binary);
   if (!in) {
@@ -526,9 +528,11 @@ ModelResult LoadModel(const fs::path& file) {
     return result;
   }
   tinygltf::TinyGLTF gltf;
+  GltfSideFiles sideFiles(root, file);
+  gltf.SetFsCallbacks(sideFiles.Callbacks());
   tinygltf::Model model;
   std::string err, warn;
-  std::string baseDir = file.parent_path().string();
+  const std::string& baseDir = sideFiles.BaseDir();
   bool binary = data.size() >= 4 && data.compare(0, 4, "glTF") == 0;
   bool loaded;
   if (binary) {
@@ -547,6 +551,12 @@ ModelResult LoadModel(const fs::path& file) {
   if (!loaded) {
     while (!err.empty() && (err.back() == '\n' || err.back() == '\r')) err.pop_back();
     result.error = err.empty() ? "not a readable glTF file" : err;
+    return result;
+  }
+  // The reader only warns of an image it could not open; one outside the folder refuses the
+  // model, as `seamline check` does.
+  if (!sideFiles.Refused().empty()) {
+    result.error = sideFiles.Refused();
     return result;
   }
   Reader reader(model, result);

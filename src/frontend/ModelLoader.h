@@ -22,6 +22,8 @@ struct ModelResult {
   std::string skinError;  // why the model's skin cannot be used (it draws rigid, in its rest pose)
 };
 
-ModelResult LoadModel(const std::filesystem::path& file);
+// `file` lies inside `root`, the content folder; the side files it names must too (anything
+// else refuses the model, with the reason in `error`).
+ModelResult LoadModel(const std::filesystem::path& file, const std::filesystem::path& root);
 
 }  // namespace seam::gfx

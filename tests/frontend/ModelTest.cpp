@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "FrontendFixture.h"
 #include "frontend/ModelLoader.h"
@@ -23,6 +27,11 @@ double Volume(const MeshData& data) {
   return v;
 }
 
+// A model of the window's fixture content.
+ModelResult Load(const std::string& path) {
+  return LoadModel(test::FrontendFixtures() + "/" + path, test::FrontendFixtures());
+}
+
 bool Has(const std::vector<std::string>& list, const std::string& item) {
   return std::find(list.begin(), list.end(), item) != list.end();
 }
@@ -41,7 +50,7 @@ TEST(Models, EveryFormOfTheFixtureCubeLoadsPlacedByItsNodesAndFacingOut) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
-    ModelResult r = LoadModel(test::FrontendFixtures() + "/" + c.file);
+    ModelResult r = Load(c.file);
     ASSERT_TRUE(r.ok) << r.error;
     EXPECT_TRUE(r.skipped.empty());
     ASSERT_EQ(r.mesh.parts.size(), 1u);
@@ -66,7 +75,7 @@ TEST(Models, EveryFormOfTheFixtureCubeLoadsPlacedByItsNodesAndFacingOut) {
 }
 
 TEST(Models, PartsNotDrawnAreListedAndTheRestStillLoads) {
-  ModelResult r = LoadModel(test::FrontendFixtures() + "/models/unsupported.gltf");
+  ModelResult r = Load("models/unsupported.gltf");
   ASSERT_TRUE(r.ok) << r.error;
   EXPECT_EQ(r.mesh.TriangleCount(), 12u);
   EXPECT_TRUE(Has(r.skipped, "skins"));
@@ -79,7 +88,7 @@ TEST(Models, PartsNotDrawnAreListedAndTheRestStillLoads) {
 // which is the engine's +x; the file's root stands 0.5 along glTF's +x (the engine's -x). A top
 // corner at engine x = c (glTF -c) turns to glTF (-0.5, 1 - c), the engine's (0.5, 1 - c).
 TEST(Models, ASkinPosedByItsClipMovesTheVerticesWhereTheFileMeans) {
-  ModelResult r = LoadModel(test::FrontendFixtures() + "/models/bend.gltf");
+  ModelResult r = Load("models/bend.gltf");
   ASSERT_TRUE(r.ok) << r.error;
   EXPECT_TRUE(r.skipped.empty());
   EXPECT_EQ(r.skinError, "");
@@ -127,8 +136,8 @@ TEST(Models, ASkinPosedByItsClipMovesTheVerticesWhereTheFileMeans) {
 TEST(Models, TheShippedFigureAndAGarmentShareOneSkeletonThatRestsWhereTheFilePlacesIt) {
   const char* content = std::getenv("SEAM_CONTENT_DIR");
   ASSERT_NE(content, nullptr);
-  ModelResult doll = LoadModel(std::string(content) + "/models/Doll.glb");
-  ModelResult cap = LoadModel(std::string(content) + "/models/garments/Cap.glb");
+  ModelResult doll = LoadModel(std::string(content) + "/models/Doll.glb", content);
+  ModelResult cap = LoadModel(std::string(content) + "/models/garments/Cap.glb", content);
   ASSERT_TRUE(doll.ok) << doll.error;
   ASSERT_TRUE(cap.ok) << cap.error;
   EXPECT_EQ(doll.skinError, "");
@@ -155,7 +164,7 @@ TEST(Models, TheShippedFigureAndAGarmentShareOneSkeletonThatRestsWhereTheFilePla
 }
 
 TEST(Models, ASkinThatCannotBeUsedLeavesTheModelRigidAndSaysWhy) {
-  ModelResult r = LoadModel(test::FrontendFixtures() + "/models/bend_broken.gltf");
+  ModelResult r = Load("models/bend_broken.gltf");
   ASSERT_TRUE(r.ok) << r.error;
   EXPECT_TRUE(Has(r.skipped, "skins"));
   EXPECT_EQ(r.skinError, "a vertex names joint 5 of 2");
@@ -176,10 +185,63 @@ TEST(Models, FilesThatAreNotModelsAreRefusedWithTheirReason) {
       {"textures/stripes.png", "not a glTF file (neither glTF JSON nor a .glb container)"},
   };
   for (const Case& c : cases) {
-    ModelResult r = LoadModel(test::FrontendFixtures() + "/" + c.file);
+    ModelResult r = Load(c.file);
     EXPECT_FALSE(r.ok) << c.file;
     EXPECT_EQ(r.error, c.error) << c.file;
   }
+}
+
+// A model's buffers and images are read from inside its content folder only: a side path that
+// climbs out with ".." or is absolute refuses the model, though the file it names is a good one.
+TEST(Models, SideFilesOutsideTheContentFolderRefuseTheModel) {
+  namespace fs = std::filesystem;
+  const fs::path base =
+      fs::temp_directory_path() / ("seamline-side-files-" + std::to_string(::getpid()));
+  const fs::path root = base / "content", outside = base / "outside";
+  fs::create_directories(root / "models");
+  fs::create_directories(outside);
+  const fs::path fixtures = test::FrontendFixtures();
+  for (const fs::path& to : {root / "models", outside}) {
+    fs::copy_file(fixtures / "models/side.bin", to / "side.bin");
+    fs::copy_file(fixtures / "textures/stripes.png", to / "stripes.png");
+  }
+  std::ostringstream text;
+  text << std::ifstream(fixtures / "models/side.gltf").rdbuf();
+  const std::string side = text.str();
+  auto withBuffer = [&](const std::string& uri) {
+    std::string doc = side;
+    doc.replace(doc.find("\"side.bin\""), 10, "\"" + uri + "\"");
+    return doc;
+  };
+  auto withImage = [&](const std::string& uri) {
+    return "{\"images\": [{\"uri\": \"" + uri + "\"}]," + side.substr(side.find('{') + 1);
+  };
+  const struct {
+    const char* name;
+    std::string doc;
+    const char* fault;  // a part of the error, or null when the model loads
+  } cases[] = {
+      {"beside", withBuffer("side.bin"), nullptr},
+      {"image beside", withImage("stripes.png"), nullptr},
+      {"buffer up and out", withBuffer("../../outside/side.bin"), "leaves the content folder"},
+      {"buffer absolute", withBuffer((outside / "side.bin").string()), "is absolute"},
+      {"image up and out", withImage("../../outside/stripes.png"), "leaves the content folder"},
+      {"image absolute", withImage((outside / "stripes.png").string()), "is absolute"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path file = root / "models/case.gltf";
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << c.doc;
+    const ModelResult r = LoadModel(file, root);
+    if (!c.fault) {
+      EXPECT_TRUE(r.ok) << r.error;
+      EXPECT_EQ(r.mesh.TriangleCount(), 12u);
+    } else {
+      EXPECT_FALSE(r.ok);
+      EXPECT_NE(r.error.find(c.fault), std::string::npos) << r.error;
+    }
+  }
+  fs::remove_all(base);
 }
 
 }  // namespace

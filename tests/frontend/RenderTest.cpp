@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "FrontendFixture.h"
+#include "frontend/DrawList.h"
 #include "platform/ads/AdsSdk.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Canvas.h"
@@ -180,12 +183,20 @@ TEST(Render, ModelsDrawInTheirColoursAndBadFilesBecomePlaceholdersNamedOnce) {
   EXPECT_GT(some({0xFA, 0xD2, 0x1E}, 60), 500) << "yellow textured cube";
   EXPECT_GT(some({0xFF, 0x00, 0xFF}, 70), 300) << "magenta checker";
   EXPECT_GT(some({0x28, 0xC8, 0x5A}, 30), 200) << "green stripes of the PNG";
-  for (const char* file :
-       {"models/truncated.glb", "models/nowhere.glb", "textures/not_an_image.png"}) {
+  for (const char* file : {"models/truncated.glb", "models/nowhere.glb", "models/outside.gltf",
+                           "textures/not_an_image.png"}) {
     int n = 0;
     for (const std::string& line : log.Lines()) n += line.find(file) != std::string::npos;
     EXPECT_EQ(n, 1) << file;
   }
+  // A model whose buffer lies outside the content folder is not read from there.
+  int refused = 0;
+  for (const std::string& line : log.Lines()) {
+    refused += line.find("models/outside.gltf") != std::string::npos &&
+               line.find("leaves the content folder") != std::string::npos &&
+               line.find("drawn as a box") != std::string::npos;
+  }
+  EXPECT_EQ(refused, 1);
 }
 
 TEST(Render, PlayingParticlesShowAsSpecksInTheirColour) {
@@ -198,6 +209,33 @@ TEST(Render, PlayingParticlesShowAsSpecksInTheirColour) {
   int after = scene.Grab().CountNear(0, 0, 540, 960, cyan, 60);
   EXPECT_EQ(before, 0);
   EXPECT_GT(after, 100);
+}
+
+// Each emitter's scatter of particles is its own and the same in every world built from the
+// scene (two runs of one binary draw the same frames); a copy scatters unlike its original.
+TEST(Render, TwoWorldsOfOneSceneScatterTheirParticlesAlike) {
+  std::vector<uint32_t> seeds[2];
+  for (std::vector<uint32_t>& seed : seeds) {
+    World world;
+    world.GetSystem<ContentLibrary>().SetFiles(
+        std::make_shared<DiskContentFiles>(FrontendFixtures()));
+    const Project project = Project::Load(world, "project.json");
+    project.Apply(world);
+    const auto& scenes = project.Scenes();
+    const auto looks = std::find(scenes.begin(), scenes.end(), "scenes/looks.json");
+    ASSERT_NE(looks, scenes.end());
+    world.LoadSceneNow(static_cast<int>(looks - scenes.begin()));
+    SceneObject& confetti = Find(world, "Confetti");
+    world.Instantiate(confetti, nullptr).SetActive(true);
+    confetti.SetActive(true);
+    world.Step(1.0f / 60.0f);
+    gfx::DrawList list;
+    list.Build(world, {540, 960});
+    ASSERT_EQ(list.particles.size(), 2u);
+    for (const gfx::ParticleDraw& p : list.particles) seed.push_back(p.seed);
+  }
+  EXPECT_EQ(seeds[0], seeds[1]);
+  EXPECT_NE(seeds[0][0], seeds[0][1]);
 }
 
 }  // namespace

@@ -5,6 +5,22 @@
 
 namespace seam {
 
+namespace {
+// How many emitters a world has created so far.
+struct EmitterCount {
+  uint32_t created = 0;
+};
+}  // namespace
+
+void ParticleEmitter::OnCreate() {
+  // Spread the running number over the seed's bits: neighbouring emitters scatter unalike.
+  uint32_t n = ++GetWorld().Local<EmitterCount>().created;
+  n ^= n >> 16;
+  n *= 0x45d9f3bU;
+  n ^= n >> 16;
+  seed_ = n;
+}
+
 void ParticleEmitter::Play() {
   playing_ = true;
   time_ = 0;
