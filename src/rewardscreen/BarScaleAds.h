@@ -4,10 +4,12 @@
 // loaded interstitial). The multiplied reward is paid when the ads SDK reports it, however late:
 // after the ad's close, or after this bar's scene is gone (then straight into the saved totals).
 // Whichever payout comes first is the one the bar makes; a watched ad's reward that comes after
-// the plain one adds only what the multiplier adds on top, so nothing is paid twice. A claim
-// that brings no reward (no ad to show, no ads controller, an ad that failed to show or was
-// closed before its end) shows the plain-reward button at once, so the player can always go on;
-// when no ad could be shown, `noVideoText` says so ("No video right now").
+// the plain one adds only what the multiplier adds on top, so nothing is paid twice; while the
+// bar's scene still shows, that top-up goes through its wallet and the coin counter shows the
+// whole reward. A claim that brings no reward (no ad to show, no ads controller, an ad that
+// failed to show or was closed before its end) shows the plain-reward button at once, so the
+// player can always go on; when no ad could be shown, `noVideoText` says so ("No video right
+// now").
 
 #include <memory>
 

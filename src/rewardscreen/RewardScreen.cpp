@@ -56,8 +56,8 @@ int Times(int amount, int multiple) {
 }
 
 // Adds a payout through the interface manager's wallet and banking, as the bar's buttons do, or,
-// for a bar whose scene is gone (another scene's banking would end that scene's level) and for a
-// top-up after the bar has paid, straight into the saved totals.
+// for a bar whose scene is gone (another scene's banking would end that scene's level), straight
+// into the saved totals.
 void Bank(World& world, int diamonds, int stars, bool throughInterface) {
   UIManager* ui = UIManager::Instance(world);
   if (ui && throughInterface) {
@@ -165,7 +165,22 @@ void BarScaleAds::PayMultiplied(Ref<BarScaleAds> bar, World& world, std::shared_
     if (moreDiamonds <= 0 && moreStars <= 0) return;
     payout->diamonds = diamonds;
     payout->stars = stars;
-    Bank(world, moreDiamonds > 0 ? moreDiamonds : 0, moreStars > 0 ? moreStars : 0, false);
+    UIManager* ui = bar ? UIManager::Instance(world) : nullptr;
+    if (!ui) {
+      Bank(world, moreDiamonds > 0 ? moreDiamonds : 0, moreStars > 0 ? moreStars : 0, false);
+      return;
+    }
+    // The bar's scene still shows: the top-up is banked through its wallet, and the counters
+    // show what the reward paid in all, as one payout of it would have. The total's count of
+    // the plain payout is left to run; it ends the level as before.
+    CoinController& wallet = ui->coinController;
+    wallet.currentCoint =
+        SaturateToInt(std::int64_t{wallet.currentCoint} + (moreDiamonds > 0 ? moreDiamonds : 0));
+    StarCounter(world, moreStars > 0 ? moreStars : 0);
+    wallet.SaveCoin();
+    CoinController shown = wallet;
+    shown.currentCoint = diamonds;
+    shown.WriteCurrentCoin();
     return;
   }
   *payout = Payout{true, diamonds, stars};

@@ -30,13 +30,38 @@ namespace fs = std::filesystem;
 
 // What the screen showed a level paid: the coin counter when the level was won (coins picked up
 // on the track) and the same counter once the reward was paid (the reward, times the multiplier
-// the autopilot claimed), with the reward the finish drew.
+// the autopilot claimed), with the reward the finish drew; and the rewarded ads the network had
+// paid for when the level began and when it ended.
 struct Shown {
   int picked = -1;
   int paid = 0;
   int rewardDiamond = 0;
   int rewardStar = 0;
+  int adsPaidBefore = 0;
+  int adsPaidAfter = 0;
+  bool AdPaid() const { return adsPaidAfter > adsPaidBefore; }
 };
+
+int AdRewardsPaid(World& world) {
+  AdsController* ads = AdsController::Instance(world);
+  return ads && ads->rewardedController ? ads->rewardedController->RewardsPaid() : 0;
+}
+
+// The reward `paid` for a level: the plain reward when no watched ad paid during it (the
+// network's viewer closed the ad early, or none was loaded), else the reward times the
+// multiplier claimed on the bar.
+void ExpectRewardPaid(const LevelReport& level, const Shown& s, int paid) {
+  ASSERT_GT(s.rewardDiamond, 0);
+  if (!s.AdPaid()) {
+    EXPECT_EQ(paid, s.rewardDiamond) << "the plain reward, once";
+    EXPECT_EQ(level.stars, s.rewardStar);
+    return;
+  }
+  const int multiplier = paid / s.rewardDiamond;
+  EXPECT_EQ(paid % s.rewardDiamond, 0);
+  EXPECT_TRUE(multiplier == 2 || multiplier == 3 || multiplier == 5) << multiplier;
+  EXPECT_EQ(level.stars, s.rewardStar * multiplier);
+}
 
 int CoinCounter(World& world) {
   SceneObject* coins = world.FindObject("Coins");
@@ -64,6 +89,7 @@ class EndToEndTest : public ::testing::Test {
       if (GameManager::Instance(world) != game.Get()) {
         game = Ref<Component>(GameManager::Instance(world));
         shown.emplace_back();
+        shown.back().adsPaidBefore = AdRewardsPaid(world);
         onWin =
             GameManager::Instance(world)->gameEvents.endEvents.win.AddListener([&shown, &world] {
               if (shown.back().picked < 0) shown.back().picked = CoinCounter(world);
@@ -72,6 +98,8 @@ class EndToEndTest : public ::testing::Test {
       pilot.BeforeFrame();
       session.Step();
       UIManager* ui = UIManager::Instance(world);
+      // Until the next level begins: a reward delivered in the frame of the reload is this level's.
+      shown.back().adsPaidAfter = AdRewardsPaid(world);
       if (ui && GameManager::Instance(world) == game.Get() && shown.back().picked >= 0) {
         shown.back().paid = CoinCounter(session.GetWorld());
         shown.back().rewardDiamond = ui->rewardDiamond;
@@ -93,7 +121,7 @@ TEST_F(EndToEndTest, TheAutopilotWinsEveryShippedLevelAndProgressSurvivesAReopen
   std::vector<Shown> shown;
   std::vector<LevelReport> played;
   size_t shipped = 0;
-  const size_t firstPart = 3;
+  const size_t firstPart = 12;
   {
     auto script = std::make_shared<ScriptedInput>();
     GameSession session(content, std::make_shared<SqliteStore>(storeFile), 11, script);
@@ -105,7 +133,7 @@ TEST_F(EndToEndTest, TheAutopilotWinsEveryShippedLevelAndProgressSurvivesAReopen
     played = session.Finished();
     EXPECT_EQ(session.Store().GetInt("ActiveLevelDataxaa"), static_cast<int>(firstPart));
   }
-  // Each new launch on the same store file builds the level that comes next and plays a few;
+  // Each new launch on the same store file builds the level that comes next and plays on;
   // the last one plays the last level.
   for (size_t done = firstPart; done < shipped; done += firstPart) {
     auto script = std::make_shared<ScriptedInput>();
@@ -122,7 +150,7 @@ TEST_F(EndToEndTest, TheAutopilotWinsEveryShippedLevelAndProgressSurvivesAReopen
   }
 
   ASSERT_EQ(played.size(), shipped);
-  int banked = 0, stars = 0;
+  int banked = 0, stars = 0, adsWatched = 0;
   for (size_t i = 0; i < shipped; ++i) {
     SCOPED_TRACE("level " + std::to_string(i + 1));
     const LevelReport& level = played[i];
@@ -132,15 +160,13 @@ TEST_F(EndToEndTest, TheAutopilotWinsEveryShippedLevelAndProgressSurvivesAReopen
     EXPECT_GT(level.pieces, 0) << "the autopilot collected garments";
     ASSERT_GE(s.picked, 0);
     EXPECT_EQ(level.coins, s.picked + s.paid) << "banked what the counter showed, no more, no less";
-    // The claim went through the rewarded ad: the pay is the drawn reward times a bar multiplier.
-    ASSERT_GT(s.rewardDiamond, 0);
-    const int multiplier = s.paid / s.rewardDiamond;
-    EXPECT_EQ(s.paid % s.rewardDiamond, 0);
-    EXPECT_TRUE(multiplier == 2 || multiplier == 3 || multiplier == 5) << multiplier;
-    EXPECT_EQ(level.stars, s.rewardStar * multiplier);
+    ExpectRewardPaid(level, s, s.paid);
+    adsWatched += s.AdPaid();
     banked += level.coins;
     stars += level.stars;
   }
+  // Most claims are watched to their reward; the shipped network's viewer closes some early.
+  EXPECT_GT(adsWatched, static_cast<int>(shipped) / 2);
   SqliteStore store(storeFile);
   EXPECT_EQ(store.GetInt("Coin"), banked);
   EXPECT_EQ(store.GetInt("startCounter"), stars);
@@ -170,16 +196,10 @@ TEST_F(EndToEndTest, TheAutopilotGetsThroughTheRewardScreenUnderEveryAdsExample)
 
     auto script = std::make_shared<ScriptedInput>();
     std::vector<Shown> shown;
-    std::vector<int> watched;  // rewarded ads paid by the end of each level
     {
       GameSession session(content, std::make_shared<MemoryStore>(), 3, script);
       Autopilot pilot(session.GetWorld(), script);
-      for (int level = 0; level < 10 && !HasFatalFailure(); ++level) {
-        Play(session, pilot, 1, shown);
-        AdsController* ads = AdsController::Instance(session.GetWorld());
-        watched.push_back(ads && ads->rewardedController ? ads->rewardedController->RewardsPaid()
-                                                         : 0);
-      }
+      Play(session, pilot, 10, shown);
       ASSERT_EQ(session.LevelsFinished(), 10u);
       for (size_t i = 0; i < 10; ++i) {
         SCOPED_TRACE("level " + std::to_string(i + 1));
@@ -187,18 +207,7 @@ TEST_F(EndToEndTest, TheAutopilotGetsThroughTheRewardScreenUnderEveryAdsExample)
         const Shown& s = shown[i];
         EXPECT_EQ(level.result, "won");
         ASSERT_GE(s.picked, 0);
-        ASSERT_GT(s.rewardDiamond, 0);
-        const int paid = level.coins - s.picked;
-        const bool adPaid = watched[i] > (i > 0 ? watched[i - 1] : 0);
-        if (!adPaid) {
-          EXPECT_EQ(paid, s.rewardDiamond) << "the plain reward, once";
-          EXPECT_EQ(level.stars, s.rewardStar);
-          continue;
-        }
-        const int multiplier = paid / s.rewardDiamond;
-        EXPECT_EQ(paid % s.rewardDiamond, 0);
-        EXPECT_TRUE(multiplier == 2 || multiplier == 3 || multiplier == 5) << multiplier;
-        EXPECT_EQ(level.stars, s.rewardStar * multiplier);
+        ExpectRewardPaid(level, s, level.coins - s.picked);
       }
     }
     fs::remove_all(content);

@@ -46,6 +46,7 @@ class RewardScreen : public SceneSource {
     Pointer* pointer = nullptr;
     SceneObject* plainButton = nullptr;
     TextLabel* noVideo = nullptr;
+    TextLabel* coinText = nullptr;  // the interface's current-coin counter
     int taken = 0;
   };
 
@@ -61,6 +62,8 @@ class RewardScreen : public SceneSource {
     s.ui = &uiObject.AddComponent<UIManager>();
     s.ui->rewardDiamond = 10;
     s.ui->rewardStar = 3;
+    s.coinText = &w.CreateObject("CoinText", &uiObject.GetTransform()).AddComponent<TextLabel>();
+    s.ui->coinController.currentCoinTexts.push_back(Ref<TextLabel>(*s.coinText));
     SceneObject& panel = w.CreateObject("Panel", &uiObject.GetTransform());
     panel.SetActive(false);
     s.diamonds = &w.CreateObject("Diamonds", &panel.GetTransform()).AddComponent<CountingAnim>();

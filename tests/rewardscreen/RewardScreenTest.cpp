@@ -229,10 +229,14 @@ TEST(RewardScreenTest, ALateRewardAfterThePlainOneOnlyTopsItUp) {
   r.UntilAdGone();
   r.s.bar->TakeMoney();  // pressed before the late report comes
   EXPECT_EQ(r.Coins(), 10);
+  EXPECT_EQ(r.s.coinText->Text(), "10");
   r.Seconds(2);
   EXPECT_EQ(r.Coins(), 20);
   EXPECT_EQ(r.Stars(), 6);
   EXPECT_EQ(r.s.taken, 1);
+  // The counter shows what the reward paid in all, and the wallet holds nothing unbanked.
+  EXPECT_EQ(r.s.coinText->Text(), "20");
+  EXPECT_EQ(r.s.ui->coinController.currentCoint, 0);
 }
 
 }  // namespace
