@@ -39,6 +39,7 @@ struct Shown {
   int rewardStar = 0;
   int adsPaidBefore = 0;
   int adsPaidAfter = 0;
+  std::string caption;  // the level's "Level N" once its first frame has run
   bool AdPaid() const { return adsPaidAfter > adsPaidBefore; }
 };
 
@@ -66,6 +67,14 @@ void ExpectRewardPaid(const LevelReport& level, const Shown& s, int paid) {
 int CoinCounter(World& world) {
   SceneObject* coins = world.FindObject("Coins");
   return coins ? std::stoi(coins->GetComponent<TextLabel>()->Text()) : -1;
+}
+
+std::string LevelCaption(World& world) {
+  LevelManager* levels = LevelManager::Instance(world);
+  Level* level = levels ? levels->CurrentLevel() : nullptr;
+  return level && level->levelProgress && level->levelProgress->levelText
+             ? level->levelProgress->levelText->Text()
+             : "";
 }
 
 std::string BuiltLevel(World& world) {
@@ -100,6 +109,8 @@ class EndToEndTest : public ::testing::Test {
       UIManager* ui = UIManager::Instance(world);
       // Until the next level begins: a reward delivered in the frame of the reload is this level's.
       shown.back().adsPaidAfter = AdRewardsPaid(world);
+      if (shown.back().caption.empty() && GameManager::Instance(world) == game.Get())
+        shown.back().caption = LevelCaption(world);
       if (ui && GameManager::Instance(world) == game.Get() && shown.back().picked >= 0) {
         shown.back().paid = CoinCounter(session.GetWorld());
         shown.back().rewardDiamond = ui->rewardDiamond;
@@ -143,9 +154,12 @@ TEST_F(EndToEndTest, TheAutopilotWinsEveryShippedLevelAndProgressSurvivesAReopen
     Play(session, pilot, std::min(firstPart, shipped - done), shown);
     played.insert(played.end(), session.Finished().begin(), session.Finished().end());
     if (done + firstPart >= shipped) {
-      // After the last level the index wraps and the first level is built again.
+      // After the last level the index wraps and the first level is built again; the player's
+      // level number goes on counting.
       EXPECT_EQ(session.Store().GetInt("ActiveLevelDataxaa"), 0);
       EXPECT_EQ(BuiltLevel(session.GetWorld()), "Level1");
+      EXPECT_EQ(LevelCaption(session.GetWorld()), "Level " + std::to_string(shipped + 1));
+      EXPECT_EQ(session.Store().GetInt("FakeLevelId"), static_cast<int>(shipped) + 1);
     }
   }
 
@@ -157,6 +171,7 @@ TEST_F(EndToEndTest, TheAutopilotWinsEveryShippedLevelAndProgressSurvivesAReopen
     const Shown& s = shown[i];
     EXPECT_EQ(level.levelIndex, static_cast<int>(i));
     EXPECT_EQ(level.result, "won");
+    EXPECT_EQ(s.caption, "Level " + std::to_string(i + 1)) << "also after the reopen";
     EXPECT_GT(level.pieces, 0) << "the autopilot collected garments";
     ASSERT_GE(s.picked, 0);
     EXPECT_EQ(level.coins, s.picked + s.paid) << "banked what the counter showed, no more, no less";

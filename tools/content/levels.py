@@ -385,9 +385,13 @@ def level_progress(dots):
                        comp("ProgressDot", id=f"dot{i + 1}", passIcon=ref(f"pass{i + 1}")),
                        children=[ui("Pass", rect(fill=True), image("#FF4F8B", sprite="round"), id=f"pass{i + 1}",
                                     active=False)]))
+    # The caption shows the player's level number: the progress display writes it from the level
+    # index when the level is built, and the scene control's number (which keeps counting after
+    # the last level, where the index starts again at 0) replaces it before the first frame.
     return obj("Progress", [comp("Canvas", sortOrder=1),
                             comp("LevelProgress", id="progress", passIcons=[ref(f"dot{i + 1}") for i in range(DOTS)],
-                                 dotsParent=ref("dots"), levelText=ref("caption"))], [
+                                 dotsParent=ref("dots"), levelText=ref("caption")),
+                            comp("SceneControl", levelText=[ref("caption")])], [
         ui("SafeTop", rect(safe=True), children=[
             ui("Dots", rect(ay=1, y=-120, w=480, h=70), id="dots", children=kids),
             ui("Caption", rect(ay=1, y=-120, w=330, h=96), image("#4A2C6F99"), label("", 56, id="caption"),

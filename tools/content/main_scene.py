@@ -94,8 +94,12 @@ def hud():
             ui("CoinIcon", rect(ax=0, x=56, w=60, h=60) | {"id": "coinIcon"}, image(COLORS["coin"], sprite="round")),
             text_box("Coins", rect(ax=0, px=0, x=100, w=140, h=90), "0", 52, id="coinText", align="Left")]),
         ui("TotalDiamond", rect(ax=1, ay=1, px=1, py=1, x=-36, y=-72, w=270, h=96), image(PILL),
+           # The count after the reward's banking ends the level: it raises the player's level
+           # number (the scene control's, which keeps growing when the season starts over), then
+           # the level index, and reloads the scene.
            comp("DiamonSaveAnim", id="totalCount", parentScaleObject=ref("totalDiamond"),
-                valueText=ref("totalText"), completedTime=2.2),
+                valueText=ref("totalText"), completedTime=2.2,
+                onDone=[call("sceneControl", "NextLevel")]),
            id="totalDiamond", children=[
                ui("DiamondIcon", rect(ax=0, x=56, w=64, h=64), image("#7FE3FF", sprite="diamond")),
                text_box("Total", rect(ax=0, px=0, x=100, w=150, h=90), "0", 52, id="totalText",
