@@ -170,9 +170,9 @@ void BarScaleAds::PayMultiplied(Ref<BarScaleAds> bar, World& world, std::shared_
       Bank(world, moreDiamonds > 0 ? moreDiamonds : 0, moreStars > 0 ? moreStars : 0, false);
       return;
     }
-    // The bar's scene still shows: the top-up is banked through its wallet, and the counters
-    // show what the reward paid in all, as one payout of it would have. The total's count of
-    // the plain payout is left to run; it ends the level as before.
+    // The bar's scene still shows: the top-up is banked through its wallet, and the coin
+    // counter shows what the reward paid in all, as one payout of it would have. The total's
+    // count of the plain payout is left to run; it ends the level as before.
     CoinController& wallet = ui->coinController;
     wallet.currentCoint =
         SaturateToInt(std::int64_t{wallet.currentCoint} + (moreDiamonds > 0 ? moreDiamonds : 0));
