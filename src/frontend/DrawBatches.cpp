@@ -2,7 +2,9 @@
 // flag, whose storage stays from frame to frame.
 
 #include "frontend/DrawList.h"
+#include "platform/render/Animator.h"
 #include "platform/render/Renderer.h"
+#include "platform/scene/SceneObject.h"
 
 namespace seam::gfx {
 
@@ -51,15 +53,41 @@ uint32_t DrawList::Ids<Asset>::For(const std::shared_ptr<Asset>& asset) {
   return made->second;
 }
 
+namespace {
+
+Rgba Tinted(Rgba color, Rgba tint) {
+  if (tint.a <= 0) return color;
+  const float a = tint.a < 1 ? tint.a : 1;
+  return {color.r + (tint.r - color.r) * a, color.g + (tint.g - color.g) * a,
+          color.b + (tint.b - color.b) * a, color.a};
+}
+
+}  // namespace
+
+int DrawList::PoseOf(const Renderer& r) {
+  const Animator* animator = r.Owner().GetComponentInParent<Animator>();
+  if (!animator) return -1;
+  for (size_t i = 0; i < poses.size(); ++i) {
+    if (poses[i].animator == animator) return static_cast<int>(i);
+  }
+  const SkeletalPose s = animator->Skeletal();
+  if (!s.clip && !s.from) return -1;
+  PoseDraw p;
+  p.animator = animator;
+  p.model = animator->skeletalModel;
+  if (s.clip) p.clip = s.clip->skeletal;
+  p.time = s.time;
+  if (s.from) p.from = s.from->skeletal;
+  p.fromTime = s.fromTime;
+  p.weight = s.weight;
+  poses.push_back(std::move(p));
+  return static_cast<int>(poses.size() - 1);
+}
+
 void DrawList::AddRenderer(Renderer& r) {
   if (!r.mesh) return;
   const Material* m = r.sharedMaterials.empty() ? nullptr : r.sharedMaterials.front().get();
-  Rgba color = m ? m->color : Rgba::White();
-  if (r.tint.a > 0) {
-    const float a = r.tint.a < 1 ? r.tint.a : 1;
-    color = {color.r + (r.tint.r - color.r) * a, color.g + (r.tint.g - color.g) * a,
-             color.b + (r.tint.b - color.b) * a, color.a};
-  }
+  Rgba color = Tinted(m ? m->color : Rgba::White(), r.tint);
   ShaderKind shader = m ? ShaderFor(m->shader) : ShaderKind::Standard;
   const std::shared_ptr<Texture>* texture = nullptr;
   if (m) {
@@ -78,12 +106,22 @@ void DrawList::AddRenderer(Renderer& r) {
     batch->transparent = key.transparent;
     MeshShape shape = r.mesh->Resolved();
     batch->flat = shape == MeshShape::Plane || shape == MeshShape::Quad;
+    batch->model = shape == MeshShape::Model;
     it = pool_.emplace(key, std::move(batch)).first;
   }
   Batch& b = *it->second;
   if (b.instances.empty()) live_.push_back(&b);
   const Transform& t = r.GetTransform();
   b.instances.push_back({Mat4::Trs(t.Position(), t.Rotation(), t.LossyScale()), color});
+  if (b.model) {
+    if (b.looks.size() < b.instances.size()) b.looks.resize(b.instances.size());
+    ModelLook& look = b.looks[b.instances.size() - 1];
+    look.slotColors.clear();
+    for (const auto& material : r.sharedMaterials) {
+      look.slotColors.push_back(Tinted(material ? material->color : Rgba::White(), r.tint));
+    }
+    look.pose = PoseOf(r);
+  }
   ++drawnRenderers;
 }
 

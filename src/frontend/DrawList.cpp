@@ -88,6 +88,7 @@ void DrawList::Clear() {
   live_.clear();
   batches.clear();
   particles.clear();
+  poses.clear();
   ui.clear();
   overlay.clear();
   drawnRenderers = 0;

@@ -39,6 +39,24 @@ struct Instance {
   Rgba color;
 };
 
+// What poses a skinned model: the skeletal clips its nearest animator plays, at their times.
+struct PoseDraw {
+  const void* animator = nullptr;  // one per animator and frame
+  std::string model;               // the file holding the clips; empty: each drawn model's own
+  std::string clip;                // empty: the rest pose
+  float time = 0;
+  std::string from;  // the clip faded from, empty for none
+  float fromTime = 0;
+  float weight = 1;  // 1: `clip` alone
+};
+
+// A model renderer's own part of a batch: its materials' colours by the model's slots (slot i
+// takes material i; slots past the list keep the file's colours) and its pose.
+struct ModelLook {
+  std::vector<Rgba> slotColors;
+  int pose = -1;  // index into DrawList::poses; -1: the rest pose
+};
+
 struct Batch {
   // Meshes of the same make (shape and its fields, or model file) share one id, so renderers
   // whose scene files each spell out their own mesh still draw in one batch.
@@ -51,6 +69,9 @@ struct Batch {
   // shapes standing on it (the ground is then shaded only where nothing covers it).
   bool flat = false;
   std::vector<Instance> instances;
+  // A model file: `looks` runs beside `instances`, and each instance is drawn on its own.
+  bool model = false;
+  std::vector<ModelLook> looks;
 };
 
 struct ParticleDraw {
@@ -108,6 +129,7 @@ class DrawList {
   // Solid batches first (shapes, then flat ones), then see-through ones, each in a stable order.
   std::vector<Batch*> batches;
   std::vector<ParticleDraw> particles;
+  std::vector<PoseDraw> poses;
   std::vector<UiDraw> ui;
   // Extra panels drawn over everything (a full-screen ad), in window pixels.
   std::vector<UiDraw> overlay;
@@ -146,6 +168,8 @@ class DrawList {
   void Clear();
   void GatherScene(World& world, Vec2 screen);
   void AddRenderer(Renderer& r);
+  // The index in `poses` of what poses a model renderer: its nearest animator's clips.
+  int PoseOf(const Renderer& r);
   // Orders the live batches into `batches` and lets go of looks no longer in the scene.
   void FinishBatches();
   void AddCanvases(World& world, Vec2 screen);

@@ -34,9 +34,11 @@ unsigned Compile(GLenum type, const char* body, bool es, std::string& problem,
   return s;
 }
 
+// `skinning`: the vertex shader takes the shared skinning code (mesh and depth programs).
 unsigned Link(const char* vs, const char* fs, bool es, std::string& problem,
-              const std::string& defines = "") {
-  unsigned v = Compile(GL_VERTEX_SHADER, vs, es, problem, defines);
+              const std::string& defines = "", bool skinning = false) {
+  unsigned v =
+      Compile(GL_VERTEX_SHADER, vs, es, problem, skinning ? defines + shaders::kSkinning : defines);
   unsigned f = v ? Compile(GL_FRAGMENT_SHADER, fs, es, problem, defines) : 0;
   if (!v || !f) {
     if (v) glDeleteShader(v);
@@ -141,6 +143,16 @@ struct Frustum {
   }
 };
 
+// The largest scale of a placement's three axes.
+float MaxScale(const Mat4& m) {
+  float best = 0;
+  for (int c = 0; c < 3; ++c) {
+    best = std::max(best, std::sqrt(m.at(0, c) * m.at(0, c) + m.at(1, c) * m.at(1, c) +
+                                    m.at(2, c) * m.at(2, c)));
+  }
+  return best;
+}
+
 // The instances of a batch whose bounding spheres reach into the frustum. For the shadow map
 // (`casters`), very flat ones (thinner than a tenth of their width: floors, lawns, carpets)
 // are left out too: they receive shadows, and what they would cast is a sliver.
@@ -188,13 +200,18 @@ void InterleavedFloats(unsigned& vao, unsigned& buffer, std::initializer_list<in
 GlRenderer::GlRenderer(std::filesystem::path contentRoot, bool es)
     : root_(std::move(contentRoot)), es_(es) {
   using namespace shaders;
-  for (int kind = 0; kind < 4; ++kind) {
+  for (int kind = 0; kind < 8; ++kind) {
+    const std::string skinned = kind >= 4 ? "#define SKINNED 1\n" : "";
     meshPrograms_[kind] = Link(kMeshVertex, kMeshFragment, es, problem_,
-                               "#define KIND " + std::to_string(kind) + "\n");
+                               "#define KIND " + std::to_string(kind % 4) + "\n" + skinned, true);
     if (!meshPrograms_[kind]) return;
   }
-  depthProgram_ = Link(kDepthVertex, kDepthFragment, es, problem_);
-  if (depthProgram_) skyProgram_ = Link(kSkyVertex, kSkyFragment, es, problem_);
+  for (int skinned = 0; skinned < 2; ++skinned) {
+    depthPrograms_[skinned] = Link(kDepthVertex, kDepthFragment, es, problem_,
+                                   skinned ? "#define SKINNED 1\n" : "", true);
+    if (!depthPrograms_[skinned]) return;
+  }
+  skyProgram_ = Link(kSkyVertex, kSkyFragment, es, problem_);
   if (skyProgram_) uiProgram_ = Link(kUiVertex, kUiFragment, es, problem_);
   if (uiProgram_) particleProgram_ = Link(kParticleVertex, kParticleFragment, es, problem_);
   if (!particleProgram_) return;
@@ -269,6 +286,7 @@ GlRenderer::~GlRenderer() {
       glDeleteVertexArrays(1, &p.vao);
       glDeleteBuffers(1, &p.vbo);
       glDeleteBuffers(1, &p.ibo);
+      if (p.skinVbo) glDeleteBuffers(1, &p.skinVbo);
     }
     if (!mesh->textures.empty())
       glDeleteTextures(static_cast<GLsizei>(mesh->textures.size()), mesh->textures.data());
@@ -283,8 +301,11 @@ GlRenderer::~GlRenderer() {
   glDeleteBuffers(3, buffers);
   unsigned vaos[] = {emptyVao_, uiVao_, particleVao_};
   glDeleteVertexArrays(3, vaos);
-  for (unsigned p : {meshPrograms_[0], meshPrograms_[1], meshPrograms_[2], meshPrograms_[3],
-                     depthProgram_, skyProgram_, uiProgram_, particleProgram_}) {
+  for (unsigned p : meshPrograms_) {
+    if (p) glDeleteProgram(p);
+  }
+  for (unsigned p :
+       {depthPrograms_[0], depthPrograms_[1], skyProgram_, uiProgram_, particleProgram_}) {
     if (p) glDeleteProgram(p);
   }
 }
@@ -333,19 +354,34 @@ void GlRenderer::DrawShadows(const DrawList& list, const Mat4& lightViewProj) {
   // Pushed back a little, so lit surfaces do not shadow themselves in stripes.
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(2.0f, 4.0f);
-  glUseProgram(depthProgram_);
-  SetMat4(depthProgram_, "u_lightViewProj", lightViewProj);
+  for (unsigned p : depthPrograms_) {
+    glUseProgram(p);
+    SetMat4(p, "u_lightViewProj", lightViewProj);
+  }
+  const unsigned depthProgram = depthPrograms_[0];
+  glUseProgram(depthProgram);
   Frustum frustum(lightViewProj);
   for (const Batch* b : list.batches) {
     if (b->transparent || b->flat) continue;
     GpuMesh& mesh = MeshFor(*b);
+    if (b->model) {
+      const std::vector<ModelDraw>& draws = modelDraws_[b];
+      for (size_t i = 0; i < draws.size(); ++i) {
+        const Mat4& m = b->instances[i].model;
+        if (!frustum.Sees(m.TransformPoint(draws[i].centre), draws[i].radius * MaxScale(m)))
+          continue;
+        DrawModel(*b, mesh, i, draws[i], true, 0);
+      }
+      glUseProgram(depthProgram);
+      continue;
+    }
     Visible(b->instances, mesh.centre, mesh.radius, mesh.size, frustum, true, visible_);
     if (visible_.empty()) continue;
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(visible_.size() * sizeof(Instance)),
                  visible_.data(), GL_STREAM_DRAW);
     for (const GpuPart& p : mesh.parts) {
-      SetMat4(depthProgram_, "u_part", p.transform);
+      SetMat4(depthProgram, "u_part", p.transform);
       glBindVertexArray(p.vao);
       glDrawElementsInstanced(GL_TRIANGLES, p.count, GL_UNSIGNED_INT, nullptr,
                               static_cast<GLsizei>(visible_.size()));
@@ -403,10 +439,22 @@ void GlRenderer::DrawBatches(const DrawList& list, const Mat4& viewProj, const M
       blending = true;
     }
     GpuMesh& mesh = MeshFor(*b);
+    unsigned texture = b->texture.empty() ? 0 : TextureFor(b->texture);
+    if (b->model) {
+      const std::vector<ModelDraw>& draws = modelDraws_[b];
+      for (size_t i = 0; i < draws.size(); ++i) {
+        const Mat4& m = b->instances[i].model;
+        if (!frustum.Sees(m.TransformPoint(draws[i].centre), draws[i].radius * MaxScale(m)))
+          continue;
+        ++drawnInstances_;
+        DrawModel(*b, mesh, i, draws[i], false, texture);
+      }
+      current = 0;  // DrawModel picks its own program
+      continue;
+    }
     Visible(b->instances, mesh.centre, mesh.radius, mesh.size, frustum, false, visible_);
     if (visible_.empty()) continue;
     drawnInstances_ += static_cast<int>(visible_.size());
-    unsigned texture = b->texture.empty() ? 0 : TextureFor(b->texture);
     unsigned p = meshPrograms_[static_cast<int>(b->shader)];
     if (p != current) {
       glUseProgram(p);
@@ -482,6 +530,7 @@ void GlRenderer::Draw(const DrawList& list, int width, int height) {
   Mat4 lightView = Mat4::View(focus - dir * 60, Quat::LookRotation(dir, up));
   Mat4 lightViewProj = Mat4::Orthographic(16, 16, 1, 140) * lightView;
   bool shadows = f.hasCamera && f.shadows && shadowFbo_ && !list.batches.empty();
+  if (f.hasCamera) PrepareModels(list);
   if (shadows) DrawShadows(list, lightViewProj);
 
   glViewport(0, 0, width, height);

@@ -1,13 +1,17 @@
 #pragma once
 // Draws a DrawList with OpenGL, using only what OpenGL ES 3.0 / WebGL 2 also offer: the sky,
 // a shadow map from the scene's light, the batches (instanced, one call per mesh part and
-// look), particles as camera-facing quads, then the canvases and overlays. Meshes, textures
+// look; a model renderer on its own, skinned on the GPU by its animator's pose, each material
+// slot in its renderer material's colour), particles as camera-facing quads, then the canvases
+// and overlays. Meshes, textures
 // and glyphs are made on first use and cached; what cannot be read is drawn as a placeholder
 // (a box for a model, a magenta checker for an image) and reported once.
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -61,11 +65,13 @@ class GlRenderer {
 
  private:
   struct GpuPart {
-    unsigned vao = 0, vbo = 0, ibo = 0;
+    unsigned vao = 0, vbo = 0, ibo = 0, skinVbo = 0;
     int count = 0;
     Mat4 transform;
     Rgba baseColor = Rgba::White();
     unsigned texture = 0;
+    int slot = -1;         // the model's material slot, -1 for a built-in shape
+    bool skinned = false;  // moved by joints (its transform is then not used)
   };
 
   struct GpuMesh {
@@ -74,6 +80,16 @@ class GlRenderer {
     Vec3 centre;  // bounding sphere in mesh space
     float radius = 0;
     Vec3 size;  // bounding box size in mesh space
+    // A skinned model's skeleton, clips and vertices (for the posed bounds); null when rigid.
+    std::unique_ptr<MeshData> skin;
+  };
+
+  // One model instance as drawn this frame: its skinning matrices (none: the rest pose) and
+  // bounding sphere in mesh space.
+  struct ModelDraw {
+    std::vector<Mat4> joints;
+    Vec3 centre;
+    float radius = 0;
   };
   struct GlyphEntry {
     bool present = false;
@@ -87,6 +103,15 @@ class GlRenderer {
   };
 
   GpuMesh& MeshFor(const Batch& batch);
+  // Poses every model instance of the frame, each animator's clips sampled once.
+  void PrepareModels(const DrawList& list);
+  // The skeleton and clips of a model file named by an animator, loaded once; null when the
+  // file cannot be read (said once).
+  const MeshData* ClipSource(const std::string& path);
+  const std::vector<JointPose>* SampledPose(const DrawList& list, int pose, const MeshData& own);
+  // Draws one model instance, for the view (`depthOnly` false) or the shadow map.
+  void DrawModel(const Batch& b, const GpuMesh& mesh, size_t index, const ModelDraw& d,
+                 bool depthOnly, unsigned texture);
   GpuMesh Upload(const MeshData& data);
   unsigned TextureFor(const std::string& path);
   unsigned UploadTexture(int width, int height, const uint8_t* rgba, bool repeat);
@@ -109,8 +134,9 @@ class GlRenderer {
   std::string problem_;
   GlyphSource* glyphs_ = nullptr;
 
-  unsigned meshPrograms_[4] = {};  // one per ShaderKind
-  unsigned depthProgram_ = 0, skyProgram_ = 0, uiProgram_ = 0, particleProgram_ = 0;
+  unsigned meshPrograms_[8] = {};   // one per ShaderKind, then the same skinned
+  unsigned depthPrograms_[2] = {};  // rigid, skinned
+  unsigned skyProgram_ = 0, uiProgram_ = 0, particleProgram_ = 0;
   unsigned instanceBuffer_ = 0, emptyVao_ = 0;
   unsigned uiVao_ = 0, uiBuffer_ = 0, particleVao_ = 0, particleBuffer_ = 0;
   unsigned whiteTexture_ = 0, checkerTexture_ = 0;
@@ -128,6 +154,13 @@ class GlRenderer {
   int drawnInstances_ = 0;
   int triangles_ = 0, shadowTriangles_ = 0;
   std::vector<Instance> visible_;
+  std::unordered_map<const Batch*, std::vector<ModelDraw>> modelDraws_;
+  std::unordered_map<std::string, std::unique_ptr<MeshData>> clipSources_;
+  // This frame's sampled poses, by pose index and the skeleton they were sampled for.
+  std::map<std::pair<int, const MeshData*>, std::vector<JointPose>> sampled_;
+  // Mesh joint -> clip source joint, matched by name, per skinned mesh and source.
+  std::map<std::pair<const MeshData*, const MeshData*>, std::vector<int>> jointMaps_;
+  std::set<std::string> toldPoses_;  // problems with poses already logged
   bool fontMissingTold_ = false;
 };
 

@@ -127,8 +127,38 @@ GlRenderer::GpuMesh GlRenderer::Upload(const MeshData& data) {
     glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
                           reinterpret_cast<void*>(offsetof(Instance, color)));
     glVertexAttribDivisor(7, 1);
+    p.slot = part.slot;
+    p.skinned = !part.skin.empty() && part.skin.size() == part.vertices.size();
+    if (p.skinned) {
+      // Joints as four bytes, weights as four floats: attributes 8 and 9 of the skinned programs.
+      glGenBuffers(1, &p.skinVbo);
+      glBindBuffer(GL_ARRAY_BUFFER, p.skinVbo);
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(part.skin.size() * sizeof(VertexSkin)),
+                   part.skin.data(), GL_STATIC_DRAW);
+      glEnableVertexAttribArray(8);
+      glVertexAttribPointer(8, 4, GL_UNSIGNED_BYTE, GL_FALSE, sizeof(VertexSkin),
+                            reinterpret_cast<void*>(offsetof(VertexSkin, joints)));
+      glEnableVertexAttribArray(9);
+      glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, sizeof(VertexSkin),
+                            reinterpret_cast<void*>(offsetof(VertexSkin, weights)));
+    }
     glBindVertexArray(0);
     gpu.parts.push_back(p);
+  }
+  bool skinned = false;
+  for (const GpuPart& p : gpu.parts) skinned = skinned || p.skinned;
+  if (skinned && data.skeleton.Size() > 0) {
+    // Kept for posing: the skeleton and clips, and the vertices the posed bounds are taken of.
+    gpu.skin = std::make_unique<MeshData>();
+    gpu.skin->skeleton = data.skeleton;
+    gpu.skin->clips = data.clips;
+    gpu.skin->skeletonRoot = data.skeletonRoot;
+    for (const MeshPart& part : data.parts) {
+      MeshPart& kept = gpu.skin->parts.emplace_back();
+      kept.vertices = part.vertices;
+      kept.skin = part.skin;
+      kept.transform = part.transform;
+    }
   }
   return gpu;
 }

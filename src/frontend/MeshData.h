@@ -40,6 +40,9 @@ struct MeshPart {
   Mat4 transform;  // placement within the mesh (a model's node hierarchy)
   Rgba baseColor = Rgba::White();
   int image = -1;  // index into MeshData::images, -1 for none
+  // A model's material slot (the index in its file's materials, which a renderer's material
+  // list follows); -1 for built-in shapes and parts without a material.
+  int slot = -1;
 };
 
 struct MeshData {

@@ -486,6 +486,7 @@ class Reader {
     }
     part.indices = std::move(tris);
     if (p.material >= 0 && p.material < static_cast<int>(model_.materials.size())) {
+      part.slot = p.material;
       const tinygltf::Material& m = model_.materials[static_cast<size_t>(p.material)];
       const auto& f = m.pbrMetallicRoughness.baseColorFactor;
       if (f.size() == 4) {

@@ -4,6 +4,26 @@
 
 namespace seam::gfx::shaders {
 
+// The most joints one skinned draw takes (a mat4 uniform each); a model with more is drawn in
+// its rest pose.
+inline constexpr int kMaxJoints = 32;
+
+// Skinning, shared by the mesh and depth programs: with SKINNED defined, a vertex is moved by up
+// to four weighted joint matrices (mesh space) before its instance's placement.
+inline constexpr const char* kSkinning = R"(
+#ifdef SKINNED
+layout(location = 8) in vec4 a_joints;
+layout(location = 9) in vec4 a_weights;
+uniform mat4 u_joints[32];
+mat4 Skin() {
+  return u_joints[int(a_joints.x)] * a_weights.x + u_joints[int(a_joints.y)] * a_weights.y +
+         u_joints[int(a_joints.z)] * a_weights.z + u_joints[int(a_joints.w)] * a_weights.w;
+}
+#else
+mat4 Skin() { return mat4(1.0); }
+#endif
+)";
+
 inline constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
@@ -23,7 +43,7 @@ out vec4 v_color;
 out vec4 v_shadow;
 out vec3 v_local;
 void main() {
-  mat4 model = mat4(a_model0, a_model1, a_model2, a_model3) * u_part;
+  mat4 model = mat4(a_model0, a_model1, a_model2, a_model3) * u_part * Skin();
   vec4 world = model * vec4(a_position, 1.0);
   mat3 m = mat3(model);
   // Rotation times scale: the inverse transpose is the same matrix with 1/scale^2 per axis.
@@ -141,7 +161,7 @@ layout(location = 6) in vec4 a_model3;
 uniform mat4 u_lightViewProj;
 uniform mat4 u_part;
 void main() {
-  mat4 model = mat4(a_model0, a_model1, a_model2, a_model3) * u_part;
+  mat4 model = mat4(a_model0, a_model1, a_model2, a_model3) * u_part * Skin();
   gl_Position = u_lightViewProj * model * vec4(a_position, 1.0);
 }
 )";

@@ -6,6 +6,7 @@
 #include "frontend/DrawList.h"
 #include "platform/ads/AdsSdk.h"
 #include "platform/core/Log.h"
+#include "platform/render/Animator.h"
 #include "platform/ui/Canvas.h"
 
 namespace seam::test {
@@ -197,6 +198,44 @@ TEST(Render, ModelsDrawInTheirColoursAndBadFilesBecomePlaceholdersNamedOnce) {
                line.find("drawn as a box") != std::string::npos;
   }
   EXPECT_EQ(refused, 1);
+}
+
+// The bend fixture: a bar standing at x -0.5 from y -1 to 1 (132 pixels a unit about the
+// centre); its clip turns the upper half 90 degrees by its middle (1 s of 2), so it lies along
+// +x at y 0, and stands it up again by its end. A second bar, whose skin names a joint it lacks,
+// stands at x 1.5 and never moves.
+TEST(Render, ASkinnedBarBendsWithItsAnimatorsClipAndABrokenSkinStandsStill) {
+  Log::Capture log;
+  WindowScene scene("bend");
+  Animator* anim = scene.Find("Figure").GetComponent<Animator>();
+  ASSERT_NE(anim, nullptr);
+  auto blue = [](const Pixels& px, float x, float y) {
+    Pixel p = px.At(static_cast<int>(270 + 131.9f * x), static_cast<int>(480 + 131.9f * y));
+    return p.b > p.r + 50;
+  };
+  struct Case {
+    float advance;  // clip seconds moved on: to 0, 1 (the middle), 2 (the end)
+    bool upright;
+  };
+  for (Case c : {Case{0, true}, Case{1, false}, Case{1, true}}) {
+    anim->Advance(c.advance);  // speed 0: only these advances move the clip
+    SCOPED_TRACE(anim->Time());
+    scene.Frames(2);
+    Pixels px = scene.Grab();
+    EXPECT_TRUE(blue(px, -0.5f, -0.5f)) << "the lower half stays";
+    EXPECT_EQ(blue(px, -0.5f, 0.6f), c.upright) << "the upper half upright";
+    EXPECT_EQ(blue(px, 0.0f, 0.0f), !c.upright) << "the upper half lying along +x";
+    EXPECT_EQ(blue(px, 0.3f, 0.0f), !c.upright);
+    EXPECT_TRUE(blue(px, 1.5f, 0.6f)) << "the broken bar upright";
+    EXPECT_FALSE(blue(px, 2.0f, 0.0f)) << "the broken bar never bends";
+  }
+  EXPECT_FALSE(anim->IsPlaying());
+  int told = 0;
+  for (const std::string& line : log.Lines()) {
+    told += line.find("bend_broken.gltf") != std::string::npos &&
+            line.find("a vertex names joint 5 of 2") != std::string::npos;
+  }
+  EXPECT_EQ(told, 1);
 }
 
 TEST(Render, PlayingParticlesShowAsSpecksInTheirColour) {

@@ -21,6 +21,18 @@ float AnimationClip::Length() const {
 bool Animator::Play(std::string_view clipName) {
   for (const auto& c : clips) {
     if (c && c->name == clipName) {
+      // A fade starts from the pose that shows most now (the blend, if one is running, ends).
+      const SkeletalPose shown = Skeletal();
+      const bool fromOld = shown.from && shown.weight < 0.5f;
+      std::shared_ptr<AnimationClip> last = fromOld ? from_ : clip_;
+      const double lastTravel = fromOld ? fromTravel_ : travel_;
+      if (crossFade > 0 && last && !last->skeletal.empty() && last != c) {
+        from_ = std::move(last);
+        fromTravel_ = lastTravel;
+        fadeRun_ = 0;
+      } else {
+        from_ = nullptr;
+      }
       clip_ = c;
       travel_ = 0;
       playing_ = true;
@@ -46,29 +58,50 @@ void Animator::OnFrame() {
   Advance(GetWorld().FrameTime() * std::max(0.0f, speed));
 }
 
-float Animator::ClipTime() const {
-  if (!clip_) return 0;
-  double len = clip_->Length();
+float Animator::ClipTime(const AnimationClip* clip, double travel) {
+  if (!clip) return 0;
+  double len = clip->Length();
   if (len <= 0) return 0;
-  switch (clip_->wrap) {
+  switch (clip->wrap) {
     case AnimationWrap::Once:
-      return static_cast<float>(std::min(travel_, len));
+      return static_cast<float>(std::min(travel, len));
     case AnimationWrap::Loop: {
-      double t = std::fmod(travel_, len);
+      double t = std::fmod(travel, len);
       // A loop that lands exactly on its end shows the end pose, not the start.
-      if (t == 0 && travel_ > 0) t = len;
+      if (t == 0 && travel > 0) t = len;
       return static_cast<float>(t);
     }
     case AnimationWrap::PingPong: {
-      double c = std::fmod(travel_, 2 * len);
+      double c = std::fmod(travel, 2 * len);
       return static_cast<float>(c <= len ? c : 2 * len - c);
     }
   }
   return 0;
 }
 
+SkeletalPose Animator::Skeletal() const {
+  SkeletalPose p;
+  if (clip_ && !clip_->skeletal.empty()) {
+    p.clip = clip_.get();
+    p.time = ClipTime();
+  }
+  if (from_ && crossFade > 0 && fadeRun_ < crossFade) {
+    p.from = from_.get();
+    p.fromTime = ClipTime(from_.get(), fromTravel_);
+    p.weight = static_cast<float>(fadeRun_ / crossFade);
+  }
+  return p;
+}
+
 void Animator::Advance(float seconds) {
-  if (!clip_ || !playing_ || seconds < 0) return;
+  if (seconds < 0) return;
+  if (from_) {
+    // The clip faded from keeps moving while it fades, so a stride does not freeze midway.
+    fromTravel_ += seconds;
+    fadeRun_ += seconds;
+    if (fadeRun_ >= crossFade) from_ = nullptr;
+  }
+  if (!clip_ || !playing_) return;
   std::shared_ptr<AnimationClip> clip = clip_;  // kept alive while events run
   double len = clip->Length();
   double from = travel_;
@@ -230,7 +263,8 @@ void RegisterAnimationClip(TypeRegistry& types) {
       .Field("length", &AnimationClip::length)
       .Field("wrap", &AnimationClip::wrap)
       .Field("tracks", &AnimationClip::tracks)
-      .Field("events", &AnimationClip::events);
+      .Field("events", &AnimationClip::events)
+      .Field("skeletal", &AnimationClip::skeletal);
 }
 
 void RegisterAnimator(TypeRegistry& types) {
@@ -238,6 +272,9 @@ void RegisterAnimator(TypeRegistry& types) {
       .Field("clips", &Animator::clips)
       .Field("playOnEnable", &Animator::playOnEnable)
       .Field("speed", &Animator::speed)
+      .Field("skeletalModel", &Animator::skeletalModel)
+      .File("model")
+      .Field("crossFade", &Animator::crossFade)
       .Method("Play", &Animator::Play)
       .Method("Stop", &Animator::Stop);
 }

@@ -3,6 +3,9 @@
 // its descendants, with events that call registered methods of the animator's own object at
 // set clip times. A clip plays once, loops or goes back and forth; the playhead advances in
 // OnFrame by frame time times speed, so a disabled animator holds its pose.
+// A clip may also name a skeletal clip of a model file: the animator only keeps its name and
+// time (and, for a moment after Play, the clip it fades from); the front end samples the
+// skeleton from them when it draws, so a headless run never computes a pose.
 
 #include <memory>
 #include <string>
@@ -51,10 +54,23 @@ struct AnimationClip {
   std::string name;
   float length = 0;  // seconds; 0 means up to the last key or event
   AnimationWrap wrap = AnimationWrap::Once;
+  // The clip of the animator's model that poses the skeleton while this one plays; the length
+  // above is that clip's (the content generator copies it from the model file).
+  std::string skeletal;
   std::vector<AnimationTrack> tracks;
   std::vector<AnimationEvent> events;
 
   float Length() const;
+};
+
+// The skeletal clips to pose with now: `clip` at `time`, blended over `from` at `fromTime` with
+// `weight` 1 meaning `clip` alone. Null clips mean the rest pose.
+struct SkeletalPose {
+  const AnimationClip* clip = nullptr;
+  float time = 0;
+  const AnimationClip* from = nullptr;
+  float fromTime = 0;
+  float weight = 1;
 };
 
 class Animator : public Component {
@@ -62,6 +78,12 @@ class Animator : public Component {
   std::vector<std::shared_ptr<AnimationClip>> clips;
   std::string playOnEnable;  // the clip started each time the animator is enabled; may be empty
   float speed = 1;           // negative speeds count as 0
+  // The model file (under content/) whose skeleton and clips pose the skinned models under the
+  // animator's object; empty: each model takes the clips of its own file.
+  std::string skeletalModel;
+  // Seconds over which Play blends from the skeletal pose shown so far to the new clip's; 0
+  // switches at once. Only poses blend: tracks and events are the new clip's from its start.
+  float crossFade = 0;
 
   // Starts the named clip from its beginning. An unknown name is logged and changes nothing.
   bool Play(std::string_view clipName);
@@ -75,12 +97,15 @@ class Animator : public Component {
   void Advance(float seconds);
   // Poses the tracks of the current clip at a clip time, without events.
   void Sample(float clipTime);
+  // The skeletal clips to draw with now.
+  SkeletalPose Skeletal() const;
 
   void OnEnable() override;
   void OnFrame() override;
 
  private:
-  float ClipTime() const;
+  float ClipTime() const { return ClipTime(clip_.get(), travel_); }
+  static float ClipTime(const AnimationClip* clip, double travel);
   void FireEvents(double from, double to, bool includeFrom);
   void CallEvent(const AnimationEvent& e);
 
@@ -89,6 +114,10 @@ class Animator : public Component {
   bool playing_ = false;
   bool fresh_ = false;  // nothing advanced since Play: an event at 0 is still due
   uint64_t playGeneration_ = 0;
+  // The skeletal clip being faded from, its own travel, and the seconds the fade has run.
+  std::shared_ptr<AnimationClip> from_;
+  double fromTravel_ = 0;
+  double fadeRun_ = 0;
 };
 
 }  // namespace seam

@@ -201,6 +201,66 @@ TEST_F(AnimatedObject, TracksReachChildrenByPathAndAnimateRotationAndScale) {
   EXPECT_NEAR(hand.GetTransform().LocalRotation().z, Quat::Euler(0, 0, 24).z, 1e-4);
 }
 
+// Skeletal clips: the animator hands the front end clip names and times; a Play with a
+// cross-fade blends from the clip shown before, whose own time keeps running, while ends and
+// events are the new clip's alone, at the same frames as without a fade.
+TEST_F(AnimatedObject, ACrossFadeBlendsFromTheShownClipWhileEndsAndEventsKeepTheirFrames) {
+  auto skeletal = [](std::string name, float length, AnimationWrap wrap) {
+    auto c = std::make_shared<AnimationClip>();
+    c->name = c->skeletal = std::move(name);
+    c->length = length;
+    c->wrap = wrap;
+    return c;
+  };
+  auto run = skeletal("Run", 0.5f, AnimationWrap::Loop);
+  auto stumble = skeletal("Stumble", 0.45f, AnimationWrap::Once);
+  stumble->events = {Event(0.25f, "Mark", 0.25f)};
+  clip->wrap = AnimationWrap::Once;  // "walk": tracks only, no skeletal clip
+  struct Case {
+    float fade;
+  };
+  for (Case c : {Case{0}, Case{0.25f}}) {
+    SCOPED_TRACE(c.fade);
+    SceneObject& o = world.CreateObject("runner");
+    EventSink& marks = o.AddComponent<EventSink>();
+    Animator& a = o.AddComponent<Animator>([&](Animator& x) {
+      x.clips = {run, stumble, clip};
+      x.crossFade = c.fade;
+    });
+    ASSERT_TRUE(a.Play("Run"));
+    SkeletalPose p = a.Skeletal();
+    EXPECT_EQ(p.clip, run.get());
+    EXPECT_EQ(p.from, nullptr) << "nothing shown before: no fade";
+    Frames(2);  // Run at 0.2
+    a.Play("Stumble");
+    Frames(1);
+    p = a.Skeletal();
+    EXPECT_EQ(p.clip, stumble.get());
+    EXPECT_NEAR(p.time, 0.1f, 1e-5);
+    if (c.fade > 0) {
+      EXPECT_EQ(p.from, run.get());
+      EXPECT_NEAR(p.fromTime, 0.3f, 1e-5) << "the clip faded from keeps running";
+      EXPECT_NEAR(p.weight, 0.4f, 1e-5);
+    } else {
+      EXPECT_EQ(p.from, nullptr);
+      EXPECT_EQ(p.weight, 1);
+    }
+    Frames(2);
+    EXPECT_EQ(a.Skeletal().from, nullptr) << "the fade is over after its time";
+    EXPECT_EQ(marks.calls.size(), 1u);
+    EXPECT_TRUE(a.IsPlaying());
+    Frames(2);  // Stumble ends at 0.45, in the fifth frame after it began
+    EXPECT_FALSE(a.IsPlaying());
+    EXPECT_NEAR(a.Skeletal().time, 0.45f, 1e-5);
+    // A clip without a skeletal name shows the rest pose, faded into from the last one.
+    a.Play("walk");
+    p = a.Skeletal();
+    EXPECT_EQ(p.clip, nullptr);
+    EXPECT_EQ(p.from, c.fade > 0 ? stumble.get() : nullptr);
+    world.Destroy(o);
+  }
+}
+
 TEST_F(AnimatedObject, ACopyPlaysTheSameClipOnItsOwnObject) {
   Animator& a = Make(AnimationWrap::Once);
   a.playOnEnable = "walk";
