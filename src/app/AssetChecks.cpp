@@ -3,6 +3,7 @@
 #include <stb_image.h>
 #include <tiny_gltf.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -70,6 +71,78 @@ std::optional<std::string> CheckPng(const AssetFile& f) {
   return std::nullopt;
 }
 
+// The integers of a JOINTS_0 accessor (unsigned bytes or shorts), or false when unreadable.
+bool JointIndices(const tinygltf::Model& model, int accessor, std::vector<uint32_t>& out) {
+  if (accessor < 0 || accessor >= static_cast<int>(model.accessors.size())) return false;
+  const tinygltf::Accessor& a = model.accessors[static_cast<size_t>(accessor)];
+  const size_t size = a.componentType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE    ? 1
+                      : a.componentType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT ? 2
+                                                                                  : 0;
+  if (size == 0 || a.type != TINYGLTF_TYPE_VEC4) return false;
+  if (a.bufferView < 0 || a.bufferView >= static_cast<int>(model.bufferViews.size())) return false;
+  const tinygltf::BufferView& view = model.bufferViews[static_cast<size_t>(a.bufferView)];
+  if (view.buffer < 0 || view.buffer >= static_cast<int>(model.buffers.size())) return false;
+  const std::vector<unsigned char>& data = model.buffers[static_cast<size_t>(view.buffer)].data;
+  const size_t stride = view.byteStride ? view.byteStride : 4 * size;
+  const size_t start = view.byteOffset + a.byteOffset;
+  if (a.count > 0 &&
+      (start > data.size() || (a.count - 1) * stride + 4 * size > data.size() - start))
+    return false;
+  for (size_t i = 0; i < a.count; ++i) {
+    for (size_t k = 0; k < 4; ++k) {
+      const unsigned char* at = data.data() + start + i * stride + k * size;
+      out.push_back(size == 1 ? at[0] : static_cast<uint32_t>(at[0] | (at[1] << 8)));
+    }
+  }
+  return true;
+}
+
+// A skin the engine cannot pose with: joints missing, no inverse bind matrix for each joint,
+// or a vertex that names a joint the skin does not have.
+std::optional<std::string> SkinFault(const tinygltf::Model& model) {
+  for (size_t s = 0; s < model.skins.size(); ++s) {
+    const tinygltf::Skin& skin = model.skins[s];
+    const std::string name =
+        "skin " + std::to_string(s) +
+        (skin.name.empty() ? std::string() : " '" + EscapeText(skin.name, 60) + "'");
+    if (skin.joints.empty()) return name + " has no joints";
+    for (int j : skin.joints) {
+      if (j < 0 || j >= static_cast<int>(model.nodes.size()))
+        return name + ": a joint names no node";
+    }
+    const int ibm = skin.inverseBindMatrices;
+    if (ibm < 0 || ibm >= static_cast<int>(model.accessors.size()))
+      return name + " has no inverse bind matrices";
+    const tinygltf::Accessor& a = model.accessors[static_cast<size_t>(ibm)];
+    if (a.type != TINYGLTF_TYPE_MAT4 || a.componentType != TINYGLTF_COMPONENT_TYPE_FLOAT ||
+        a.count < skin.joints.size()) {
+      return name + " has " + std::to_string(a.count) + " inverse bind matrices for " +
+             std::to_string(skin.joints.size()) + " joints";
+    }
+    for (const tinygltf::Node& node : model.nodes) {
+      if (node.skin != static_cast<int>(s) || node.mesh < 0 ||
+          node.mesh >= static_cast<int>(model.meshes.size()))
+        continue;
+      for (const tinygltf::Primitive& p : model.meshes[static_cast<size_t>(node.mesh)].primitives) {
+        auto js = p.attributes.find("JOINTS_0");
+        std::vector<uint32_t> joints;
+        if (js == p.attributes.end() || p.attributes.find("WEIGHTS_0") == p.attributes.end() ||
+            !JointIndices(model, js->second, joints)) {
+          return name + ": the mesh of node '" + EscapeText(node.name, 60) +
+                 "' lacks readable JOINTS_0 and WEIGHTS_0";
+        }
+        for (uint32_t j : joints) {
+          if (j >= skin.joints.size()) {
+            return name + ": a vertex of node '" + EscapeText(node.name, 60) + "' names joint " +
+                   std::to_string(j) + " of " + std::to_string(skin.joints.size());
+          }
+        }
+      }
+    }
+  }
+  return std::nullopt;
+}
+
 bool IsGlb(std::string_view b) {
   return StartsWith(b, "glTF");
 }
@@ -77,11 +150,12 @@ bool IsGltfJson(std::string_view b) {
   const size_t first = b.find_first_not_of(" \t\r\n");
   return first != std::string_view::npos && b[first] == '{';
 }
-std::optional<std::string> CheckGltf(const AssetFile& f) {
+// Reads a glTF or .glb file whose side files stay inside the content folder; the fault when it
+// cannot be read.
+std::optional<std::string> LoadGltf(const AssetFile& f, tinygltf::Model& model) {
   tinygltf::TinyGLTF gltf;
   GltfSideFiles sideFiles(f.root, f.file);
   gltf.SetFsCallbacks(sideFiles.Callbacks());
-  tinygltf::Model model;
   std::string err, warn;
   const std::string& baseDir = sideFiles.BaseDir();
   const auto* data = reinterpret_cast<const unsigned char*>(f.bytes.data());
@@ -96,8 +170,14 @@ std::optional<std::string> CheckGltf(const AssetFile& f) {
     return "the glTF model cannot be read (" +
            EscapeText(err.empty() ? "no reason given" : err, 200) + ")";
   }
-  if (model.meshes.empty()) return std::string("the glTF model holds no mesh");
   return std::nullopt;
+}
+
+std::optional<std::string> CheckGltf(const AssetFile& f) {
+  tinygltf::Model model;
+  if (auto fault = LoadGltf(f, model)) return fault;
+  if (model.meshes.empty()) return std::string("the glTF model holds no mesh");
+  return SkinFault(model);
 }
 
 // WAV: a RIFF file with a format chunk and a data chunk that fits in the file.
@@ -267,6 +347,26 @@ std::optional<std::string> CheckAssetFile(std::string_view kind, const fs::path&
     return std::nullopt;
   }
   return expected + ", but " + name + (bytes.empty() ? " is empty" : " is none of these");
+}
+
+ModelClips ReadModelClips(const fs::path& file, const fs::path& root) {
+  ModelClips out;
+  if ((out.fault = CheckAssetFile("model", file, root))) return out;
+  std::ifstream in(file, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  tinygltf::Model model;
+  if ((out.fault = LoadGltf({file, root, bytes}, model))) return out;
+  for (const tinygltf::Animation& a : model.animations) {
+    float length = 0;
+    for (const tinygltf::AnimationSampler& sampler : a.samplers) {
+      if (sampler.input < 0 || sampler.input >= static_cast<int>(model.accessors.size())) continue;
+      const tinygltf::Accessor& times = model.accessors[static_cast<size_t>(sampler.input)];
+      if (!times.maxValues.empty())
+        length = std::max(length, static_cast<float>(times.maxValues[0]));
+    }
+    out.clips.push_back({a.name, length});
+  }
+  return out;
 }
 
 }  // namespace seam

@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace seam {
 
@@ -18,5 +20,13 @@ std::optional<std::string> CheckAssetFile(std::string_view kind, const std::file
 
 // The kind of file a name's extension stands for (".png": "image"), for files named to check.
 std::optional<std::string_view> AssetKindOf(const std::filesystem::path& file);
+
+// The skeletal clips of a model file, each with its length (the last key time, as the file's
+// time accessors give it), or the file's fault.
+struct ModelClips {
+  std::optional<std::string> fault;
+  std::vector<std::pair<std::string, float>> clips;
+};
+ModelClips ReadModelClips(const std::filesystem::path& file, const std::filesystem::path& root);
 
 }  // namespace seam

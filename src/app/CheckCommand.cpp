@@ -1,9 +1,11 @@
 // `seamline check FILE...`: every scene-data fault of the files, without running anything.
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -15,8 +17,10 @@
 #include "app/CommandLine.h"
 #include "platform/ads/AdNetworkSettings.h"
 #include "platform/boot/Boot.h"
+#include "platform/core/TextEscape.h"
 #include "platform/data/ContentLibrary.h"
 #include "platform/data/ContentPath.h"
+#include "platform/data/JsonDocument.h"
 #include "platform/data/Project.h"
 
 namespace seam {
@@ -80,6 +84,98 @@ std::vector<Diagnostic> CheckAdsFile(const std::string& file) {
   return {};
 }
 
+// The Animators of a scene or template file that name a skeletal model: each clip that names
+// a skeletal clip must find it in that model, and say the length the model gives it (the
+// headless game keeps time by that length and never reads the model).
+void CheckSkeletalClips(ContentLibrary& content, const std::string& path, const fs::path& root,
+                        std::vector<Diagnostic>& out) {
+  const JsonDocument* doc = content.Document(path, nullptr);
+  if (!doc || !doc->Ok()) return;
+  std::map<std::string, ModelClips> models;
+  auto fault = [&](const JsonDocument& d, const std::string& file, const JsonValue& v,
+                   std::string where, std::string message) {
+    const JsonPosition p = d.PositionOf(v.offset);
+    out.push_back({(root / file).string(), p.line, p.column, std::move(where), std::move(message)});
+  };
+  auto checkAnimator = [&](const JsonValue& fields, const std::string& where) {
+    const JsonValue* model = fields.Find("skeletalModel");
+    const JsonValue* clips = fields.Find("clips");
+    if (!model || model->Text().empty() || !clips) return;
+    const std::string modelPath(model->Text());
+    auto known = models.find(modelPath);
+    if (known == models.end()) {
+      const ContentPath resolved = ResolveContentPath(root, modelPath);
+      ModelClips read;
+      if (resolved.Ok())
+        read = ReadModelClips(resolved.file, root);
+      else
+        read.fault = resolved.fault;
+      known = models.emplace(modelPath, std::move(read)).first;
+    }
+    if (known->second.fault) return;  // the field's own file check names it
+    const auto items = clips->Items();
+    for (size_t k = 0; k < items.size(); ++k) {
+      const JsonDocument* clipDoc = doc;
+      std::string clipFile = path;
+      std::string clipWhere = where + ".clips[" + std::to_string(k) + "]";
+      const JsonValue* clip = &items[k];
+      if (items[k].kind == JsonValue::Kind::String) {
+        clipFile = std::string(items[k].Text());
+        clipDoc = content.Document(clipFile, nullptr);
+        if (!clipDoc || !clipDoc->Ok()) continue;
+        clip = clipDoc->Root().Find("fields");
+        clipWhere = "fields";
+        if (!clip) continue;
+      }
+      const JsonValue* skeletal = clip->Find("skeletal");
+      if (!skeletal || skeletal->Text().empty()) continue;
+      const JsonValue* length = clip->Find("length");
+      const std::string name(skeletal->Text());
+      const auto& table = known->second.clips;
+      auto found =
+          std::find_if(table.begin(), table.end(), [&](const auto& c) { return c.first == name; });
+      if (found == table.end()) {
+        std::string names;
+        for (const auto& c : table) names += (names.empty() ? "" : ", ") + c.first;
+        fault(*clipDoc, clipFile, *skeletal, clipWhere + ".skeletal",
+              "the skeletal clip '" + EscapeText(name, 60) + "' is not in " + modelPath +
+                  " (it has " + (names.empty() ? std::string("none") : EscapeText(names, 300)) +
+                  ")");
+        continue;
+      }
+      const double given = length ? length->FloatValue() : 0;
+      if (std::fabs(given - found->second) > 1e-3) {
+        char text[160];
+        std::snprintf(text, sizeof text,
+                      "the length %g does not agree with the skeletal clip '%s' of %s, %g s long",
+                      given, EscapeText(name, 60).c_str(), modelPath.c_str(),
+                      static_cast<double>(found->second));
+        fault(*clipDoc, clipFile, length ? *length : *skeletal,
+              clipWhere + (length ? ".length" : ".skeletal"), text);
+      }
+    }
+  };
+  std::function<void(const JsonValue&, const std::string&)> walk = [&](const JsonValue& list,
+                                                                       const std::string& where) {
+    const auto objects = list.Items();
+    for (size_t i = 0; i < objects.size(); ++i) {
+      const std::string at = where + "[" + std::to_string(i) + "]";
+      if (const JsonValue* components = objects[i].Find("components")) {
+        const auto comps = components->Items();
+        for (size_t c = 0; c < comps.size(); ++c) {
+          const JsonValue* type = comps[c].Find("type");
+          const JsonValue* fields = comps[c].Find("fields");
+          if (type && type->Text() == "Animator" && fields)
+            checkAnimator(*fields, at + ".components[" + std::to_string(c) + "].fields");
+        }
+      }
+      if (const JsonValue* children = objects[i].Find("children"))
+        walk(*children, at + ".children");
+    }
+  };
+  if (const JsonValue* objects = doc->Root().Find("objects")) walk(*objects, "objects");
+}
+
 // Checks each file against the registry, as a load would, printing every fault.
 int Check(const std::vector<std::string>& files, const std::string& contentOption) {
   int faults = 0;
@@ -141,6 +237,7 @@ int Check(const std::vector<std::string>& files, const std::string& contentOptio
                                          path) != project->Scenes().end();
       bool templateFile = doc && doc->Root().Find("objects") && inTemplates && !listed;
       diagnostics = content.Check(path, templateFile);
+      CheckSkeletalClips(content, path, root, diagnostics);
     }
     for (Diagnostic& d : diagnostics) {
       d.file = NamedFrom(d.file, workingFolder);  // as one would type it here
