@@ -53,17 +53,6 @@ uint32_t DrawList::Ids<Asset>::For(const std::shared_ptr<Asset>& asset) {
   return made->second;
 }
 
-namespace {
-
-Rgba Tinted(Rgba color, Rgba tint) {
-  if (tint.a <= 0) return color;
-  const float a = tint.a < 1 ? tint.a : 1;
-  return {color.r + (tint.r - color.r) * a, color.g + (tint.g - color.g) * a,
-          color.b + (tint.b - color.b) * a, color.a};
-}
-
-}  // namespace
-
 int DrawList::PoseOf(const Renderer& r) {
   const Animator* animator = r.Owner().GetComponentInParent<Animator>();
   if (!animator) return -1;
@@ -117,6 +106,7 @@ void DrawList::AddRenderer(Renderer& r) {
     if (b.looks.size() < b.instances.size()) b.looks.resize(b.instances.size());
     ModelLook& look = b.looks[b.instances.size() - 1];
     look.slotColors.clear();
+    look.tint = r.tint;
     for (const auto& material : r.sharedMaterials) {
       look.slotColors.push_back(Tinted(material ? material->color : Rgba::White(), r.tint));
     }

@@ -29,6 +29,14 @@ class UiRect;
 
 namespace seam::gfx {
 
+// A colour with a tint laid over it by the tint's alpha (none at 0).
+inline Rgba Tinted(Rgba color, Rgba tint) {
+  if (tint.a <= 0) return color;
+  const float a = tint.a < 1 ? tint.a : 1;
+  return {color.r + (tint.r - color.r) * a, color.g + (tint.g - color.g) * a,
+          color.b + (tint.b - color.b) * a, color.a};
+}
+
 // The looks a material's shader name picks.
 enum class ShaderKind : uint8_t { Standard, Unlit, Metal, Sparkle };
 // The look of a shader name; an unknown name is Standard, and says so once per name.
@@ -54,7 +62,8 @@ struct PoseDraw {
 // takes material i; slots past the list keep the file's colours) and its pose.
 struct ModelLook {
   std::vector<Rgba> slotColors;
-  int pose = -1;  // index into DrawList::poses; -1: the rest pose
+  Rgba tint{0, 0, 0, 0};  // the renderer's flash, laid over the file's colours too
+  int pose = -1;          // index into DrawList::poses; -1: the rest pose
 };
 
 struct Batch {

@@ -168,7 +168,11 @@ void GlRenderer::DrawModel(const Batch& b, const GpuMesh& mesh, size_t index, co
         // the file's colour, and a part without a slot counts as slot 0.
         Rgba c = gp.baseColor;
         const size_t slot = gp.slot < 0 ? 0 : static_cast<size_t>(gp.slot);
-        if (slots && slot < slots->size()) c = Times(c, (*slots)[slot]);
+        if (slots && slot < slots->size()) {
+          c = Times(c, (*slots)[slot]);
+        } else if (index < b.looks.size()) {
+          c = Tinted(c, b.looks[index].tint);
+        }
         glUniform4f(base, c.r, c.g, c.b, c.a);
       }
       glBindVertexArray(gp.vao);

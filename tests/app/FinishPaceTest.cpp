@@ -72,7 +72,10 @@ TEST(FinishPaceTest, AKnockBackShakesTintsAndBuzzesThenStops) {
   }
   EXPECT_GT(shake, 0.02f);
   EXPECT_EQ(pulses, 1);
-  Renderer* face = world.FindObject("Face")->GetComponent<Renderer>();
+  SceneObject* doll = world.FindObject("Doll");  // the runner's body model
+  ASSERT_NE(doll, nullptr);
+  Renderer* face = doll->GetComponent<Renderer>();
+  ASSERT_NE(face, nullptr);
   EXPECT_GT(face->tint.a, 0.f);
   for (int i = 0; i < 30; ++i) session.Step();
   EXPECT_EQ(brain.NoisePositionOffset(), Vec3());

@@ -150,10 +150,12 @@ def track(path, prop, keys):
     return {"path": path, "property": prop, "keys": keys}
 
 
-def clip(path, name, length, wrap, tracks, events=None):
+def clip(path, name, length, wrap, tracks, events=None, skeletal=None):
     fields = {"name": name, "length": num(length), "wrap": wrap, "tracks": tracks}
     if events:
         fields["events"] = events
+    if skeletal:
+        fields["skeletal"] = skeletal
     write(f"clips/{path}.json", {"type": "AnimationClip", "fields": fields})
     return f"clips/{path}.json"
 
@@ -169,30 +171,46 @@ def swing(path, amplitude, period, phase=0.0, axis=0, base=(0, 0, 0), steps=4):
     return track(path, "LocalRotation", keys)
 
 
+# The doll and her skeletal clips (tools/art): the scene clips name a clip of Doll.glb and take
+# its length from the file, so a headless run keeps the same times without reading the model.
+DOLL = "models/Doll.glb"
+# The hair each category wears: the cap fits over the ponytail, not over the bun.
+HAIR = {"prencess": "models/hair/HairBun.glb", "streeth": "models/hair/HairPonytail.glb"}
+# Blends from one skeletal clip to the next, so a knock-back or a pose does not jump.
+CROSS_FADE = 0.15
+
+
+def garment_model(name):
+    """A garment's model file: the dress piece's scene object name under models/garments/."""
+    return f"models/garments/{name}.glb"
+
+
+def glb_clip_lengths(path):
+    """Each skeletal clip of a .glb under content/ with its length (its last key time)."""
+    import json
+    import struct
+    with open(os.path.join(CONTENT, path), "rb") as f:
+        data = f.read()
+    magic, _, _ = struct.unpack_from("<4sII", data, 0)
+    size, kind = struct.unpack_from("<I4s", data, 12)
+    if magic != b"glTF" or kind != b"JSON":
+        raise ValueError(f"{path}: not a glTF binary")
+    doc = json.loads(data[20:20 + size])
+    accessors = doc["accessors"]
+    return {a["name"]: max(accessors[s["input"]]["max"][0] for s in a["samplers"])
+            for a in doc.get("animations", [])}
+
+
+def skeletal_clip(path, name, skeletal, wrap, events=None, tracks=None):
+    length = glb_clip_lengths(DOLL)[skeletal]
+    return clip(path, name, length, wrap, tracks or [], events, skeletal=skeletal)
+
+
 def figure_clips():
-    run = clip("RunnerRun", "Run", 0.5, "Loop", [
-        swing("Rig/Hips/LegL", 40, 0.5), swing("Rig/Hips/LegR", 40, 0.5, math.pi),
-        swing("Rig/ArmL", 35, 0.5, math.pi), swing("Rig/ArmR", 35, 0.5),
-        track("Rig", "LocalPosition", [key(0, (0, 0, 0)), key(0.125, (0, 0.07, 0)),
-                                        key(0.25, (0, 0, 0)), key(0.375, (0, 0.07, 0)),
-                                        key(0.5, (0, 0, 0))]),
-    ])
-    idle = clip("RunnerIdle", "Idle", 1.6, "Loop", [
-        track("Rig", "LocalPosition", [key(0, (0, 0, 0)), key(0.8, (0, 0.025, 0)), key(1.6, (0, 0, 0))]),
-        swing("Rig/ArmL", 6, 1.6, 0, 2, (0, 0, -8)), swing("Rig/ArmR", 6, 1.6, math.pi, 2, (0, 0, 8)),
-    ])
-    stumble = clip("RunnerStumble", "Stumble", 0.45, "Once", [
-        track("Rig", "LocalRotation", [key(0, (0, 0, 0)), key(0.12, (-24, 0, 8)),
-                                        key(0.3, (-10, 0, -6)), key(0.45, (0, 0, 0))]),
-        track("Rig/ArmL", "LocalRotation", [key(0, (0, 0, 0)), key(0.12, (-20, 0, -70)), key(0.45, (0, 0, 0))]),
-        track("Rig/ArmR", "LocalRotation", [key(0, (0, 0, 0)), key(0.12, (-20, 0, 70)), key(0.45, (0, 0, 0))]),
-    ])
-    cheer = clip("RunnerCheer", "Cheer", 0.8, "Loop", [
-        track("Rig/ArmL", "LocalRotation", [key(0, (0, 0, -150)), key(0.4, (0, 0, -120)), key(0.8, (0, 0, -150))]),
-        track("Rig/ArmR", "LocalRotation", [key(0, (0, 0, 150)), key(0.4, (0, 0, 120)), key(0.8, (0, 0, 150))]),
-        track("Rig", "LocalPosition", [key(0, (0, 0, 0)), key(0.4, (0, 0.12, 0)), key(0.8, (0, 0, 0))]),
-    ])
-    return [run, idle, stumble, cheer]
+    return [skeletal_clip("RunnerRun", "Run", "Run", "Loop"),
+            skeletal_clip("RunnerIdle", "Idle", "Idle", "Loop"),
+            skeletal_clip("RunnerStumble", "Stumble", "Stumble", "Once"),
+            skeletal_clip("RunnerCheer", "Cheer", "Cheer", "Loop")]
 
 
 def swing_for(path, amplitude, period, cycles, phase=0.0):
@@ -208,7 +226,8 @@ def swing_for(path, amplitude, period, cycles, phase=0.0):
 
 def walk_clip(name, start, distance, seconds):
     """The runway walk: steps along the runway from `start`, then a pose; WalkFinish is called as
-    she reaches her spot, so the ladder and bar come up while she strikes the pose."""
+    she reaches her spot, so the ladder and bar come up while she strikes the pose. Her limbs are
+    the doll's skeletal clips (walk_steps); this clip moves her and turns her to the crowd."""
     steps = int(seconds / 0.6)
     x, y, z = start
     keys = [key(i * 0.6, (x, y, z + distance * i / steps)) for i in range(steps + 1)]
@@ -217,52 +236,42 @@ def walk_clip(name, start, distance, seconds):
     keys.append(key(end, (x, y, z + distance)))
     tracks = [
         track("", "LocalPosition", keys),
-        swing_for("Rig/Hips/LegL", 24, 0.6, steps), swing_for("Rig/Hips/LegR", 24, 0.6, steps, math.pi),
-        swing_for("Rig/ArmL", 16, 0.6, steps, math.pi),
         track("Rig", "LocalRotation", [key(0, (0, 0, 0)), key(walked, (0, 0, 0)),
                                         key(walked + 0.5, (0, 30, 0)), key(end, (0, 18, 0))]),
-        track("Rig/ArmR", "LocalRotation", [key(0, (0, 0, 0)), key(walked, (0, 0, 0)),
-                                            key(walked + 0.5, (0, 0, 150)), key(end, (0, 0, 140))]),
     ]
     return clip(f"Walk{name}", "Walk", end, "Once", tracks,
                 [{"time": num(walked + 0.1), "method": "WalkFinish"}])
 
 
+def walk_steps(name, category, finish, seconds):
+    """The doll's limbs on the runway: her walk of this finish and category, cycle after cycle
+    for `seconds`, each cycle starting the next as it ends, then her pose, held in a loop."""
+    walk = f"Walkf{finish}{category}"
+    cycles = max(1, round(seconds / glb_clip_lengths(DOLL)[walk]))
+    pose = "Pose" + category.capitalize()
+    clips = []
+    for c in range(cycles):
+        following = f"Walk{c + 2}" if c + 1 < cycles else "Pose"
+        length = glb_clip_lengths(DOLL)[walk]
+        clips.append(skeletal_clip(f"Steps{name}{c + 1}", f"Walk{c + 1}", walk, "Once",
+                                   [{"time": num(length), "method": "Play", "stringArgument": following}]))
+    clips.append(skeletal_clip(f"Pose{name}", "Pose", pose, "Loop"))
+    return clips
+
+
 # ---- the figure ------------------------------------------------------------------------------
 
-def figure(outfit, pins=None, extra_rig=None):
-    """A cheerful chibi figure: the rig holds the limbs, the outfit (dress parent) and pin slots."""
-    def leg(side, x):
-        return group(f"Leg{side}", [
-            part("Thigh", "Capsule", "skin", (0, -0.3, 0), (0.17, 0.62, 0.17)),
-            part("Shoe", "Box", "shoe", (0, -0.64, 0.04), (0.18, 0.1, 0.28)),
-        ], pos=(x, 0, 0))
+def figure(outfit, pins=None, extra_rig=None, components=None):
+    """The doll: her body model (face, plain clothes, shoes) on the rig, posed by the nearest
+    animator; the outfit's pieces each draw a garment model skinned to the same skeleton, and
+    the pin slots ride on the rig."""
+    doll = obj("Doll", [renderer(mesh("Doll", path=DOLL), "white")])
+    return group("Rig", [doll, outfit] + (pins or []) + (extra_rig or []), components=components)
 
-    def arm(side, x):
-        return group(f"Arm{side}", [
-            part("Sleeve", "Capsule", "skin", (0, -0.23, 0), (0.12, 0.48, 0.12)),
-            part("Hand", "Sphere", "skin", (0, -0.5, 0), (0.13, 0.13, 0.13)),
-        ], pos=(x, 1.36, 0))
 
-    head = group("Head", [
-        part("Face", "Sphere", "skin", (0, 0, 0), (0.46, 0.46, 0.44)),
-        part("Hair", "Sphere", "hair", (0, 0.05, -0.04), (0.5, 0.46, 0.48)),
-        part("Bun", "Sphere", "hair", (0, 0.26, -0.14), (0.2, 0.2, 0.2)),
-        part("EyeL", "Sphere", "eye", (-0.085, 0.02, 0.205), (0.06, 0.075, 0.04)),
-        part("EyeR", "Sphere", "eye", (0.085, 0.02, 0.205), (0.06, 0.075, 0.04)),
-        part("BlushL", "Sphere", "blush", (-0.14, -0.05, 0.185), (0.07, 0.04, 0.03)),
-        part("BlushR", "Sphere", "blush", (0.14, -0.05, 0.185), (0.07, 0.04, 0.03)),
-    ], pos=(0, 1.66, 0))
-    rig = [
-        group("Hips", [leg("L", -0.1), leg("R", 0.1)], pos=(0, 0.78, 0)),
-        part("Torso", "Capsule", "skin", (0, 1.1, 0), (0.38, 0.6, 0.27)),
-        # Plain clothes under the dress, so the figure is dressed before it collects anything.
-        part("Vest", "Capsule", "vest", (0, 1.08, 0), (0.4, 0.5, 0.29)),
-        part("Pants", "Cylinder", "vest", (0, 0.8, 0), (0.38, 0.16, 0.27)),
-        part("Neck", "Cylinder", "skin", (0, 1.42, 0), (0.12, 0.1, 0.12)),
-        head, arm("L", -0.25), arm("R", 0.25), outfit,
-    ] + (pins or []) + (extra_rig or [])
-    return group("Rig", rig)
+def hair(category):
+    """The hair that comes with a category's dress: not a piece, always shown with it."""
+    return obj("Hair", [renderer(mesh("Hair", path=HAIR[category]), "white")])
 
 
 # ---- garments --------------------------------------------------------------------------------
@@ -302,6 +311,12 @@ def collectable_names(garments):
     return [g[0] for g in garments if not g[6].get("twinOnly") and not g[6].get("groupOnly")]
 
 
+def garment(name, piece):
+    """A dress piece drawing its garment model, placed on the doll as the model file has it,
+    hidden until it is worn. Its material 0 is the cloth the piece colours."""
+    return obj(name, [renderer(mesh(name, path=garment_model(name)), "cloth"), piece], active=False)
+
+
 def dress_template(category):
     name, garments = CATEGORIES[category]
     pieces, plain, groups = [], [], {}
@@ -316,8 +331,7 @@ def dress_template(category):
             fields["whenIActiveDisableThis"] = [ref(ids[e]) for e in extra["excludes"]]
         if extra.get("twin"):
             fields["mydouble"] = ref(ids[extra["twin"]])
-        pieces.append(part(g_name, kind, "cloth", pos, size, active=False,
-                           extra=[comp("DressPiece", id=ids[g_name], **fields)]))
+        pieces.append(garment(g_name, comp("DressPiece", id=ids[g_name], **fields)))
         if extra.get("group"):
             groups.setdefault(extra["group"], []).append(g_name)
         elif extra.get("groupOnly"):
@@ -327,7 +341,7 @@ def dress_template(category):
     dress = comp("Dress", dressCategory=category, dressPieces=[ref(ids[n]) for n in plain],
                  doublePieces=[{"arrayName": k, "dressPieces": [ref(ids[n]) for n in v]}
                                for k, v in groups.items()])
-    write(f"templates/dresses/{name}.json", {"objects": [obj(name, [dress], pieces)]})
+    write(f"templates/dresses/{name}.json", {"objects": [obj(name, [dress], [hair(category)] + pieces)]})
 
 
 def model_outfit(category, prefix):
@@ -335,6 +349,5 @@ def model_outfit(category, prefix):
     _, garments = CATEGORIES[category]
     pieces = []
     for g_name, kind, pos, size, palette, can_drop, extra in garments:
-        pieces.append(part(g_name, kind, "cloth", pos, size, active=False,
-                           extra=[comp("ModelDressPiece", id=f"{prefix}{g_name}")]))
-    return group("Outfit", pieces), [f"{prefix}{g[0]}" for g in garments]
+        pieces.append(garment(g_name, comp("ModelDressPiece", id=f"{prefix}{g_name}")))
+    return group("Outfit", [hair(category)] + pieces), [f"{prefix}{g[0]}" for g in garments]

@@ -3,8 +3,8 @@
 import math
 import random
 
-from builders import (CATEGORIES, COLORS, GATE_COLORS, HAVE, PALETTES, collectable_names, figure, group,
-                      model_outfit, part, walk_clip)
+from builders import (CATEGORIES, COLORS, CROSS_FADE, DOLL, GATE_COLORS, HAVE, PALETTES, collectable_names,
+                      figure, group, model_outfit, part, walk_clip, walk_steps)
 from scene import (box_trigger, button, call, comp, image, instance, label, mesh, num, obj, rect,
                    ref, renderer, sphere_trigger, template, text_box, ui, vec, write)
 import worlds
@@ -124,7 +124,7 @@ def pin_row(z, x, count, uid):
 
 # ---- finish area -----------------------------------------------------------------------------
 
-def finish_area(length, category, uid):
+def finish_area(length, category, uid, walk_number=1):
     """Finish line and gate, the runway with both models, the score ladder and its bar.
 
     The finish camera ends in front of the model with the ladder and its bar beside her, all
@@ -172,12 +172,14 @@ def finish_area(length, category, uid):
         prefix = f"{uid}{cat[:2]}"
         outfit, piece_ids = model_outfit(cat, prefix)
         walk = walk_clip(f"{uid}{cat}", (0, 0.32, far), -walk_len, 2.4)
+        limbs = comp("Animator", clips=walk_steps(f"{uid}{cat}", cat, walk_number, 2.4),
+                     playOnEnable="Walk1", skeletalModel=DOLL, crossFade=CROSS_FADE)
         models.append(obj(f"Model{cat.capitalize()}", [
             comp("DressTransfer", id=f"{prefix}Transfer", dressCategory=cat,
                  modelDresses=[ref(i) for i in piece_ids]),
             comp("FinishModel", finishModelController=ref(f"{uid}Models")),
             comp("Animator", clips=[walk], playOnEnable="Walk"),
-        ], [figure(outfit)], active=False, pos=(0, 0.32, far), rot=(0, 180, 0)))
+        ], [figure(outfit, components=[limbs])], active=False, pos=(0, 0.32, far), rot=(0, 180, 0)))
     items.append(group("Models", models, components=[
         comp("FinishModelController", id=f"{uid}Models", model=ref(f"{uid}Spot"),
              models=[ref(f"{uid}pr" + "Transfer"), ref(f"{uid}st" + "Transfer")],
@@ -367,10 +369,11 @@ def level_template(number, world, sections, category, dots, scenery, finish):
 def finish_templates():
     """One finish area per world, its runway in the world's colours; a level places it at its end."""
     paths = {}
-    for world in worlds.WORLDS:
+    for number, world in enumerate(worlds.WORLDS, start=1):
         uid = "f" + "".join(w[0] for w in world.split("_"))
         path = f"templates/finish/{world}.json"
-        write(path, {"objects": [worlds.restyle(finish_area(0, "prencess", uid), world)]})
+        # Each world's models walk their own runway walk (the doll's Walkf<number><category>).
+        write(path, {"objects": [worlds.restyle(finish_area(0, "prencess", uid, number), world)]})
         paths[world] = path
     return paths
 

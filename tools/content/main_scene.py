@@ -1,6 +1,6 @@
 """The level scene: managers, the runner, cameras, sound and the whole interface."""
 
-from builders import CATEGORIES, COLORS, HAVE, figure, figure_clips, group, part
+from builders import CATEGORIES, COLORS, CROSS_FADE, DOLL, HAVE, figure, figure_clips, group, part
 from scene import (box_trigger, button, call, comp, image, label, obj, rect, ref, sphere_trigger,
                    template, text_box, ui, write)
 
@@ -39,7 +39,8 @@ def runner():
         active=False, pos=(0.12 * (i - 1), 1.5, 0.3)) for i in range(3)]
     outfit = obj("Outfit", id="outfit")
     body_children = [
-        obj("Figure", [comp("Animator", id="runnerAnim", clips=figure_clips(), playOnEnable="Idle")],
+        obj("Figure", [comp("Animator", id="runnerAnim", clips=figure_clips(), playOnEnable="Idle",
+                            skeletalModel=DOLL, crossFade=CROSS_FADE)],
             [figure(outfit, pins + front)], id="runnerFigure"),
         # A worn garment pops the body and sparkles on it (cued by the pooled collect burst).
         obj("WearPop", [comp("Hop", target=ref("runnerFigure"), grow=1.12, seconds=0.28),
