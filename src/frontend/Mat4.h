@@ -64,6 +64,32 @@ struct Mat4 {
     return r;
   }
 
+  // The inverse of an affine matrix (bottom row 0, 0, 0, 1); the identity when it is singular.
+  Mat4 AffineInverse() const {
+    const float a = at(0, 0), b = at(0, 1), c = at(0, 2), d = at(1, 0), e = at(1, 1), f = at(1, 2),
+                g = at(2, 0), h = at(2, 1), i = at(2, 2);
+    const float A = e * i - f * h, B = f * g - d * i, C = d * h - e * g;
+    const float det = a * A + b * B + c * C;
+    if (std::fabs(det) < 1e-12f) return {};
+    const float k = 1 / det;
+    Mat4 r;
+    r.at(0, 0) = A * k;
+    r.at(0, 1) = (c * h - b * i) * k;
+    r.at(0, 2) = (b * f - c * e) * k;
+    r.at(1, 0) = B * k;
+    r.at(1, 1) = (a * i - c * g) * k;
+    r.at(1, 2) = (c * d - a * f) * k;
+    r.at(2, 0) = C * k;
+    r.at(2, 1) = (b * g - a * h) * k;
+    r.at(2, 2) = (a * e - b * d) * k;
+    const Vec3 t{at(0, 3), at(1, 3), at(2, 3)};
+    const Vec3 u = r.TransformDirection(t);
+    r.at(0, 3) = -u.x;
+    r.at(1, 3) = -u.y;
+    r.at(2, 3) = -u.z;
+    return r;
+  }
+
   // The inverse of a rigid placement (rotation and translation only): a camera's view.
   static Mat4 View(Vec3 position, Quat rotation) {
     Quat inv = rotation.Inverse();

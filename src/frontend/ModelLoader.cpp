@@ -9,6 +9,7 @@
 #include <set>
 #include <sstream>
 
+#include "frontend/Skinning.h"
 #include "platform/data/GltfSideFiles.h"
 
 namespace seam::gfx {
@@ -167,6 +168,7 @@ class Reader {
       for (const tinygltf::Primitive& p : model_.meshes[static_cast<size_t>(node.mesh)].primitives)
         Primitive(p, world, skinned);
     }
+    partNodes_.resize(out_.mesh.parts.size(), index);
     for (int child : node.children) Node(child, world, depth + 1);
   }
 
@@ -242,6 +244,49 @@ class Reader {
       return;
     }
     for (const tinygltf::Animation& a : model_.animations) Clip(a);
+    BindRigidParts();
+  }
+
+  // A rigid part on a node under a joint follows that joint: it becomes a part weighted wholly
+  // to the joint, its vertices put where the joint's rest placement and inverse bind matrix
+  // carry them back to the node's place, so it rests where the file puts it and moves as the
+  // joint moves from its rest.
+  void BindRigidParts() {
+    std::vector<int> parentOf(model_.nodes.size(), -1);
+    for (size_t i = 0; i < model_.nodes.size(); ++i) {
+      for (int c : model_.nodes[i].children) {
+        if (c >= 0 && c < static_cast<int>(parentOf.size()))
+          parentOf[static_cast<size_t>(c)] = static_cast<int>(i);
+      }
+    }
+    const Skeleton& sk = out_.mesh.skeleton;
+    std::vector<Mat4> rest;
+    for (size_t i = 0; i < out_.mesh.parts.size() && i < partNodes_.size(); ++i) {
+      MeshPart& part = out_.mesh.parts[i];
+      if (!part.skin.empty()) continue;
+      int joint = -1;
+      for (int n = partNodes_[i], steps = 0; n >= 0 && joint < 0 && steps < 64;
+           n = parentOf[static_cast<size_t>(n)], ++steps) {
+        joint = jointOfNode_[static_cast<size_t>(n)];
+      }
+      if (joint < 0) continue;
+      if (rest.empty()) rest = JointPlacements(out_.mesh, sk.rest);
+      Mat4 inverseBind;
+      std::copy(sk.inverseBind[static_cast<size_t>(joint)].begin(),
+                sk.inverseBind[static_cast<size_t>(joint)].end(), inverseBind.m);
+      const Mat4 bound = rest[static_cast<size_t>(joint)] * inverseBind;
+      const Mat4 toBind = bound.AffineInverse() * part.transform;
+      for (Vertex& v : part.vertices) {
+        v.position = toBind.TransformPoint(v.position);
+        const Vec3 n = toBind.TransformDirection(v.normal);
+        v.normal = n.SqrMagnitude() > 0 ? n.Normalized() : Vec3{0, 1, 0};
+      }
+      VertexSkin whole;
+      whole.joints[0] = static_cast<uint8_t>(joint);
+      whole.weights[0] = 1;
+      part.skin.assign(part.vertices.size(), whole);
+      part.transform = bound;
+    }
   }
 
   std::string SkinFault() {
@@ -508,6 +553,7 @@ class Reader {
   std::map<int, int> imageSlots_;
   std::vector<Mat4> nodeWorld_;   // each node's placement in the file's axes, once visited
   std::vector<int> jointOfNode_;  // the joint each node is, -1 for none
+  std::vector<int> partNodes_;    // the node of each part
   int skin_ = -1;                 // the skin the skinned parts use
   bool skinPartsBroken_ = false;
 };

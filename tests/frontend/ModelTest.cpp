@@ -131,6 +131,38 @@ TEST(Models, ASkinPosedByItsClipMovesTheVerticesWhereTheFileMeans) {
   }
 }
 
+// A rigid cube on a node half a unit above joint Upper (glTF 0.5, 1.5; the engine's -0.5, 1.5)
+// follows the joint: at the clip's middle Upper has turned it to glTF (0, 1), the engine's
+// (0, 1), and at the end it is back; the bar's own skin is untouched by it.
+TEST(Models, ARigidPartUnderAJointFollowsTheJoint) {
+  ModelResult r = Load("models/bend_knob.gltf");
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_EQ(r.skinError, "");
+  ASSERT_EQ(r.mesh.parts.size(), 2u);
+  const MeshPart& knob = r.mesh.parts[1];
+  ASSERT_EQ(knob.skin.size(), knob.vertices.size()) << "bound to its joint";
+  EXPECT_EQ(knob.skin[0].joints[0], 1);
+  auto centre = [&](const std::vector<Mat4>* skinning) {
+    Vec3 sum;
+    for (size_t i = 0; i < knob.vertices.size(); ++i) {
+      sum += skinning ? SkinPoint(*skinning, knob.skin[i], knob.vertices[i].position)
+                      : knob.transform.TransformPoint(knob.vertices[i].position);
+    }
+    return sum / static_cast<float>(knob.vertices.size());
+  };
+  auto near = [](Vec3 a, Vec3 b) { return (a - b).Magnitude() < 1e-4f; };
+  EXPECT_TRUE(near(centre(nullptr), Vec3(-0.5f, 1.5f, 0))) << "drawn rigid, it rests in place";
+  for (float time : {0.0f, 1.0f, 2.0f}) {
+    SCOPED_TRACE(time);
+    std::vector<JointPose> pose = r.mesh.skeleton.rest;
+    SampleClip(r.mesh.clips[0], time, pose);
+    std::vector<Mat4> skinning = SkinningMatrices(r.mesh, pose);
+    const Vec3 c = centre(&skinning);
+    EXPECT_TRUE(near(c, time == 1 ? Vec3(0, 1, 0) : Vec3(-0.5f, 1.5f, 0)))
+        << c.x << ", " << c.y << ", " << c.z;
+  }
+}
+
 // The shipped figure and a garment: the same skeleton by name, the clips the scenes play, and
 // inverse bind matrices that agree with the rest pose once both are mirrored.
 TEST(Models, TheShippedFigureAndAGarmentShareOneSkeletonThatRestsWhereTheFilePlacesIt) {
