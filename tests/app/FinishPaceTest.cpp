@@ -10,6 +10,7 @@
 #include "platform/core/Haptics.h"
 #include "platform/data/ContentFiles.h"
 #include "platform/input/ScriptedInput.h"
+#include "platform/render/Animator.h"
 #include "platform/render/CameraRig.h"
 #include "platform/render/Renderer.h"
 #include "platform/store/MemoryStore.h"
@@ -42,6 +43,18 @@ TEST(FinishPaceTest, EveryShippedLevelReachesTheRewardScreenWithinSixSecondsOfTh
     std::printf("level %zu: %.2f s from the finish line to the reward screen\n", level, seconds);
     EXPECT_LE(seconds, 6.0);
     EXPECT_GT(seconds, 2.0) << "the bar rests two seconds before the win";
+    // The model's limbs have walked their steps, one skeletal walk after the other, and strike
+    // her category's pose by now.
+    SceneObject* model = session.GetWorld().FindObject("ModelPrencess");
+    if (!model) model = session.GetWorld().FindObject("ModelStreeth");
+    ASSERT_NE(model, nullptr);
+    Transform* rig = model->GetTransform().Find("Rig");
+    Animator* limbs = rig ? rig->Owner().GetComponent<Animator>() : nullptr;
+    ASSERT_NE(limbs, nullptr);
+    ASSERT_NE(limbs->CurrentClip(), nullptr);
+    EXPECT_EQ(limbs->CurrentClip()->name, "Pose");
+    EXPECT_EQ(limbs->CurrentClip()->skeletal.rfind("Pose", 0), 0u)
+        << limbs->CurrentClip()->skeletal;
     while (session.Finished().size() < level) {
       pilot.BeforeFrame();
       session.Step();
