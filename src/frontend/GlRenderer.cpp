@@ -153,6 +153,20 @@ float MaxScale(const Mat4& m) {
   return best;
 }
 
+// Calls `draw(i)` for each model instance of a batch whose posed bounding sphere reaches into
+// the frustum; the number of them.
+template <class Draws, class Draw>
+int EachModelInView(const Batch& b, const Draws& draws, const Frustum& f, Draw draw) {
+  int drawn = 0;
+  for (size_t i = 0; i < draws.size() && i < b.instances.size(); ++i) {
+    const Mat4& m = b.instances[i].model;
+    if (!f.Sees(m.TransformPoint(draws[i].centre), draws[i].radius * MaxScale(m))) continue;
+    draw(i);
+    ++drawn;
+  }
+  return drawn;
+}
+
 // The instances of a batch whose bounding spheres reach into the frustum. For the shadow map
 // (`casters`), very flat ones (thinner than a tenth of their width: floors, lawns, carpets)
 // are left out too: they receive shadows, and what they would cast is a sliver.
@@ -366,12 +380,8 @@ void GlRenderer::DrawShadows(const DrawList& list, const Mat4& lightViewProj) {
     GpuMesh& mesh = MeshFor(*b);
     if (b->model) {
       const std::vector<ModelDraw>& draws = modelDraws_[b];
-      for (size_t i = 0; i < draws.size(); ++i) {
-        const Mat4& m = b->instances[i].model;
-        if (!frustum.Sees(m.TransformPoint(draws[i].centre), draws[i].radius * MaxScale(m)))
-          continue;
-        DrawModel(*b, mesh, i, draws[i], true, 0);
-      }
+      EachModelInView(*b, draws, frustum,
+                      [&](size_t i) { DrawModel(*b, mesh, i, draws[i], true, 0); });
       glUseProgram(depthProgram);
       continue;
     }
@@ -442,13 +452,8 @@ void GlRenderer::DrawBatches(const DrawList& list, const Mat4& viewProj, const M
     unsigned texture = b->texture.empty() ? 0 : TextureFor(b->texture);
     if (b->model) {
       const std::vector<ModelDraw>& draws = modelDraws_[b];
-      for (size_t i = 0; i < draws.size(); ++i) {
-        const Mat4& m = b->instances[i].model;
-        if (!frustum.Sees(m.TransformPoint(draws[i].centre), draws[i].radius * MaxScale(m)))
-          continue;
-        ++drawnInstances_;
-        DrawModel(*b, mesh, i, draws[i], false, texture);
-      }
+      drawnInstances_ += EachModelInView(
+          *b, draws, frustum, [&](size_t i) { DrawModel(*b, mesh, i, draws[i], false, texture); });
       current = 0;  // DrawModel picks its own program
       continue;
     }
