@@ -38,11 +38,13 @@ function(seam_write_folder_graph FILE)
   file(WRITE ${FILE} "${text}")
 endfunction()
 
-# seam_test(NAME <target> [TYPES platform|game] [DEPS ...]): one GoogleTest executable from the
-# folder's .cpp files. Its main registers the engine's scene-data types (platform, the default)
-# or the whole game's (game) before the tests run, with the same call the programs make.
+# seam_test(NAME <target> [TYPES platform|game] [DEPS ...] [SERIAL]): one GoogleTest executable
+# from the folder's .cpp files. Its main registers the engine's scene-data types (platform, the
+# default) or the whole game's (game) before the tests run, with the same call the programs make.
+# SERIAL runs its tests with nothing else beside them: tests that keep pace with a real-time
+# clock (an audio device) miss it when the other tests load every core.
 function(seam_test)
-  cmake_parse_arguments(ARG "" "NAME;TYPES" "DEPS;SOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "SERIAL" "NAME;TYPES" "DEPS;SOURCES" ${ARGN})
   if(NOT ARG_SOURCES)
     file(GLOB ARG_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   endif()
@@ -53,8 +55,12 @@ function(seam_test)
   target_include_directories(${ARG_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/src)
   target_compile_definitions(${ARG_NAME} PRIVATE SEAM_TEST_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures")
   target_link_libraries(${ARG_NAME} PRIVATE ${ARG_DEPS} test_main_${ARG_TYPES} GTest::gtest GTest::gmock)
+  set(serial)
+  if(ARG_SERIAL)
+    set(serial RUN_SERIAL TRUE)
+  endif()
   gtest_discover_tests(${ARG_NAME} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "SEAM_CONTENT_DIR=${PROJECT_SOURCE_DIR}/content")
+    PROPERTIES ENVIRONMENT "SEAM_CONTENT_DIR=${PROJECT_SOURCE_DIR}/content" ${serial})
 endfunction()
 
 # seam_expect_fault(NAME <test> EXPECT <text> FILE <file>): a test that passes only when
