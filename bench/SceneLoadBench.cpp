@@ -141,10 +141,9 @@ void BM_SceneLoad(benchmark::State& state) {
 void BM_SceneTokenize(benchmark::State& state) {
   const std::string text = SceneText(false);
   for (auto _ : state) {
-    rapidjson::BaseReaderHandler<> sax;
-    size_t mark = 0;
-    bool ok = ReadJson(text, 0, &mark, sax);
-    benchmark::DoNotOptimize(mark);
+    JsonDroppingHandler drop;
+    bool ok = ReadJson(text, 0, drop);
+    benchmark::DoNotOptimize(ok);
     if (!ok) state.SkipWithError("the scene text does not parse");
   }
   PerObject(state);

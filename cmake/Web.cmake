@@ -10,8 +10,6 @@ set(_lib "${SEAM_WEB_DEPS}/lib")
 
 add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED GLOBAL)
 target_include_directories(nlohmann_json::nlohmann_json SYSTEM INTERFACE "${_inc}")
-add_library(seam_rapidjson INTERFACE)
-target_include_directories(seam_rapidjson SYSTEM INTERFACE "${_inc}")
 add_library(SQLite::SQLite3 STATIC IMPORTED GLOBAL)
 set_target_properties(SQLite::SQLite3 PROPERTIES IMPORTED_LOCATION "${_lib}/libsqlite3.a"
   INTERFACE_INCLUDE_DIRECTORIES "${_inc}")

@@ -156,113 +156,42 @@ bool HasByteOrderMark(const std::string& text) {
   return text.size() >= 3 && text.compare(0, 3, "\xEF\xBB\xBF") == 0;
 }
 
-// Feeds RapidJSON's events to the tree. Each value starts where the stream last stopped
-// skipping whitespace.
+// Feeds the reader's values to the tree.
 class FastSax {
  public:
-  // Deeper than this the recursive reader could run out of stack; the reference reader, which
-  // keeps its nesting on the heap, reads such a text instead.
-  static constexpr size_t kMaxDepth = 256;
+  explicit FastSax(JsonTreeBuilder& tree) : tree_(tree) {}
 
-  FastSax(JsonTreeBuilder& tree, const std::string& text) : tree_(tree), text_(text) {}
-  size_t* Mark() { return &mark_; }
-
-  bool Null() {
-    tree_.Add(Offset()).kind = JsonValue::Kind::Null;
-    return true;
-  }
-  bool Bool(bool v) {
-    JsonValue& x = tree_.Add(Offset());
+  void Null(uint32_t at) { tree_.Add(at).kind = JsonValue::Kind::Null; }
+  void Bool(uint32_t at, bool v) {
+    JsonValue& x = tree_.Add(at);
     x.kind = JsonValue::Kind::Bool;
     x.boolValue = v;
-    return true;
   }
-  bool Int(int v) { return Integer(v); }
-  bool Uint(unsigned v) { return Integer(v); }
-  bool Int64(int64_t v) { return Integer(v); }
-  bool Uint64(uint64_t v) {
-    if (v <= static_cast<uint64_t>(INT64_MAX)) return Integer(static_cast<int64_t>(v));
-    tree_.AddFloat(Offset(), static_cast<double>(v));
-    return true;
+  void Int(uint32_t at, int64_t v) { tree_.AddInt(at, v); }
+  void Float(uint32_t at, double v) { tree_.AddFloat(at, v); }
+  void String(uint32_t at, std::string_view raw, bool escaped) {
+    tree_.AddString(at, Keep(raw, escaped));
   }
-  // RapidJSON's own conversion may be off in the last place; the value is read again from the
-  // text, rounded correctly as strtod rounds it for the reference reader. A number that would
-  // overflow or underflow is left to the reference reader.
-  bool Double(double) {
-    double v = 0;
-    auto [end, ec] = std::from_chars(text_.data() + mark_, text_.data() + text_.size(), v);
-    if (ec != std::errc()) return false;
-    tree_.AddFloat(Offset(), v);
-    return true;
+  void Key(uint32_t at, std::string_view raw, bool escaped) {
+    tree_.AddKey(at, Keep(raw, escaped));
   }
-  bool RawNumber(const char*, rapidjson::SizeType, bool) { return false; }
-  bool String(const char* s, rapidjson::SizeType size, bool) {
-    std::string_view kept;
-    if (!Keep(s, size, kept)) return false;
-    tree_.AddString(Offset(), kept);
-    return true;
+  void Open(uint32_t at, bool object) {
+    tree_.Open(object ? JsonValue::Kind::Object : JsonValue::Kind::Array, at);
   }
-  bool Key(const char* s, rapidjson::SizeType size, bool) {
-    std::string_view kept;
-    if (!Keep(s, size, kept)) return false;
-    tree_.AddKey(Offset(), kept);
-    return true;
-  }
-  bool StartObject() { return Open(JsonValue::Kind::Object); }
-  bool EndObject(rapidjson::SizeType) {
-    tree_.Close();
-    return true;
-  }
-  bool StartArray() { return Open(JsonValue::Kind::Array); }
-  bool EndArray(rapidjson::SizeType) {
-    tree_.Close();
-    return true;
-  }
+  void Close() { tree_.Close(); }
 
  private:
-  uint32_t Offset() const { return static_cast<uint32_t>(mark_); }
-  bool Integer(int64_t v) {
-    tree_.AddInt(Offset(), v);
-    return true;
-  }
-  bool Open(JsonValue::Kind kind) {
-    if (tree_.Depth() >= kMaxDepth) return false;
-    tree_.Open(kind, Offset());
-    return true;
-  }
-  // The string starts at the mark. It was written without escapes exactly when its decoded
-  // characters fill the text up to its closing quote: every escape is longer than what it
-  // decodes to. A quote right after the decoded length that no backslash precedes is that
-  // closing quote; after a backslash it may be an escaped one, and the characters tell.
-  bool Keep(const char* decoded, size_t size, std::string_view& kept) {
-    const char* raw = text_.data() + mark_ + 1;
-    if (raw[size] == '"') {
-      size_t i = size;
-      if (size > 0 && raw[size - 1] == '\\') {
-        i = 0;
-        while (i < size && raw[i] != '\\') ++i;
-      }
-      if (i == size) {
-        kept = tree_.Source(Offset(), size);
-        return true;
-      }
-    }
-    // RapidJSON decodes a lone \uDC00-\uDFFF escape to the three bytes of a surrogate, which
-    // is not UTF-8; the reference reader refuses it. The text itself holds no such bytes: its
-    // encoding was checked.
-    for (size_t i = 0; i + 1 < size; ++i) {
-      if (static_cast<unsigned char>(decoded[i]) == 0xED &&
-          static_cast<unsigned char>(decoded[i + 1]) >= 0xA0) {
-        return false;
-      }
-    }
-    kept = tree_.Copy(decoded, size);
-    return true;
+  // A string without escapes is its own characters in the text; one with escapes is decoded
+  // into the arena.
+  std::string_view Keep(std::string_view raw, bool escaped) {
+    if (!escaped) return raw;
+    decoded_.clear();
+    UnescapeJson(raw, decoded_);
+    return tree_.Copy(decoded_.data(), decoded_.size());
   }
 
   JsonTreeBuilder& tree_;
-  const std::string& text_;
-  size_t mark_ = 0;
+  std::string decoded_;  // the last escaped string, decoded
 };
 
 // Feeds nlohmann's SAX events to the tree. nlohmann reports no positions, so a cursor walks the
@@ -426,8 +355,8 @@ JsonDocument JsonDocument::Parse(std::string text) {
   Storage& s = *doc.storage_;
   {
     JsonTreeBuilder tree(s.text, s.arena);
-    FastSax sax(tree, s.text);
-    if (ReadJson(s.text, HasByteOrderMark(s.text) ? 3 : 0, sax.Mark(), sax)) {
+    FastSax sax(tree);
+    if (ReadJson(s.text, HasByteOrderMark(s.text) ? 3 : 0, sax)) {
       s.root = tree.Root();
       doc.ok_ = true;
       return doc;

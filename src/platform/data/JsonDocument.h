@@ -1,8 +1,8 @@
 #pragma once
 // A parsed JSON file that remembers where every value starts, so that a loader can point a
-// designer at the exact line and column of a value that does not fit. RapidJSON's reader does
-// the lexing and validation; this keeps the tree and the byte offsets beside it. A text that it
-// refuses is read again by nlohmann-json, whose messages name the error.
+// designer at the exact line and column of a value that does not fit. The project's own reader
+// (JsonReader.h) checks the text and hands over each value with its offset; this keeps the
+// tree. A text that it refuses is read again by nlohmann-json, whose messages name the error.
 //
 // The values live in one arena owned by the document: the children of a list or object sit
 // side by side, and strings without escapes are views into the kept source text. Values are

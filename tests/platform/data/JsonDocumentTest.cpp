@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +11,7 @@
 
 #include "platform/data/JsonDocument.h"
 #include "platform/data/JsonDocumentDiff.h"
+#include "platform/data/JsonReader.h"
 
 namespace seam {
 namespace {
@@ -98,6 +100,35 @@ const char* const kTexts[] = {
 
 TEST(JsonDocumentTest, ParsesAsTheReferenceReaderDoes) {
   for (const char* text : kTexts) ExpectSameAsReference(text, text);
+}
+
+bool TakenByTheQuickReader(const std::string& text) {
+  JsonDroppingHandler drop;
+  return ReadJson(text, text.starts_with("\xEF\xBB\xBF") ? 3 : 0, drop);
+}
+
+// How many lists and objects are open at the deepest value.
+int Nesting(const JsonValue& v) {
+  int deepest = 0;
+  for (const JsonValue& x : v.Items()) deepest = std::max(deepest, Nesting(x));
+  for (const JsonMember& m : v.Members()) deepest = std::max(deepest, Nesting(m.value));
+  return deepest + (v.kind == JsonValue::Kind::Array || v.kind == JsonValue::Kind::Object);
+}
+
+// Parse reads every text the reference reader takes with the quick reader itself, but for
+// numbers past a double's range, which it leaves to the reference reader: a text that fell back
+// would load as it should, only several times slower, and no comparison with the reference
+// would show it.
+TEST(JsonDocumentTest, TheQuickReaderTakesWhatTheReferenceReaderTakes) {
+  const std::string outOfRange =
+      "[1e309, -1e309, 1e-400, 4.9e-324, 2.2250738585072011e-308, 0e400, 0.0e-999]";
+  for (const char* text : kTexts) {
+    SCOPED_TRACE(text);
+    bool taken = JsonDocument::ParseReference(text).Ok();
+    EXPECT_EQ(TakenByTheQuickReader(text), taken && text != outOfRange);
+  }
+  EXPECT_TRUE(TakenByTheQuickReader(std::string(256, '[') + std::string(256, ']')));
+  EXPECT_FALSE(TakenByTheQuickReader(std::string(257, '[') + std::string(257, ']')));
 }
 
 TEST(JsonDocumentTest, AnEmbeddedNulEndsNoDocumentEarly) {
@@ -211,6 +242,10 @@ TEST(JsonDocumentTest, CorpusCutsAndMutationsParseAsTheReferenceReaderDoes) {
     std::string text = ReadFile(path);
     std::string label = path.filename().string();
     ExpectSameAsReference(text, label);
+    if (JsonDocument reference = JsonDocument::ParseReference(text);
+        reference.Ok() && Nesting(reference.Root()) <= JsonReader<JsonDroppingHandler>::kMaxDepth) {
+      EXPECT_TRUE(TakenByTheQuickReader(text)) << label;
+    }
     size_t step = std::max<size_t>(1, text.size() / 64);
     for (size_t cut = 0; cut < text.size(); cut += step) {
       ExpectSameAsReference(text.substr(0, cut), label + " cut at " + std::to_string(cut));
