@@ -15,6 +15,11 @@ std::vector<RatioCheck>& RatioChecks() {
   return checks;
 }
 
+std::vector<SlowestCheck>& SlowestChecks() {
+  static std::vector<SlowestCheck> checks;
+  return checks;
+}
+
 namespace {
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
@@ -22,6 +27,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
     for (const Run& r : runs) {
       if (r.run_type == Run::RT_Iteration && !r.error_occurred) {
         times_[r.benchmark_name()] = r.GetAdjustedRealTime();
+        realSeconds_[r.benchmark_name()] =
+            r.real_accumulated_time / static_cast<double>(r.iterations);
         cpuTimes_[r.benchmark_name()] = r.GetAdjustedCPUTime();
       }
     }
@@ -48,11 +55,24 @@ class RatioReporter : public benchmark::ConsoleReporter {
                     ratio, "-", cpuRatio);
       }
     }
+    for (const SlowestCheck& c : SlowestChecks()) {
+      const std::pair<const std::string, double>* slowest = nullptr;
+      for (const auto& entry : realSeconds_) {
+        if (entry.first.starts_with(c.prefix) && (!slowest || entry.second > slowest->second)) {
+          slowest = &entry;
+        }
+      }
+      if (!slowest) continue;
+      const double ms = slowest->second * 1e3;
+      std::printf("\nslowest of %s*: %s, %.2f ms (limit %.0f ms) %s\n", c.prefix.c_str(),
+                  slowest->first.c_str(), ms, c.limitMs, ms <= c.limitMs ? "ok" : "OVER");
+    }
   }
 
  private:
   std::map<std::string, double> times_;
   std::map<std::string, double> cpuTimes_;
+  std::map<std::string, double> realSeconds_;  // wall seconds per iteration
 };
 }  // namespace
 }  // namespace seam::bench
