@@ -220,17 +220,38 @@ class JsonReader {
     }
   }
 
-  bool Object(int depth) {
+  // At the bracket: opens the list or object; `empty` when it closes right away.
+  bool Open(int depth, bool object, char close, bool& empty) {
     if (depth >= kMaxDepth) return false;
-    handler_.Open(At(), true);
+    handler_.Open(At(), object);
     ++p_;
     SkipSpace();
-    if (*p_ == '}') {
-      ++p_;
-      handler_.Close();
+    empty = *p_ == close;
+    if (empty) Closed();
+    return true;
+  }
+  // After an item: a comma before the next one, or the closing bracket (`closed`).
+  bool Next(char close, bool& closed) {
+    SkipSpace();
+    closed = *p_ == close;
+    if (closed) {
+      Closed();
       return true;
     }
-    for (;;) {
+    if (*p_ != ',') return false;
+    ++p_;
+    SkipSpace();
+    return true;
+  }
+  void Closed() {
+    ++p_;
+    handler_.Close();
+  }
+
+  bool Object(int depth) {
+    bool closed = false;
+    if (!Open(depth, true, '}', closed)) return false;
+    while (!closed) {
       if (*p_ != '"') return false;
       const uint32_t at = At();
       std::string_view raw;
@@ -241,45 +262,18 @@ class JsonReader {
       if (*p_ != ':') return false;
       ++p_;
       SkipSpace();
-      if (!Value(depth + 1)) return false;
-      SkipSpace();
-      if (*p_ == ',') {
-        ++p_;
-        SkipSpace();
-      } else if (*p_ == '}') {
-        ++p_;
-        handler_.Close();
-        return true;
-      } else {
-        return false;
-      }
+      if (!Value(depth + 1) || !Next('}', closed)) return false;
     }
+    return true;
   }
 
   bool Array(int depth) {
-    if (depth >= kMaxDepth) return false;
-    handler_.Open(At(), false);
-    ++p_;
-    SkipSpace();
-    if (*p_ == ']') {
-      ++p_;
-      handler_.Close();
-      return true;
+    bool closed = false;
+    if (!Open(depth, false, ']', closed)) return false;
+    while (!closed) {
+      if (!Value(depth + 1) || !Next(']', closed)) return false;
     }
-    for (;;) {
-      if (!Value(depth + 1)) return false;
-      SkipSpace();
-      if (*p_ == ',') {
-        ++p_;
-        SkipSpace();
-      } else if (*p_ == ']') {
-        ++p_;
-        handler_.Close();
-        return true;
-      } else {
-        return false;
-      }
-    }
+    return true;
   }
 
   // At the opening quote. Control characters must be escaped; the text's UTF-8 was checked

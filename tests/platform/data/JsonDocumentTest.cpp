@@ -88,6 +88,12 @@ const char* const kTexts[] = {
     "[\"\xF4\x90\x80\x80\"]",
     "[\"\xE2\x82\"]",
     "[\"\x80\"]",
+    // Overlong and out-of-range forms at the edges of each length, and the last characters
+    // that are allowed, after a run of ASCII long enough to be read eight bytes at a time.
+    "[\"abcdefghijklmnop\xE0\x9F\xBF\"]",
+    "[\"abcdefghijklmnop\xF0\x8F\xBF\xBF\"]",
+    "[\"abcdefghijklmnop\xF5\x80\x80\x80\"]",
+    "[\"abcdefghijklmnop\xED\x9F\xBF\xEF\xBF\xBF\xF4\x8F\xBF\xBF\xE0\xA0\x80\"]",
     "[\xC3\xA9]",
     "{} x",
     "{}{}",
