@@ -27,8 +27,9 @@ class RatioReporter : public benchmark::ConsoleReporter {
     for (const Run& r : runs) {
       if (r.run_type == Run::RT_Iteration && !r.error_occurred) {
         times_[r.benchmark_name()] = r.GetAdjustedRealTime();
-        realSeconds_[r.benchmark_name()] =
-            r.real_accumulated_time / static_cast<double>(r.iterations);
+        const auto iterations = static_cast<double>(r.iterations);
+        perIteration_[r.benchmark_name()] = {r.real_accumulated_time / iterations,
+                                             r.cpu_accumulated_time / iterations};
         cpuTimes_[r.benchmark_name()] = r.GetAdjustedCPUTime();
       }
     }
@@ -56,23 +57,27 @@ class RatioReporter : public benchmark::ConsoleReporter {
       }
     }
     for (const SlowestCheck& c : SlowestChecks()) {
-      const std::pair<const std::string, double>* slowest = nullptr;
-      for (const auto& entry : realSeconds_) {
-        if (entry.first.starts_with(c.prefix) && (!slowest || entry.second > slowest->second)) {
-          slowest = &entry;
-        }
+      std::string byWall, byCpu;
+      double wallMs = 0, cpuMs = 0;
+      for (const auto& [name, seconds] : perIteration_) {
+        if (!name.starts_with(c.prefix)) continue;
+        if (seconds.first * 1e3 > wallMs) wallMs = seconds.first * 1e3, byWall = name;
+        if (seconds.second * 1e3 > cpuMs) cpuMs = seconds.second * 1e3, byCpu = name;
       }
-      if (!slowest) continue;
-      const double ms = slowest->second * 1e3;
-      std::printf("\nslowest of %s*: %s, %.2f ms (limit %.0f ms) %s\n", c.prefix.c_str(),
-                  slowest->first.c_str(), ms, c.limitMs, ms <= c.limitMs ? "ok" : "OVER");
+      if (byWall.empty()) continue;
+      std::printf(
+          "\nslowest of %s* (limit %.0f ms): by wall time %s, %.2f ms %s; by CPU time %s, "
+          "%.2f ms %s\n",
+          c.prefix.c_str(), c.limitMs, byWall.c_str(), wallMs, wallMs <= c.limitMs ? "ok" : "OVER",
+          byCpu.c_str(), cpuMs, cpuMs <= c.limitMs ? "ok" : "OVER");
     }
   }
 
  private:
   std::map<std::string, double> times_;
   std::map<std::string, double> cpuTimes_;
-  std::map<std::string, double> realSeconds_;  // wall seconds per iteration
+  // Wall and CPU seconds per iteration.
+  std::map<std::string, std::pair<double, double>> perIteration_;
 };
 }  // namespace
 }  // namespace seam::bench

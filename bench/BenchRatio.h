@@ -15,8 +15,8 @@ struct RatioCheck {
 
 std::vector<RatioCheck>& RatioChecks();
 
-// A family of benchmarks (names starting with `prefix`) whose slowest member, by wall time, is
-// printed with a limit in milliseconds.
+// A family of benchmarks (names starting with `prefix`) whose slowest member is printed with a
+// limit in milliseconds, by wall time and by CPU time (the steadier on a busy machine).
 struct SlowestCheck {
   std::string prefix;
   double limitMs;

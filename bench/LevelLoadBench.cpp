@@ -1,6 +1,7 @@
 // Opening each shipped level cold, as the game opens the scene at a level change: the scene and
 // every template it places are read from disk, parsed, checked and built, and the level manager
-// places the chosen level. Each level may take at most 50 ms; the bench main prints the slowest.
+// places the chosen level. Each level may take at most 50 ms; the bench main prints the slowest,
+// by wall and by CPU time.
 
 #include <benchmark/benchmark.h>
 
@@ -9,6 +10,7 @@
 #include "BenchRatio.h"
 #include "flow/LevelInfo.h"
 #include "flow/LevelManager.h"
+#include "platform/ads/SimulatedAdNetwork.h"
 #include "platform/boot/Boot.h"
 #include "platform/data/ContentFiles.h"
 #include "platform/input/ScriptedInput.h"
@@ -22,7 +24,8 @@ constexpr int kShippedLevels = 24;
 
 void BM_ShippedLevelLoad(benchmark::State& state) {
   const int level = static_cast<int>(state.range(0));  // 1 for the first level
-  const auto files = std::make_shared<DiskContentFiles>(DiskContentFiles::DefaultRoot());
+  const std::filesystem::path content = DiskContentFiles::DefaultRoot();
+  const auto files = std::make_shared<DiskContentFiles>(content);
   for (auto _ : state) {
     state.PauseTiming();  // a fresh world and store, booted as the game boots them
     auto store = std::make_shared<MemoryStore>();
@@ -32,6 +35,7 @@ void BM_ShippedLevelLoad(benchmark::State& state) {
     options.files = files;
     options.store = store;
     options.input = std::make_shared<ScriptedInput>();
+    options.addSystems = [&](World& w) { InstallAdNetwork(w, content); };
     Boot(*world, options);
     state.ResumeTiming();
 

@@ -26,13 +26,36 @@ std::optional<std::string> ContentPathFault(std::string_view path) {
   return std::nullopt;
 }
 
+namespace {
+
+// The usual case: a path of plain names with no symbolic link on its way below the folder. Each
+// part is looked at once (no link is followed), up to the first that does not exist; the file
+// is then the folder's own, wherever the folder itself leads. False when a part is ".", ".." or
+// a link, or cannot be looked at: the caller follows the links.
+bool NoLinkBelow(const fs::path& root, const fs::path& path) {
+  fs::path at = root;
+  for (const fs::path& part : path) {
+    if (part.empty() || part == "." || part == "..") return false;
+    at /= part;
+    std::error_code ec;
+    const fs::file_status status = fs::symlink_status(at, ec);
+    if (status.type() == fs::file_type::not_found) return true;
+    if (ec || fs::is_symlink(status)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 ContentPath ResolveContentPath(const fs::path& root, std::string_view path) {
   ContentPath out;
   if (std::optional<std::string> fault = ContentPathFault(path)) {
     out.fault = std::move(*fault);
     return out;
   }
-  out.file = root / fs::path(std::string(path));
+  const fs::path relative{std::string(path)};
+  out.file = root / relative;
+  if (NoLinkBelow(root, relative)) return out;
   // Links are followed as far as the file exists; what is left is judged by its text above.
   std::error_code ec;
   const fs::path realRoot = fs::weakly_canonical(root, ec);
