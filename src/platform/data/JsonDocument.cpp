@@ -1,7 +1,6 @@
 #include "platform/data/JsonDocument.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstring>
 #include <memory_resource>
 #include <nlohmann/json.hpp>
