@@ -44,6 +44,12 @@ struct LevelRun {
     }
     return {};
   }
+  // Plays until `reached` holds, for at most 100 seconds of play; whether it was reached.
+  template <class F>
+  bool PlayUntil(F reached) {
+    for (int i = 0; i < 6000 && !reached(); ++i) Frame();
+    return reached();
+  }
   // Plays until the level has ended with its scene load; its result.
   std::string PlayToTheEnd() {
     while (session->LevelsFinished() == 0 && session->Frames() < 12000) Frame();
@@ -85,8 +91,7 @@ TEST(TouchLevelsTest, TheKartTurnsBothWaysWithTheSteeringAndTheLevelIsWon) {
     const Transform& kart = ride->Owner().GetTransform();
     float left = 0, right = 0, worstGap = 0, worstWheel = 0;
     int riddenFrames = 0;
-    while (!ride->Riding() && run.session->Frames() < 6000) run.Frame();
-    ASSERT_TRUE(ride->Riding()) << "the runner never boarded";
+    ASSERT_TRUE(run.PlayUntil([&] { return ride->Riding(); })) << "the runner never boarded";
     while (ride->Riding()) {
       run.Frame();
       ++riddenFrames;
@@ -121,8 +126,8 @@ TEST(TouchLevelsTest, TheGarmentIsDraggedOntoTheWaitingRunnerAndTheLevelIsWon) {
     SCOPED_TRACE("level index " + std::to_string(index));
     LevelRun run(index);
     Ref<DragStop> stop = run.Find<DragStop>();
-    while (!stop->Waiting() && run.session->Frames() < 6000) run.Frame();
-    ASSERT_TRUE(stop->Waiting()) << "the runner never reached the stop";
+    ASSERT_TRUE(run.PlayUntil([&] { return stop->Waiting(); }))
+        << "the runner never reached the stop";
     EXPECT_TRUE(stop->hint->ActiveInTree());
     EXPECT_FALSE(stop->surface->ActiveInTree()) << "not under the thumb that was steering";
     const float heldAt = run.RunZ();
@@ -154,8 +159,7 @@ TEST(TouchLevelsTest, TheGarmentIsDraggedOntoTheWaitingRunnerAndTheLevelIsWon) {
 TEST(TouchLevelsTest, AStopNobodyDragsAtLetsTheRunnerGoOnWithoutTheGarment) {
   LevelRun run(LevelsWith<DragStop>().front());
   Ref<DragStop> stop = run.Find<DragStop>();
-  while (!stop->Waiting() && run.session->Frames() < 6000) run.Frame();
-  ASSERT_TRUE(stop->Waiting());
+  ASSERT_TRUE(run.PlayUntil([&] { return stop->Waiting(); }));
   const float heldAt = run.RunZ();
   run.script->Release();
   const int patience = static_cast<int>(stop->waitSeconds / GameSession::kFrameSeconds);
