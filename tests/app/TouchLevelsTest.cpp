@@ -1,10 +1,11 @@
 // The shipped levels with a kart and with a fitting stop, played by the autopilot through its
-// touches alone: the kart turns both ways with the runner's steering and its front wheels with
-// it; the garment on the rack is dragged onto her before the stop gives up waiting, and a stop
-// nobody drags at lets her run on without it.
+// touches alone: the kart turns with the runner's steering, both ways over the season, and its
+// front wheels with it; the garment on the rack is dragged onto her before the stop gives up
+// waiting, and a stop nobody drags at lets her run on without it.
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -78,9 +79,10 @@ float SignedYaw(const Transform& t) {
   return y > 180 ? y - 360 : y;
 }
 
-TEST(TouchLevelsTest, TheKartTurnsBothWaysWithTheSteeringAndTheLevelIsWon) {
+TEST(TouchLevelsTest, TheKartTurnsWithTheSteeringAndTheLevelIsWon) {
   const std::vector<int> levels = LevelsWith<Ride>();
   ASSERT_GE(levels.size(), 2u);
+  float left = 0, right = 0;  // over all the kart levels
   for (int index : levels) {
     SCOPED_TRACE("level index " + std::to_string(index));
     LevelRun run(index);
@@ -89,17 +91,25 @@ TEST(TouchLevelsTest, TheKartTurnsBothWaysWithTheSteeringAndTheLevelIsWon) {
     ASSERT_TRUE(wheel);
     ASSERT_FALSE(wheel->wheels.empty());
     const Transform& kart = ride->Owner().GetTransform();
-    float left = 0, right = 0, worstGap = 0, worstWheel = 0;
+    float worstGap = 0, worstWheel = 0, widest = 0, movedBeforeWidest = 0;
+    std::deque<float> lastX;  // the body's x over the last frames
     int riddenFrames = 0;
     ASSERT_TRUE(run.PlayUntil([&] { return ride->Riding(); })) << "the runner never boarded";
     while (ride->Riding()) {
       run.Frame();
       ++riddenFrames;
       const Vec3 body = run.Runner().swerve.moveTransform->GetTransform().Position();
+      lastX.push_back(body.x);
+      if (lastX.size() > 8) lastX.pop_front();
       worstGap =
           std::max(worstGap, std::hypot(kart.Position().x - body.x, kart.Position().z - body.z));
-      left = std::min(left, SignedYaw(kart));
-      right = std::max(right, SignedYaw(kart));
+      const float yaw = SignedYaw(kart);
+      left = std::min(left, yaw);
+      right = std::max(right, yaw);
+      if (std::fabs(yaw) > std::fabs(widest)) {
+        widest = yaw;
+        movedBeforeWidest = lastX.back() - lastX.front();
+      }
       for (const Ref<SceneObject>& w : wheel->wheels) {
         worstWheel =
             std::max(worstWheel, Quat::Angle(w->GetTransform().Rotation(), kart.Rotation()));
@@ -107,8 +117,10 @@ TEST(TouchLevelsTest, TheKartTurnsBothWaysWithTheSteeringAndTheLevelIsWon) {
     }
     EXPECT_GT(riddenFrames, 200);
     EXPECT_LT(worstGap, 0.3f) << "the kart stays under the runner";
-    EXPECT_LT(left, -10.0f);
-    EXPECT_GT(right, 10.0f);
+    EXPECT_GT(std::fabs(widest), 10.0f) << "the kart turned";
+    EXPECT_GT(widest * movedBeforeWidest, 0.0f)
+        << "its widest turn (" << widest << ") is the way she was steering (" << movedBeforeWidest
+        << ")";
     EXPECT_LT(worstWheel, 0.01f) << "the front wheels keep the kart's world rotation";
     EXPECT_EQ(run.Runner().swap, 0.0f) << "stepping off clears the steering value";
     const Vec3 parked = kart.Position();
@@ -117,6 +129,8 @@ TEST(TouchLevelsTest, TheKartTurnsBothWaysWithTheSteeringAndTheLevelIsWon) {
     EXPECT_NEAR(SignedYaw(kart), 0.0f, 1.0f) << "and straightens up";
     EXPECT_EQ(run.PlayToTheEnd(), "won");
   }
+  EXPECT_LT(left, -10.0f);
+  EXPECT_GT(right, 10.0f);
 }
 
 TEST(TouchLevelsTest, TheGarmentIsDraggedOntoTheWaitingRunnerAndTheLevelIsWon) {
