@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "movement/DragObject.h"
+#include "movement/DragStop.h"
 #include "movement/Player.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
+#include "platform/render/Camera.h"
 #include "platform/scene/Registry.h"
 #include "platform/scene/TreeWalk.h"
 #include "platform/ui/Button.h"
@@ -93,6 +96,9 @@ void Autopilot::Rescan() {
   hasTarget_ = false;
   seen_.clear();
   aimError_ = 0;
+  dragging_ = false;
+  dragSeenFrames_ = 0;
+  dragStop_ = {};
   Player* runner = Player::Instance(world_);
   runner_ = Ref<Component>(runner);
   if (!runner) return;
@@ -101,6 +107,7 @@ void Autopilot::Rescan() {
   for (SceneObject* root : world_.Roots()) {
     if (&root->GetTransform() == &self) continue;  // the runner's own volumes are not targets
     for (Component* c : root->GetComponentsInChildren<Component>(true)) {
+      if (auto* stop = dynamic_cast<DragStop*>(c)) dragStop_ = Ref<Component>(stop);
       const TypeInfo* type = registry.TypeOf(*c);
       if (!type) continue;
       for (const auto& [interest, weight] : interests_) {
@@ -291,6 +298,43 @@ void Autopilot::Steer(Player& runner) {
   }
 }
 
+bool Autopilot::DragToRunner(Player& runner) {
+  auto* stop = static_cast<DragStop*>(dragStop_.Get());
+  DragObject* drag = DragObject::Instance(world_);
+  SceneObject* thing = drag ? drag->dragThis.Get() : nullptr;
+  Camera* camera = Camera::Main(world_);
+  SceneObject* body = runner.swerve.moveTransform.Get();
+  if (!stop || !stop->Waiting() || !thing || !thing->ActiveInTree() || !camera || !body) {
+    dragging_ = false;
+    dragSeenFrames_ = 0;
+    return false;
+  }
+  if (!dragging_) {
+    // A person lifts the steering thumb and, a reaction time after the surface is out, puts it
+    // on the thing to drag.
+    if (fingerDown_) {
+      Up();
+      return true;
+    }
+    const Vec2 at = camera->WorldToScreenPoint(thing->GetTransform().Position());
+    if (!stop->Dragging() || !drag->CanDragged(Vec3(at.x, at.y, 0), "Plane")) return true;
+    if (dragSeenFrames_++ < skill_.reactionFrames) return true;
+    Down(at);
+    dragging_ = true;
+    return true;
+  }
+  Vec2 step = camera->WorldToScreenPoint(body->GetTransform().Position()) - finger_;
+  const float length = step.Magnitude();
+  if (length > skill_.maxDragPixels) step = step * (skill_.maxDragPixels / length);
+  if (length < 0.5f) {
+    input_->Hold(1);
+  } else {
+    input_->Drag(step, 1);
+    finger_ += step;
+  }
+  return true;
+}
+
 void Autopilot::BeforeFrame() {
   if (!runner_) Rescan();
   // Game time stands still while a full-screen ad is in front: a person waits for it to end.
@@ -327,6 +371,7 @@ void Autopilot::BeforeFrame() {
   auto* runner = static_cast<Player*>(runner_.Get());
   const bool running = runner && runner->IsActiveAndEnabled() && !runner->isStop;
   if (running && !button) {
+    if (DragToRunner(*runner)) return;
     if (!fingerDown_) {
       const Vec2 screen = world_.GetSystem<Input>().ScreenSize();
       Down({screen.x * kThumbRest.x, screen.y * kThumbRest.y});

@@ -85,6 +85,7 @@ class Autopilot {
   float ChooseLane(const Player& runner, float currentX, float minX, float maxX);
   Button* ButtonToPress();
   void Steer(Player& runner);
+  bool DragToRunner(Player& runner);
   void Down(Vec2 at);
   void Up();
 
@@ -104,6 +105,11 @@ class Autopilot {
   int framesSinceButtonScan_ = 0;
   int presses_ = 0;
   bool hasTarget_ = false;  // a look has been taken since the scene was loaded
+  // The finger is carrying the drag's object to the runner.
+  bool dragging_ = false;
+  int dragSeenFrames_ = 0;
+  // The level's fitting stop, if it has one.
+  Ref<Component> dragStop_;
   int framesSinceLook_ = 0;
   Skill skill_;
   Random aimRandom_;

@@ -6,10 +6,12 @@ namespace seam {
 void RegisterBorder(TypeRegistry& types);
 void RegisterDeltaPosition(TypeRegistry& types);
 void RegisterDragObject(TypeRegistry& types);
+void RegisterDragStop(TypeRegistry& types);
 void RegisterFollowCamera(TypeRegistry& types);
 void RegisterMovement(TypeRegistry& types);
 void RegisterPlayer(TypeRegistry& types);
 void RegisterPlayerDamageAnim(TypeRegistry& types);
+void RegisterRide(TypeRegistry& types);
 void RegisterRotate(TypeRegistry& types);
 void RegisterSwerve(TypeRegistry& types);
 void RegisterTouchController(TypeRegistry& types);
@@ -23,10 +25,12 @@ void RegisterTypes(TypeRegistry& types) {
   RegisterBorder(types);
   RegisterDeltaPosition(types);
   RegisterDragObject(types);
+  RegisterDragStop(types);
   RegisterFollowCamera(types);
   RegisterMovement(types);
   RegisterPlayer(types);
   RegisterPlayerDamageAnim(types);
+  RegisterRide(types);
   RegisterRotate(types);
   RegisterSwerve(types);
   RegisterTouchController(types);

@@ -122,6 +122,90 @@ def pin_row(z, x, count, uid):
     return group("Pins", pins)
 
 
+# ---- the kart and the fitting stop -------------------------------------------------------------
+
+# The kart's and the fitting stop's own colours.
+STOP_COLORS = {"kart": "#FF6FA8", "kartTrim": "#FFFFFF", "tyre": "#3A3440", "rug": "#FFB8D2",
+               "hintBoard": "#4A2C6FCC"}
+
+
+def stop_materials():
+    for name, color in STOP_COLORS.items():
+        write(f"materials/{name}.json", {"type": "Material", "fields": {"name": name, "color": color}})
+
+
+def kart(z, distance, uid):
+    """A kart waiting across the track: the runner boards it on contact and drives it `distance`
+    units; it turns left and right with her steering, its front wheels with it. A sign before it
+    tells the player what to do."""
+    wheels = []
+    for side, x in (("L", -0.62), ("R", 0.62)):
+        for end, wz in (("Front", 0.7), ("Back", -0.45)):
+            wid = f"{uid}{end}{side}"
+            wheels.append(obj(f"{end}Wheel{side}", None, [
+                part("Tyre", "Cylinder", "tyre", (0, 0, 0), (0.46, 0.2, 0.46), rot=(0, 0, 90)),
+                part("Hub", "Cylinder", "gold", (0.06 if x > 0 else -0.06, 0, 0), (0.2, 0.12, 0.2), rot=(0, 0, 90))],
+                id=wid, pos=(x, 0.23, wz)))
+    # A tub with walls to her hips, so she sits in it; the steering wheel in front of her.
+    body = [
+        part("Floor", "Box", "kart", (0, 0.25, 0.1), (1.1, 0.14, 1.7)),
+        part("SideL", "Box", "kart", (-0.5, 0.55, 0.1), (0.12, 0.6, 1.6)),
+        part("SideR", "Box", "kart", (0.5, 0.55, 0.1), (0.12, 0.6, 1.6)),
+        part("Nose", "Box", "kart", (0, 0.5, 0.85), (1.1, 0.5, 0.3)),
+        part("Tail", "Box", "kartTrim", (0, 0.58, -0.62), (1.1, 0.66, 0.14)),
+        part("Stripe", "Box", "kartTrim", (0, 0.78, 0.1), (1.14, 0.08, 1.62)),
+        part("Column", "Cylinder", "post", (0, 0.9, 0.55), (0.06, 0.4, 0.06), rot=(-30, 0, 0)),
+        part("SteeringWheel", "Torus", "tyre", (0, 1.08, 0.45), (0.4, 0.12, 0.4), rot=(-60, 0, 0)),
+        part("LampL", "Sphere", "light", (-0.38, 0.58, 1.01), (0.18, 0.18, 0.06)),
+        part("LampR", "Sphere", "light", (0.38, 0.58, 1.01), (0.18, 0.18, 0.06)),
+    ] + wheels
+    front = [ref(f"{uid}Front{s}") for s in "LR"]
+    return group("KartStop", [
+        obj("Kart", [box_trigger((TRACK_WIDTH, 1.6, 0.6), (0, 0.8, 0)), comp("Ride", distance=num(distance)),
+                     comp("WheelDirection", turn={"turnObject": ref(f"{uid}Kart"), "turnSpeed": 9,
+                                                  "maxAngle": 22, "minAngle": -22}, wheels=front)],
+            body, id=f"{uid}Kart", layer="Pickup"),
+        sign("Hop in and steer!", uid, pos=(0, 0, -5)),
+    ], pos=(0, 0, z))
+
+
+def sign(text, uid, pos, active=True, id=None):
+    """A pill of words over the track, facing the runner's camera."""
+    return group("Hint", [
+        part("Board", "Box", "hintBoard", (0, 3.2, 0), (4.5, 0.7, 0.06)),
+        obj("Text", [comp("TextLabel", text=text, fontSize=0.42, color="#FFFFFF", worldSpace=True)],
+            pos=(0, 3.2, -0.05)),
+    ], pos=pos, active=active, id=id)
+
+
+RACK_X = 3.2  # beside the track, out of the steering's reach: the garment has to be dragged
+
+
+def fitting_stop(z, category, uid):
+    """The runner stops on a rug and waits for the player to drag the garment from the rack
+    beside the track onto her; the run goes on once she wears it, or after a few seconds."""
+    look = f"{uid}Look"
+    return group("FittingStop", [
+        # What the finger drags over: the rug, shown only while she waits.
+        obj("Rug", [renderer(mesh("Box"), "rug"), comp("BoxCollider", size=[1, 1, 1])],
+            id=f"{uid}Rug", tag="Plane", layer="DragPlane", active=False, pos=(0.6, 0.02, 3),
+            scale=(8.6, 0.02, 9)),
+        # The garment hangs under the rail.
+        group("Rack", [
+            part("PostFront", "Cylinder", "post", (0, 0.9, 0.8), (0.07, 1.8, 0.07)),
+            part("PostBack", "Cylinder", "post", (0, 0.9, -0.8), (0.07, 1.8, 0.07)),
+            part("Rail", "Cylinder", "gold", (0, 1.8, 0), (0.05, 1.7, 0.05), rot=(90, 0, 0)),
+            part("Hanger", "Cylinder", "post", (0, 1.65, 0), (0.03, 0.3, 0.03)),
+        ], pos=(RACK_X, 0, 3)),
+        instance(piece_template("collect", category), id=look, pos=(RACK_X, 0, 3)),
+        sign("Drag it onto her!", uid, pos=(0, -0.4, 6), active=False, id=f"{uid}Hint"),
+    ], pos=(0, 0, z), layer="Pickup", components=[
+        box_trigger((TRACK_WIDTH, 1.6, 0.4), (0, 0.8, 0)),
+        comp("DragStop", surface=ref(f"{uid}Rug"), dragged=ref(look), hint=ref(f"{uid}Hint"), waitSeconds=6),
+        comp("DragObject", dragThis=ref(look), layerMask=["DragPlane"]),
+    ])
+
+
 # ---- finish area -----------------------------------------------------------------------------
 
 def finish_area(length, category, uid, walk_number=1):
@@ -222,7 +306,7 @@ def finish_score(z, uid):
 
 LANES = {"L": -1.5, "M": 0.0, "R": 1.5}
 # Track units a piece takes along the track, beyond which the next one may start.
-FOOTPRINT = {"coins": 8.0, "pins": 7.0}
+FOOTPRINT = {"coins": 8.0, "pins": 7.0, "kart": 6.0, "drag": 10.0}
 WIDE = {"iron": ("IronGate", iron_icon), "sparkle": ("SparkleGate", sparkle_icon),
         "tailor": ("TailorGate", tailor_icon)}
 OBSTACLES = {"yarn": "obstacle", "hurdle": "obstacleDrop"}
@@ -252,6 +336,7 @@ def piece_template(kind, category, variant=0):
 
 
 WRITTEN = set()
+ONCE = ("kart", "drag")
 
 
 def layout(sections, rng, category):
@@ -262,7 +347,10 @@ def layout(sections, rng, category):
     for what, length, density in sections:
         end = z + length
         step = 10.0 / density
-        for row in what.split() * 1000:
+        rows = what.split()
+        # A kart or a fitting stop is laid once; the rest of the section's pieces repeat.
+        again = [r for r in rows if r not in ONCE]
+        for row in rows + again * 1000:
             if z >= end:
                 break
             kinds = row.split("+")
@@ -272,7 +360,7 @@ def layout(sections, rng, category):
             foot = 0.0
             for entry in kinds:
                 kind, _, lane = entry.partition("@")
-                if kind in WIDE or kind == "colour":
+                if kind in WIDE or kind in ("colour", "kart", "drag"):
                     x = 0.0
                 else:
                     lane = lane or next(l for l in free)
@@ -280,7 +368,13 @@ def layout(sections, rng, category):
                     x = LANES[lane]
                 variant = colours % len(GATE_COLORS) if kind == "colour" else 0
                 colours += kind == "colour"
-                pieces.append(instance(piece_template(kind, category, variant), pos=(x, 0, z)))
+                if kind == "kart":
+                    # The ride lasts to the end of the section, less the room to step off.
+                    pieces.append(kart(z, end - z - 4, f"k{len(pieces)}"))
+                elif kind == "drag":
+                    pieces.append(fitting_stop(z, category, f"d{len(pieces)}"))
+                else:
+                    pieces.append(instance(piece_template(kind, category, variant), pos=(x, 0, z)))
                 foot = max(foot, FOOTPRINT.get(kind, 0.0))
             z = round(z + max(step, foot + 2.0), 1)
         z = max(z, end)
@@ -407,6 +501,7 @@ def write_all():
     play order."""
     jump_template()
     worlds.materials()
+    stop_materials()
     scenery, finish = worlds.scenery_templates(), finish_templates()
     paths, seen = [], {}
     for number, (world, sections) in enumerate(SEASON, start=1):

@@ -359,9 +359,12 @@ def write_scene(level_paths):
     write("project.json", {
         "scenes": ["scenes/level.json"],
         "layers": ["Default", "", "", "", "", "UI", "", "", "Player", "Track", "Pickup", "PinPoint",
-                   "Magnet", "Coin", "Pin"],
+                   "Magnet", "Coin", "Pin", "DragPlane"],
         "noContact": [["Player", "Player"], ["Player", "Coin"], ["Player", "PinPoint"],
                       ["Player", "Magnet"], ["PinPoint", "Pickup"], ["PinPoint", "Coin"],
                       ["PinPoint", "Magnet"], ["PinPoint", "PinPoint"], ["Magnet", "Pickup"],
-                      ["Magnet", "Pin"], ["Magnet", "Magnet"]],
+                      ["Magnet", "Pin"], ["Magnet", "Magnet"]] +
+        # The drag's surface is only for the finger's ray: nothing touches it.
+        [["DragPlane", layer] for layer in ("Default", "UI", "Player", "Track", "Pickup", "PinPoint",
+                                            "Magnet", "Coin", "Pin", "DragPlane")],
     })

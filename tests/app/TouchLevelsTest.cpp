@@ -1,0 +1,191 @@
+// The shipped levels with a kart and with a fitting stop, played by the autopilot through its
+// touches alone: the kart turns with the runner's steering, both ways over the season, and its
+// front wheels with it; the garment on the rack is dragged onto her before the stop gives up
+// waiting, and a stop nobody drags at lets her run on without it.
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "app/Autopilot.h"
+#include "app/GameSession.h"
+#include "flow/LevelManager.h"
+#include "movement/DragStop.h"
+#include "movement/Player.h"
+#include "movement/Ride.h"
+#include "movement/WheelDirection.h"
+#include "platform/data/ContentFiles.h"
+#include "platform/input/ScriptedInput.h"
+#include "platform/store/MemoryStore.h"
+
+namespace seam {
+namespace {
+
+// One shipped level from its stored index, with the autopilot at the finger.
+struct LevelRun {
+  explicit LevelRun(int index) {
+    store->SetInt("ActiveLevelDataxaa", index);
+    session.emplace(DiskContentFiles::DefaultRoot(), store, 11, script);
+    pilot.emplace(session->GetWorld(), script);
+  }
+  World& GetWorld() { return session->GetWorld(); }
+  void Frame() {
+    pilot->BeforeFrame();
+    session->Step();
+  }
+  Player& Runner() { return *Player::Instance(GetWorld()); }
+  float RunZ() { return Runner().Owner().GetTransform().Position().z; }
+  template <class T>
+  Ref<T> Find() {
+    for (SceneObject* r : GetWorld().Roots()) {
+      if (T* t = r->GetComponentInChildren<T>(true)) return Ref<T>(t);
+    }
+    return {};
+  }
+  // Plays until `reached` holds, for at most 100 seconds of play; whether it was reached.
+  template <class F>
+  bool PlayUntil(F reached) {
+    for (int i = 0; i < 6000 && !reached(); ++i) Frame();
+    return reached();
+  }
+  // Plays until the level has ended with its scene load; its result.
+  std::string PlayToTheEnd() {
+    while (session->LevelsFinished() == 0 && session->Frames() < 12000) Frame();
+    return session->LevelsFinished() ? session->Finished().front().result : "unfinished";
+  }
+
+  std::shared_ptr<MemoryStore> store = std::make_shared<MemoryStore>();
+  std::shared_ptr<ScriptedInput> script = std::make_shared<ScriptedInput>();
+  std::optional<GameSession> session;
+  std::optional<Autopilot> pilot;
+};
+
+// The stored indices of the levels holding a T, by loading each level of the season.
+template <class T>
+std::vector<int> LevelsWith() {
+  std::vector<int> found;
+  const int count = static_cast<int>(LevelRun(0).Find<LevelManager>()->levels.size());
+  for (int i = 0; i < count; ++i) {
+    if (LevelRun(i).Find<T>()) found.push_back(i);
+  }
+  return found;
+}
+
+float SignedYaw(const Transform& t) {
+  const float y = t.EulerAngles().y;
+  return y > 180 ? y - 360 : y;
+}
+
+TEST(TouchLevelsTest, TheKartTurnsWithTheSteeringAndTheLevelIsWon) {
+  const std::vector<int> levels = LevelsWith<Ride>();
+  ASSERT_GE(levels.size(), 2u);
+  float left = 0, right = 0;  // over all the kart levels
+  for (int index : levels) {
+    SCOPED_TRACE("level index " + std::to_string(index));
+    LevelRun run(index);
+    Ref<Ride> ride = run.Find<Ride>();
+    Ref<WheelDirection> wheel = ride->Owner().GetComponent<WheelDirection>();
+    ASSERT_TRUE(wheel);
+    ASSERT_FALSE(wheel->wheels.empty());
+    const Transform& kart = ride->Owner().GetTransform();
+    float worstGap = 0, worstWheel = 0, widest = 0, movedBeforeWidest = 0;
+    std::deque<float> lastX;  // the body's x over the last frames
+    int riddenFrames = 0;
+    ASSERT_TRUE(run.PlayUntil([&] { return ride->Riding(); })) << "the runner never boarded";
+    while (ride->Riding()) {
+      run.Frame();
+      ++riddenFrames;
+      const Vec3 body = run.Runner().swerve.moveTransform->GetTransform().Position();
+      lastX.push_back(body.x);
+      if (lastX.size() > 8) lastX.pop_front();
+      worstGap =
+          std::max(worstGap, std::hypot(kart.Position().x - body.x, kart.Position().z - body.z));
+      const float yaw = SignedYaw(kart);
+      left = std::min(left, yaw);
+      right = std::max(right, yaw);
+      if (std::fabs(yaw) > std::fabs(widest)) {
+        widest = yaw;
+        movedBeforeWidest = lastX.back() - lastX.front();
+      }
+      for (const Ref<SceneObject>& w : wheel->wheels) {
+        worstWheel =
+            std::max(worstWheel, Quat::Angle(w->GetTransform().Rotation(), kart.Rotation()));
+      }
+    }
+    EXPECT_GT(riddenFrames, 200);
+    EXPECT_LT(worstGap, 0.3f) << "the kart stays under the runner";
+    EXPECT_GT(std::fabs(widest), 10.0f) << "the kart turned";
+    EXPECT_GT(widest * movedBeforeWidest, 0.0f)
+        << "its widest turn (" << widest << ") is the way she was steering (" << movedBeforeWidest
+        << ")";
+    EXPECT_LT(worstWheel, 0.01f) << "the front wheels keep the kart's world rotation";
+    EXPECT_EQ(run.Runner().swap, 0.0f) << "stepping off clears the steering value";
+    const Vec3 parked = kart.Position();
+    for (int i = 0; i < 60; ++i) run.Frame();
+    EXPECT_EQ(kart.Position(), parked) << "the kart stays where she stepped off";
+    EXPECT_NEAR(SignedYaw(kart), 0.0f, 1.0f) << "and straightens up";
+    EXPECT_EQ(run.PlayToTheEnd(), "won");
+  }
+  EXPECT_LT(left, -10.0f);
+  EXPECT_GT(right, 10.0f);
+}
+
+TEST(TouchLevelsTest, TheGarmentIsDraggedOntoTheWaitingRunnerAndTheLevelIsWon) {
+  const std::vector<int> levels = LevelsWith<DragStop>();
+  ASSERT_GE(levels.size(), 2u);
+  for (int index : levels) {
+    SCOPED_TRACE("level index " + std::to_string(index));
+    LevelRun run(index);
+    Ref<DragStop> stop = run.Find<DragStop>();
+    ASSERT_TRUE(run.PlayUntil([&] { return stop->Waiting(); }))
+        << "the runner never reached the stop";
+    EXPECT_TRUE(stop->hint->ActiveInTree());
+    EXPECT_FALSE(stop->surface->ActiveInTree()) << "not under the thumb that was steering";
+    const float heldAt = run.RunZ();
+    const Vec3 rack = stop->dragged->GetTransform().Position();
+    int waited = 0;
+    bool surfaceShown = false;
+    while (stop->Waiting()) {
+      run.Frame();
+      ++waited;
+      if (stop->Waiting()) {
+        ASSERT_EQ(run.RunZ(), heldAt) << "the forward run is held";
+        surfaceShown = surfaceShown || stop->surface->ActiveInTree();
+      }
+    }
+    EXPECT_TRUE(surfaceShown);
+    // Well before the stop would give up: ended by the drag, not by the wait.
+    EXPECT_LT(waited * GameSession::kFrameSeconds, stop->waitSeconds - 1);
+    EXPECT_FALSE(stop->dragged->ActiveInTree()) << "the garment was put on";
+    EXPECT_FALSE(stop->surface->ActiveInTree());
+    EXPECT_FALSE(stop->hint->ActiveInTree());
+    EXPECT_GT(std::fabs(rack.x), run.Runner().swerve.border.max + 1)
+        << "the rack stands out of the steering's reach";
+    for (int i = 0; i < 30; ++i) run.Frame();
+    EXPECT_GT(run.RunZ(), heldAt + 1) << "she runs on";
+    EXPECT_EQ(run.PlayToTheEnd(), "won");
+  }
+}
+
+TEST(TouchLevelsTest, AStopNobodyDragsAtLetsTheRunnerGoOnWithoutTheGarment) {
+  LevelRun run(LevelsWith<DragStop>().front());
+  Ref<DragStop> stop = run.Find<DragStop>();
+  ASSERT_TRUE(run.PlayUntil([&] { return stop->Waiting(); }));
+  const float heldAt = run.RunZ();
+  run.script->Release();
+  const int patience = static_cast<int>(stop->waitSeconds / GameSession::kFrameSeconds);
+  for (int i = 0; i < patience - 5; ++i) run.session->Step();
+  EXPECT_TRUE(stop->Waiting());
+  for (int i = 0; i < 10; ++i) run.session->Step();
+  EXPECT_FALSE(stop->Waiting());
+  EXPECT_TRUE(stop->dragged->ActiveInTree()) << "the garment is still on its rack";
+  EXPECT_FALSE(stop->surface->ActiveInTree()) << "so later touches drag nothing";
+  for (int i = 0; i < 30; ++i) run.session->Step();
+  EXPECT_GT(run.RunZ(), heldAt + 1);
+}
+
+}  // namespace
+}  // namespace seam
