@@ -80,12 +80,12 @@ BENCHMARK(BM_ReplayShippedLevels)->Unit(benchmark::kMillisecond)->UseRealTime();
 SEAM_BENCH_RATIO("BM_AutopilotShippedLevels/real_time", "BM_ReplayShippedLevels/real_time", 0);
 
 // A thousand levels, each one a scene reload; memory kept per level would add up over a long
-// session. The figures are the growth of resident memory from the end of level 10 (the
-// allocator and the content caches have settled by then) to the end of level 1000, and the
-// growth to level 3000 that follows from it at the rate of the last 500 levels, which must
-// stay at most 256 kB.
+// session. The figures are the growth of resident memory from the end of the first season (every
+// level played once: the allocator and the content caches have settled by then) to the end of
+// level 1000, and the growth to level 3000 that follows from it at the rate of the last 500
+// levels, which must stay at most 256 kB.
 void BM_ThousandLevelsResidentMemory(benchmark::State& state) {
-  constexpr size_t kLevels = 1000, kSettled = 10, kRateFrom = 500;
+  constexpr size_t kLevels = 1000, kSettled = 24, kRateFrom = 500;
   std::vector<long> resident;
   for (auto _ : state) {
     resident.clear();
@@ -94,7 +94,7 @@ void BM_ThousandLevelsResidentMemory(benchmark::State& state) {
   const auto at = [&](size_t level) { return static_cast<double>(resident[level - 1]); };
   const double growth = at(kLevels) - at(kSettled);
   const double perLevel = (at(kLevels) - at(kRateFrom)) / static_cast<double>(kLevels - kRateFrom);
-  state.counters["rss_level10_kB"] = at(kSettled);
+  state.counters["rss_level24_kB"] = at(kSettled);
   state.counters["rss_level1000_kB"] = at(kLevels);
   state.counters["growth_kB"] = growth;
   state.counters["growth_to_level3000_kB"] = growth + perLevel * 2000.0;
