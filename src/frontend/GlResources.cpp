@@ -96,7 +96,8 @@ GlRenderer::GpuMesh GlRenderer::Upload(const MeshData& data) {
     p.baseColor = part.baseColor;
     p.texture = part.image >= 0 && part.image < static_cast<int>(gpu.textures.size())
                     ? gpu.textures[static_cast<size_t>(part.image)]
-                    : 0;
+                : part.image == kMissingImage ? checkerTexture_
+                                              : 0;
     glGenVertexArrays(1, &p.vao);
     glGenBuffers(1, &p.vbo);
     glGenBuffers(1, &p.ibo);

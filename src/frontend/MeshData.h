@@ -33,13 +33,16 @@ struct VertexSkin {
   std::array<float, 4> weights{};
 };
 
+// A part whose image is missing or cannot be decoded: drawn with the magenta checker.
+inline constexpr int kMissingImage = -2;
+
 struct MeshPart {
   std::vector<Vertex> vertices;
   std::vector<VertexSkin> skin;  // one per vertex for a skinned part, empty for a rigid one
   std::vector<uint32_t> indices;
   Mat4 transform;  // placement within the mesh (a model's node hierarchy)
   Rgba baseColor = Rgba::White();
-  int image = -1;  // index into MeshData::images, -1 for none
+  int image = -1;  // index into MeshData::images, -1 for none, kMissingImage for a bad one
   // A model's material slot (the index in its file's materials, which a renderer's material
   // list follows); -1 for built-in shapes and parts without a material.
   int slot = -1;

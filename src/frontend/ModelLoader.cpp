@@ -223,7 +223,13 @@ class Reader {
         out_.mesh.images.push_back(std::move(out));
       }
     }
-    if (slot < 0) Skip("an image that could not be decoded");
+    if (slot < 0) {
+      // The part still draws, with the checker, so a missing picture shows where it belongs.
+      slot = kMissingImage;
+      const bool inside = img.uri.empty() || img.uri.rfind("data:", 0) == 0;
+      Skip("the image " + (inside ? "#" + std::to_string(source) + " inside the file" : img.uri) +
+           " (missing or not an image; drawn as a magenta checker)");
+    }
     imageSlots_[source] = slot;
     return slot;
   }
@@ -558,6 +564,20 @@ class Reader {
   bool skinPartsBroken_ = false;
 };
 
+// tinygltf's own decoder, but an image it cannot decode leaves the image empty instead of
+// refusing the whole model: the part is drawn with the checker and the image is named.
+bool DecodeOrLeaveEmpty(tinygltf::Image* image, const int index, std::string* err,
+                        std::string* warn, int width, int height, const unsigned char* bytes,
+                        int size, void* user) {
+  const size_t errAt = err ? err->size() : 0;
+  if (tinygltf::LoadImageData(image, index, err, warn, width, height, bytes, size, user))
+    return true;
+  if (err) err->resize(errAt);
+  image->image.clear();
+  image->width = image->height = 0;
+  return true;
+}
+
 }  // namespace
 
 ModelResult LoadModel(const fs::path& file, const fs::path& root) {
@@ -577,6 +597,7 @@ ModelResult LoadModel(const fs::path& file, const fs::path& root) {
   tinygltf::TinyGLTF gltf;
   GltfSideFiles sideFiles(root, file);
   gltf.SetFsCallbacks(sideFiles.Callbacks());
+  gltf.SetImageLoader(DecodeOrLeaveEmpty, nullptr);
   tinygltf::Model model;
   std::string err, warn;
   const std::string& baseDir = sideFiles.BaseDir();

@@ -238,6 +238,43 @@ TEST(Render, ASkinnedBarBendsWithItsAnimatorsClipAndABrokenSkinStandsStill) {
   EXPECT_EQ(told, 1);
 }
 
+// Pixels of a row of the view (y from the bottom) that are magenta, lit or not.
+int CountMagenta(const Pixels& px, int y0, int y1) {
+  int n = 0;
+  for (int y = y0; y < y1; ++y) {
+    for (int x = 0; x < px.width; ++x) {
+      const Pixel p = px.At(x, y);
+      n += p.r > 60 && p.b > 60 && p.r > 3 * p.g && p.b > 3 * p.g;
+    }
+  }
+  return n;
+}
+
+// The three objects of the images scene stand at y 2, 0 and -2: rows of the view.
+constexpr int kTop[2] = {690, 800}, kMiddle[2] = {425, 535}, kBottom[2] = {160, 270};
+
+TEST(Render, AnImageThatCannotBeReadDrawsTheMagentaCheckerAndIsNamedOnce) {
+  Log::Capture log;
+  WindowScene scene("images");
+  scene.Frames(3);
+  Pixels px = scene.Grab();
+  // A model's side image that is not there, a model's embedded image that is no image, and a
+  // material's texture file that is not there.
+  for (const auto& [row, what] :
+       {std::pair{kTop, "lost side image"}, std::pair{kMiddle, "undecodable embedded image"},
+        std::pair{kBottom, "missing material texture"}}) {
+    EXPECT_GT(CountMagenta(px, row[0], row[1]), 1500) << what;
+  }
+  for (const char* named : {"gone.png", "#0 inside the file", "textures/nowhere.png"}) {
+    int n = 0;
+    for (const std::string& line : log.Lines()) {
+      n += line.find(named) != std::string::npos &&
+           line.find("magenta checker") != std::string::npos;
+    }
+    EXPECT_EQ(n, 1) << named;
+  }
+}
+
 TEST(Render, PlayingParticlesShowAsSpecksInTheirColour) {
   WindowScene scene("looks");
   scene.Frames(2);
