@@ -35,13 +35,15 @@ ART = {
     "iron": COLORS["iron"],
     "sparkle": COLORS["sparkle"],
     "tailor": COLORS["tailor"],
-    "color": "#FF6FA8",
+    # The slots the levels colour (a colour gate's colour, a world's stage and runway) are white in
+    # the files, as a garment's cloth is: the renderer's material multiplies the file's colour.
+    "color": "#FFFFFF",
     "coin": COLORS["coin"],
     "pin": COLORS["pin"],
     "pinHead": COLORS["pinHead"],
-    "runway": COLORS["runway"],
-    "runwayEdge": COLORS["runwayEdge"],
-    "stage": COLORS["stage"],
+    "runway": "#FFFFFF",
+    "runwayEdge": "#FFFFFF",
+    "stage": "#FFFFFF",
     "light": COLORS["light"],
     "tree": COLORS["tree"],
     "treeLight": "#8FDDB0",
@@ -55,9 +57,14 @@ ART = {
 }
 
 
+# How the levels colour the white slots, for pictures of the props (the park's look).
+IN_GAME = {"color": "#FF6FA8", "runway": COLORS["runway"], "runwayEdge": COLORS["runwayEdge"],
+           "stage": COLORS["stage"]}
+
+
 def rgba(name):
-    """The colour as linear floats (glTF base colours are linear)."""
-    h = ART[name].lstrip("#")
+    """The colour as linear floats (glTF base colours are linear); a name or a "#RRGGBB"."""
+    h = (name if name.startswith("#") else ART[name]).lstrip("#")
     srgb = [int(h[i:i + 2], 16) / 255 for i in (0, 2, 4)]
     lin = [c / 12.92 if c <= 0.04045 else ((c + 0.055) / 1.055) ** 2.4 for c in srgb]
     return (*lin, 1.0)

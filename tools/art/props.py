@@ -191,17 +191,17 @@ def finish_arch():
 
 
 def stage():
-    """The finish stage with its runway carpet, 4.6 wide and 16 long, edge lights and a backdrop
-    with a gold arch; it starts 1 behind its origin and runs forward (-y here, +z in the game),
-    the way the runner runs."""
-    length = 16.0
+    """The finish stage with its runway carpet, 4.6 wide and 10 long (the levels' runway of 8 and
+    a metre each end), edge lights and a backdrop 6.4 high with a gold arch; it starts 1 behind
+    its origin and runs forward (-y here, +z in the game), the way the runner runs."""
+    length = 10.0
     deck = bevel_box("Deck", "stage", (4.6, length, 0.3), (0, length / 2 - 1, 0.15), radius=0.15)
     carpet = bevel_box("Carpet", "runway", (1.8, length - 0.4, 0.03), (0, length / 2 - 1, 0.31), radius=0.2)
     edges = [bevel_box("Edge", "runwayEdge", (0.1, length - 0.4, 0.035), (s * 0.95, length / 2 - 1, 0.31),
                        radius=0.3) for s in (1, -1)]
     lights = [primitive("sphere", "Light", "light", (s * 2.0, 1 + i * 2.2, 0.45), (0.12, 0.12, 0.12),
-                        segments=10, ring_count=6) for i in range(6) for s in (1, -1)]
-    back = bevel_box("Backdrop", "runwayEdge", (8, 0.3, 4.8), (0, length - 0.8, 2.4), radius=0.1)
+                        segments=10, ring_count=6) for i in range(int(length * 0.4)) for s in (1, -1)]
+    back = bevel_box("Backdrop", "runwayEdge", (8, 0.3, 6.4), (0, length - 0.8, 3.2), radius=0.1)
     arch_pts = [Vector((2.6 * math.cos(a), length - 1.1, 2.6 + 2.6 * math.sin(a)))
                 for a in [math.pi * i / 20 for i in range(21)]]
     arch = band("Arch", "gold", arch_pts, 0.16, 8, closed=False)

@@ -163,7 +163,7 @@ def main(rows_wanted=None, tile=180, out=None, zoom=None):
 
 def pickups(names, spots):
     """Garments as they lie on the track: the garment's own model in its rest pose, centred,
-    its largest side 0.9, floating at 1.0 over the pickup ring."""
+    its largest side 0.9, its middle floating 0.8 over the pickup ring (the middle of its trigger)."""
     import props
     from mathutils import Vector
     skeleton, body = build.figure()
@@ -177,8 +177,10 @@ def pickups(names, spots):
         hi = Vector([max(v.co[i] for v in obj.data.vertices) for i in range(3)])
         k = 0.9 / max(hi - lo)
         obj.scale = (k, k, k)
-        obj.location = Vector((x, y, 1.0)) - (lo + hi) / 2 * k
-        obj.rotation_euler.z = math.radians(25)
+        obj.rotation_euler = (0, 0, math.radians(25))
+        # The box's middle lands over the ring: it is turned with the garment about its origin.
+        middle = obj.rotation_euler.to_matrix() @ ((lo + hi) / 2 * k)
+        obj.location = Vector((x, y, 0.8)) - middle
         for ring in props.pickup_ring():
             ring.location = (x, y, 0)
 
@@ -197,6 +199,13 @@ def props_picture(out=None):
             o.location = (x, y, 0.8 if name == "Coin" else 0.45 if name == "Pin" else 0)
             o.rotation_euler.z = math.pi  # turned to the camera, as they face the runner
     pickups(["Gown", "Hoodie", "Cap", "Backpack"], [(-3.2, -2.6), (-1.9, -2.6), (-0.6, -2.6), (0.7, -2.6)])
+    # The slots white in the files, in the colours the park gives them.
+    from palette import IN_GAME, rgba
+    for slot, hex_color in IN_GAME.items():
+        for mat in bpy.data.materials:
+            if mat.name.split(".")[0] == slot:
+                mat.diffuse_color = rgba(hex_color)
+                mat.node_tree.nodes["Principled BSDF"].inputs["Base Color"].default_value = rgba(hex_color)
     ground = common.primitive("cube", "Ground", "grass", (0, 8, -0.05), (30, 30, 0.05))
     setup_render(900)
     s = bpy.context.scene

@@ -51,6 +51,39 @@ def part(name, kind, material, pos=(0, 0, 0), size=(1, 1, 1), rot=None, children
                active=active, layer=layer)
 
 
+# ---- models ----------------------------------------------------------------------------------
+# The track's props and the garments are glTF models made by tools/art. A model renderer's
+# materials colour the model's material slots by index; a slot past the list keeps the file's
+# colour, so a prop drawn as authored lists none and a world recolours a slot by naming it.
+
+def model_mesh(path):
+    return {"name": os.path.splitext(os.path.basename(path))[0], "path": f"models/{path}.glb"}
+
+
+def prop(name, path, materials=(), pos=(0, 0, 0), rot=None, scale=None, id=None, rid=None,
+         active=True, extra=None):
+    """An object that draws the model content/models/<path>.glb."""
+    comps = [renderer(model_mesh(path), *materials, id=rid)] + (extra or [])
+    return obj(name, comps, None, id=id, pos=pos, rot=rot, scale=scale, active=active)
+
+
+def model_box(path):
+    """The rest box of a model over all its meshes, in the engine's axes (glTF's x mirrored)."""
+    import json
+    import struct
+    with open(os.path.join(CONTENT, "models", path + ".glb"), "rb") as f:
+        data = f.read()
+    (size,) = struct.unpack_from("<I", data, 12)
+    doc = json.loads(data[20:20 + size])
+    lo, hi = [1e9] * 3, [-1e9] * 3
+    for m in doc["meshes"]:
+        for p in m["primitives"]:
+            acc = doc["accessors"][p["attributes"]["POSITION"]]
+            lo = [min(a, b) for a, b in zip(lo, acc["min"])]
+            hi = [max(a, b) for a, b in zip(hi, acc["max"])]
+    return [-hi[0], lo[1], lo[2]], [-lo[0], hi[1], hi[2]]
+
+
 def group(name, children, pos=(0, 0, 0), rot=None, components=None, id=None, active=True,
           layer=None, scale=None):
     return obj(name, components, children, id=id, pos=pos, rot=rot, active=active, layer=layer,

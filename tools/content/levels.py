@@ -1,10 +1,9 @@
 """The track pieces, the level templates of the season and the finish area."""
 
-import math
 import random
 
-from builders import (CATEGORIES, COLORS, CROSS_FADE, DOLL, GATE_COLORS, HAVE, PALETTES, collectable_names,
-                      figure, group, model_outfit, part, walk_clip, walk_steps)
+from builders import (CATEGORIES, COLORS, CROSS_FADE, DOLL, GATE_COLORS, HAVE, PALETTES, clip, collectable_names,
+                      figure, group, key, model_box, model_outfit, part, prop, track, walk_clip, walk_steps)
 from scene import (box_trigger, button, call, comp, image, instance, label, mesh, num, obj, rect,
                    ref, renderer, sphere_trigger, template, text_box, ui, vec, write)
 import worlds
@@ -18,19 +17,20 @@ RUN_SPEED = 8.0
 
 # ---- track pieces ----------------------------------------------------------------------------
 
+# A model keeps its file's colours under a white material; these give its slot 0 a look too.
+LOOKS = {"iron": "metalWhite", "sparkle": "sparkleWhite"}
+
+
+def looks():
+    for name, shader in (("metalWhite", "Metal"), ("sparkleWhite", "Sparkle")):
+        write(f"materials/{name}.json", {"type": "Material", "fields": {"name": name, "shader": shader}})
+
+
 def tint(color):
     """A see-through material of a gate's colour."""
     name = "tint" + color.strip("#")
     write(f"materials/{name}.json", {"type": "Material", "fields": {"name": name, "color": color + "77"}})
     return name
-
-
-def gate_frame(width, color, height=2.4):
-    return [
-        part("PostL", "Cylinder", "post", (-width / 2, height / 2, 0), (0.16, height, 0.16)),
-        part("PostR", "Cylinder", "post", (width / 2, height / 2, 0), (0.16, height, 0.16)),
-        part("Top", "Box", color, (0, height, 0), (width + 0.2, 0.22, 0.22)),
-    ]
 
 
 def color_gates(z, colors, uid):
@@ -39,16 +39,15 @@ def color_gates(z, colors, uid):
     gates = []
     for side, x, color in (("L", -LANE, colors[0]), ("R", LANE, colors[1])):
         rid = f"{uid}{side}Panel"
-        frame = gate_frame(2.3, "post")
-        frame[2]["components"][0]["id"] = rid + "Top"
-        gates.append(group(f"ColorGate{side}", frame + [
+        # The frame's beam, badge rim and paint drop (the model's slot 0) take the gate's colour.
+        gates.append(group(f"ColorGate{side}", [
+            prop("Frame", "track/GateColor", ["white"], rid=rid),
             part("Panel", "Box", tint(color), (0, 1.2, 0), (2.2, 2.2, 0.06)),
-            part("Swatch", "Sphere", "white", (0, 2.75, 0), (0.5, 0.5, 0.5), rid=rid),
             obj("Sparkles", [comp("ParticleEmitter", id=f"{uid}{side}Fx", duration=1.0, loop=True,
                                   playOnEnable=True)], pos=(0, 2.0, 0)),
         ], pos=(x, 0, 0), layer="Pickup", components=[
             box_trigger((2.2, 2.4, 0.4), (0, 1.2, 0)),
-            comp("ColorGate", myParent=ref(pair), color=color, renderers=[ref(rid), ref(rid + "Top")],
+            comp("ColorGate", myParent=ref(pair), color=color, renderers=[ref(rid)],
                  myParticleSystem=ref(f"{uid}{side}Fx"),
                  onEnter=[call(f"{uid}{side}Fx", "Play"), call(f"{uid}Chime", "Play"),
                           call(f"{uid}{side}Praise", "Play"), call(f"{uid}{side}Buzz", "Play")]),
@@ -67,10 +66,11 @@ def chime(id, clip):
 GATE_SOUNDS = {"IronGate": "gate_iron", "SparkleGate": "gate_sparkle", "TailorGate": "gate_tailor"}
 
 
-def wide_gate(z, kind, color, icon, uid):
-    return group(kind, gate_frame(TRACK_WIDTH - 0.4, color, 2.6) + [
+def wide_gate(z, kind, color, model, uid):
+    """A gate across the track; its model shows its kind on the sign above the beam."""
+    return group(kind, [
+        prop("Frame", model, [LOOKS.get(color, "white")]),
         part("Panel", "Box", tint(COLORS[color]), (0, 1.3, 0), (TRACK_WIDTH - 0.6, 2.4, 0.05)),
-        group("Icon", icon, pos=(0, 3.2, 0)),
         obj("Burst", [comp("ParticleEmitter", id=f"{uid}Fx", startColor=COLORS[color], duration=1.2)], pos=(0, 1.5, 0)),
         chime(f"{uid}Chime", GATE_SOUNDS[kind]),
     ], pos=(0, 0, z), layer="Pickup", components=[
@@ -81,29 +81,12 @@ def wide_gate(z, kind, color, icon, uid):
         comp("Haptic", id=f"{uid}Buzz")])
 
 
-def iron_icon():
-    return [part("Plate", "Box", "iron", (0, 0, 0), (0.7, 0.16, 0.4)),
-            part("Handle", "Box", "white", (0, 0.22, -0.05), (0.5, 0.1, 0.14))]
-
-
-def sparkle_icon():
-    return [part(f"Star{i}", "Sphere", "sparkle", (0.4 * math.cos(a), 0.4 * math.sin(a), 0), (0.2, 0.2, 0.2))
-            for i, a in enumerate([0, 2.1, 4.2])] + [part("Core", "Sphere", "white", (0, 0, 0), (0.32, 0.32, 0.32))]
-
-
-def tailor_icon():
-    return [part("BladeA", "Box", "tailor", (0, 0, 0), (0.9, 0.1, 0.1), rot=(0, 0, 30)),
-            part("BladeB", "Box", "tailor", (0, 0, 0), (0.9, 0.1, 0.1), rot=(0, 0, -30)),
-            part("RingL", "Sphere", "white", (-0.4, -0.25, 0), (0.22, 0.22, 0.1)),
-            part("RingR", "Sphere", "white", (0.4, -0.25, 0), (0.22, 0.22, 0.1))]
-
-
 def coin_row(z, x, count, uid):
     coins = []
     for i in range(count):
         cid = f"{uid}c{i}"
         coins.append(group(f"Coin{i}", [
-            part("Gem", "Cylinder", "coin", (0, 0, 0), (0.5, 0.08, 0.5), rot=(90, 0, 0), id=f"{cid}g"),
+            prop("Gem", "track/Coin", ["metalWhite"], id=f"{cid}g"),
         ], pos=(x, 0.8, z + i * 1.6), layer="Coin", components=[
             sphere_trigger(0.45),
             comp("Coin", whenGetCoin=[call(f"{cid}g", "SetActive", False)]),
@@ -115,8 +98,7 @@ def pin_row(z, x, count, uid):
     pins = []
     for i in range(count):
         pins.append(group(f"Pin{i}", [
-            part("Shaft", "Cylinder", "pin", (0, 0, 0), (0.05, 0.5, 0.05), rot=(0, 0, 35)),
-            part("Head", "Sphere", "pinHead", (0.15, 0.21, 0), (0.14, 0.14, 0.14)),
+            prop("Pin", "track/Pin", ["metalWhite"], rot=(0, 0, -35)),
         ], pos=(x, 0.9, z + i * 1.4), layer="Pin", components=[
             sphere_trigger(0.4), comp("PinCollectable", targetAnim={"speed": 9})]))
     return group("Pins", pins)
@@ -223,15 +205,14 @@ def finish_area(length, category, uid, walk_number=1):
         ], pos=(0, 0, length), layer="Pickup", components=[
             box_trigger((TRACK_WIDTH, 2.4, 0.6), (0, 1.2, 0)),
             comp("FinishLine", finishGate=ref(f"{uid}Gate"), speed=6)]))
-        balloons = [part(f"Balloon{i}{'L' if sx < 0 else 'R'}", "Sphere", c, (sx * (TRACK_WIDTH / 2 + 0.1 * i), 3.5 + 0.45 * i, 0.1 * i),
-                         (0.55, 0.65, 0.55)) for sx in (-1, 1)
-                    for i, c in enumerate(["flowerPink", "flowerYellow", "flowerLilac"])]
         # Passing the gate pops its arch into confetti: the camera glides through where it stood.
+        # The arch and its banner take the world's runway colours (slots 0 and 1), the balloons
+        # keep their own.
         items.append(group("FinishGate", [
-            group("Arch", gate_frame(TRACK_WIDTH, "runway", 3.2) + balloons + [
-                part("Banner", "Box", "runwayEdge", (0, 3.0, 0), (3.2, 0.6, 0.1)),
+            group("Arch", [
+                prop("Frame", "track/FinishArch", ["runway", "runwayEdge"]),
                 obj("Text", [comp("TextLabel", text="FINISH", fontSize=0.55, color="#FF4F8B", worldSpace=True)],
-                    pos=(0, 3.0, -0.1))], id=f"{uid}Arch"),
+                    pos=(0, 3.0, -0.2))], id=f"{uid}Arch"),
             obj("Pop", [comp("ParticleEmitter", id=f"{uid}GatePop", startColor="#FF8FB8", duration=1.2)],
                 pos=(0, 3.0, 0)),
             chime(f"{uid}PopSound", "confetti_pop"),
@@ -242,15 +223,13 @@ def finish_area(length, category, uid, walk_number=1):
     far = stage_z + runway_len - 1
     walk_len = 4
     end_z = far - walk_len
+    # The stage model is the runway's length and a metre each end; its deck, carpet and edges take
+    # the world's colours (slots 0 to 2, white in the file), its lights and gold arch keep their own.
     items.append(group("Runway", [
-        part("Stage", "Box", "stage", (0, 0.15, runway_len / 2), (5.6, 0.3, runway_len + 2)),
-        part("Carpet", "Box", "runway", (0, 0.31, runway_len / 2), (1.8, 0.02, runway_len + 1.6)),
-        part("Backdrop", "Box", "runwayEdge", (0, 3.2, runway_len + 1.2), (9, 6.4, 0.3)),
-        part("Arch", "Torus", "gold", (0, 2.6, runway_len + 0.9), (4.6, 0.5, 4.6), rot=(90, 0, 0)),
+        prop("Stage", "track/Stage", ["stage", "runway", "runwayEdge"]),
         obj("Sign", [comp("TextLabel", text="RUNWAY", fontSize=0.6, color="#FFFFFF", worldSpace=True)],
             pos=(-0.9, 5.85, runway_len + 0.9)),
-    ] + [part(f"Light{i}{'L' if s < 0 else 'R'}", "Sphere", "light", (s * 2.3, 0.4, 1 + i * 2.2), (0.2, 0.2, 0.2))
-         for i in range(1, 4) for s in (-1, 1)], pos=(0, 0, stage_z)))
+    ], pos=(0, 0, stage_z)))
     models = []
     for cat in ("prencess", "streeth"):
         prefix = f"{uid}{cat[:2]}"
@@ -307,8 +286,8 @@ def finish_score(z, uid):
 LANES = {"L": -1.5, "M": 0.0, "R": 1.5}
 # Track units a piece takes along the track, beyond which the next one may start.
 FOOTPRINT = {"coins": 8.0, "pins": 7.0, "kart": 6.0, "drag": 10.0}
-WIDE = {"iron": ("IronGate", iron_icon), "sparkle": ("SparkleGate", sparkle_icon),
-        "tailor": ("TailorGate", tailor_icon)}
+WIDE = {"iron": ("IronGate", "track/GateIron"), "sparkle": ("SparkleGate", "track/GateSparkle"),
+        "tailor": ("TailorGate", "track/GateTailor")}
 OBSTACLES = {"yarn": "obstacle", "hurdle": "obstacleDrop"}
 
 
@@ -323,8 +302,8 @@ def piece_template(kind, category, variant=0):
     elif kind == "colour":
         path, root = f"templates/pieces/ColorGates{variant + 1}.json", lambda: color_gates(0, GATE_COLORS[variant], "p")
     elif kind in WIDE:
-        name, icon = WIDE[kind]
-        path, root = f"templates/pieces/{name}.json", lambda: wide_gate(0, name, kind, icon(), "p")
+        name, model = WIDE[kind]
+        path, root = f"templates/pieces/{name}.json", lambda: wide_gate(0, name, kind, model, "p")
     elif kind in OBSTACLES:
         path, root = f"templates/pieces/{kind.capitalize()}.json", lambda: obstacle(0, 0, OBSTACLES[kind], "p")
     else:
@@ -381,45 +360,58 @@ def layout(sections, rng, category):
     return pieces, z + 8
 
 
+PICKUP_SIZE = 0.9  # the largest side of a garment shown on the track
+LOOK_Y = -0.2  # where a pickup's garment floats below its trigger object: the trigger's middle
+TURN = []
+
+
+def turn_clip():
+    """A pickup's slow turn with a gentle bob, one clip shared by every pickup."""
+    if not TURN:
+        TURN.append(clip("PickupTurn", "Turn", 4.0, "Loop", [
+            track("", "LocalRotation", [key(0, (0, 25, 0)), key(2, (0, 205, 0)), key(4, (0, 385, 0))]),
+            track("", "LocalPosition", [key(t, (0, LOOK_Y + 0.08 * (t % 2), 0)) for t in range(5)]),
+        ]))
+    return TURN[0]
+
+
 def garment_display(garment, uid, collider=True):
-    """A garment as it lies on the track: its own mesh, enlarged, floating at waist height."""
+    """A garment as it lies on the track: its own model in its rest pose, its largest side
+    PICKUP_SIZE, floating over the ring and turning."""
     g_name, kind, pos, size, palette, can_drop, extra = garment
-    grow = min(2.6, 0.9 / max(size))
-    look_size = [v * grow for v in size]
+    lo, hi = model_box(f"garments/{g_name}")
+    grow = PICKUP_SIZE / max(h - l for l, h in zip(lo, hi))
+    centre = [-(l + h) / 2 * grow for l, h in zip(lo, hi)]
     comps = [comp("CollectableTrigger", id=f"{uid}t"),
              comp("DressPieceCollectable", myRenderer=ref(f"{uid}r"), colors=PALETTES[palette])]
     if collider:
         comps.append(box_trigger((1.1, 1.6, 0.8), (0, -0.2, 0)))
-    return obj(g_name, comps, [part("Look", kind, "cloth", (0, 0, 0), look_size, rot=(0, 25, 0), rid=f"{uid}r")],
-               active=False, pos=(0, 1.0, 0), layer="Pickup")
+    # The garment turns about its middle, which sits at the middle of the trigger, 0.8 over the ring.
+    look = obj("Look", [comp("Animator", clips=[turn_clip()], playOnEnable="Turn")], [
+        prop("Garment", f"garments/{g_name}", ["cloth"], pos=centre, scale=(grow, grow, grow), rid=f"{uid}r")],
+        pos=(0, LOOK_Y, 0), rot=(0, 25, 0))
+    return obj(g_name, comps, [look], active=False, pos=(0, 1.0, 0), layer="Pickup")
 
 
 def collectable(z, x, category, uid, names=None):
     garments = [g for g in CATEGORIES[category][1] if g[0] in (names or collectable_names(CATEGORIES[category][1]))]
     triggers = [garment_display(g, f"{uid}{g[0]}") for g in garments]
     return obj("Collectable", [comp("Collactable", collectableTriggers=[ref(f"{uid}{g[0]}t") for g in garments])],
-               [part("Glow", "Cylinder", "glow", (0, 0.02, 0), (1.0, 0.04, 1.0))] + triggers,
+               [prop("Ring", "track/PickupRing")] + triggers,
                pos=(x, 0, z), layer="Pickup")
 
 
 def obstacle(z, x, kind, uid):
     if kind == "obstacle":
         # A ball of yarn: knocks the runner back and knocks one garment off.
-        look = [part("Ball", "Sphere", "bump", (0, 0.65, 0), (1.3, 1.3, 1.3)),
-                part("Wind", "Torus", "stripe", (0, 0.65, 0), (1.34, 0.3, 1.34), rot=(70, 0, 20)),
-                part("Wind2", "Torus", "stripe", (0, 0.65, 0), (1.34, 0.3, 1.34), rot=(-40, 30, 0)),
-                part("Thread", "Cylinder", "stripe", (0.5, 0.04, -0.6), (0.06, 0.06, 1.2), rot=(90, 30, 0))]
+        look = [prop("Ball", "track/YarnBall")]
         return obj("YarnBall", [box_trigger((1.2, 1.3, 1.0), (0, 0.65, 0)),
                                 comp("ObstacleTrigger", onEnter=[call(f"{uid}Hop", "Play")]),
                                 comp("Hop", id=f"{uid}Hop", target=ref(f"{uid}Look"), offset=[0, 0.7, 1.8],
                                      spin=[70, 0, 0], seconds=0.55)],
                    [group("Look", look, id=f"{uid}Look")], pos=(x, 0, z), layer="Pickup")
     # A striped hurdle: knocks the runner back only.
-    look = [part("Bar", "Box", "puddle", (0, 0.75, 0), (1.7, 0.34, 0.3)),
-            part("StripeA", "Box", "stripe", (-0.45, 0.75, 0), (0.25, 0.35, 0.32)),
-            part("StripeB", "Box", "stripe", (0.25, 0.75, 0), (0.25, 0.35, 0.32)),
-            part("LegL", "Box", "puddle", (-0.7, 0.3, 0), (0.14, 0.6, 0.14)),
-            part("LegR", "Box", "puddle", (0.7, 0.3, 0), (0.14, 0.6, 0.14))]
+    look = [prop("Hurdle", "track/Hurdle")]
     return obj("Hurdle", [box_trigger((1.7, 1.0, 0.5), (0, 0.5, 0)),
                           comp("ObstacleDropTrigger", onEnter=[call(f"{uid}Hop", "Play")]),
                           comp("Hop", id=f"{uid}Hop", target=ref(f"{uid}Look"), offset=[0, 0.25, 0.9],
@@ -500,6 +492,7 @@ def write_all():
     """Writes the pieces, worlds and level templates of the season; returns the level paths in
     play order."""
     jump_template()
+    looks()
     worlds.materials()
     stop_materials()
     scenery, finish = worlds.scenery_templates(), finish_templates()

@@ -6,7 +6,7 @@ placed again every TILE units), so a level file holds its pieces and not a copy 
 import math
 import random
 
-from builders import group, part
+from builders import group, part, prop
 from scene import comp, instance, obj, write
 
 TILE = 36.0  # the length of track one scenery template covers
@@ -79,17 +79,19 @@ def park_props(m, rng):
     items = []
     for i in range(4):
         for side in (-1, 1):
+            # The tree model is 2.68 high; each stands as tall as its crown's top.
             h = rng.uniform(1.2, 2.2)
-            items.append(group(f"Tree{i}{'L' if side < 0 else 'R'}", [
-                part("Trunk", "Cylinder", m("trunk"), (0, h / 2, 0), (0.22, h, 0.22)),
-                part("Crown", "Sphere", m("leaf"), (0, h + 0.5, 0), (1.4, 1.3, 1.4)),
-            ], pos=(side * rng.uniform(4.5, 9), 0, i * 9 + rng.uniform(0, 3))))
+            s = (h + 1.15) / 2.68
+            items.append(prop(f"Tree{i}{'L' if side < 0 else 'R'}", "track/Tree", [],
+                              pos=(side * rng.uniform(4.5, 9), 0, i * 9 + rng.uniform(0, 3)),
+                              rot=(0, rng.uniform(0, 360), 0), scale=(s, s, s)))
     for i in range(10):
         side = -1 if i % 2 else 1
-        items.append(group(f"Flower{i}", [
-            part("Stem", "Cylinder", m("leaf"), (0, 0.15, 0), (0.05, 0.3, 0.05)),
-            part("Bloom", "Sphere", m(rng.choice(["bloomA", "bloomB", "bloomC"])), (0, 0.33, 0), (0.26, 0.2, 0.26)),
-        ], pos=(side * rng.uniform(3.0, 4.2), 0, i * 3.5 + rng.uniform(0, 1))))
+        # The tree and the flower are drawn in their files' colours, the park's own.
+        rng.choice(["bloomA", "bloomB", "bloomC"])  # keeps the stretch's later draws where they were
+        items.append(prop(f"Flower{i}", "track/Flower", [],
+                          pos=(side * rng.uniform(3.0, 4.2), 0, i * 3.5 + rng.uniform(0, 1)),
+                          rot=(0, rng.uniform(0, 360), 0), scale=(1.15, 1.15, 1.15)))
     items.append(group("Cloud", [
         part("A", "Sphere", m("cloud"), (0, 0, 0), (2.4, 1.2, 1.4)),
         part("B", "Sphere", m("cloud"), (1.1, 0.3, 0), (1.8, 1.3, 1.2)),
