@@ -78,7 +78,8 @@ struct Batch {
   // shapes standing on it (the ground is then shaded only where nothing covers it).
   bool flat = false;
   std::vector<Instance> instances;
-  // A model file: `looks` runs beside `instances`, and each instance is drawn on its own.
+  // A model file: `looks` runs beside `instances`; solid instances in their rest pose are
+  // drawn together, one draw per part, and posed or see-through ones each on their own.
   bool model = false;
   std::vector<ModelLook> looks;
 };

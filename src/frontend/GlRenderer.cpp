@@ -380,8 +380,15 @@ void GlRenderer::DrawShadows(const DrawList& list, const Mat4& lightViewProj) {
     GpuMesh& mesh = MeshFor(*b);
     if (b->model) {
       const std::vector<ModelDraw>& draws = modelDraws_[b];
-      EachModelInView(*b, draws, frustum,
-                      [&](size_t i) { DrawModel(*b, mesh, i, draws[i], true, 0); });
+      rigid_.clear();
+      EachModelInView(*b, draws, frustum, [&](size_t i) {
+        if (draws[i].joints.empty()) {
+          rigid_.push_back(i);
+        } else {
+          DrawModel(*b, mesh, i, draws[i], true, 0);
+        }
+      });
+      DrawRigidModels(*b, mesh, rigid_, true, 0);
       glUseProgram(depthProgram);
       continue;
     }
@@ -452,8 +459,17 @@ void GlRenderer::DrawBatches(const DrawList& list, const Mat4& viewProj, const M
     unsigned texture = b->texture.empty() ? 0 : TextureFor(b->texture);
     if (b->model) {
       const std::vector<ModelDraw>& draws = modelDraws_[b];
-      drawnInstances_ += EachModelInView(
-          *b, draws, frustum, [&](size_t i) { DrawModel(*b, mesh, i, draws[i], false, texture); });
+      // Solid instances in their rest pose are drawn together; posed ones, and see-through
+      // ones (blended in their order, part after part), each on their own.
+      rigid_.clear();
+      drawnInstances_ += EachModelInView(*b, draws, frustum, [&](size_t i) {
+        if (draws[i].joints.empty() && !b->transparent) {
+          rigid_.push_back(i);
+        } else {
+          DrawModel(*b, mesh, i, draws[i], false, texture);
+        }
+      });
+      DrawRigidModels(*b, mesh, rigid_, false, texture);
       current = 0;  // DrawModel picks its own program
       continue;
     }

@@ -112,6 +112,12 @@ class GlRenderer {
   // Draws one model instance, for the view (`depthOnly` false) or the shadow map.
   void DrawModel(const Batch& b, const GpuMesh& mesh, size_t index, const ModelDraw& d,
                  bool depthOnly, unsigned texture);
+  // Draws the model instances `which` of a batch in their rest pose together: one instanced
+  // draw per part, each instance carrying its colour for the part's slot.
+  void DrawRigidModels(const Batch& b, const GpuMesh& mesh, const std::vector<size_t>& which,
+                       bool depthOnly, unsigned texture);
+  // The colour a model instance gives one of its parts: its slot's material, or its tint.
+  static Rgba PartColor(const Batch& b, size_t index, const GpuPart& gp);
   GpuMesh Upload(const MeshData& data);
   unsigned TextureFor(const std::string& path);
   unsigned UploadTexture(int width, int height, const uint8_t* rgba, bool repeat);
@@ -154,6 +160,7 @@ class GlRenderer {
   int drawnInstances_ = 0;
   int triangles_ = 0, shadowTriangles_ = 0;
   std::vector<Instance> visible_;
+  std::vector<size_t> rigid_;  // the model instances of a batch drawn together
   std::unordered_map<const Batch*, std::vector<ModelDraw>> modelDraws_;
   std::unordered_map<std::string, std::unique_ptr<MeshData>> clipSources_;
   // This frame's sampled poses, by pose index and the skeleton they were sampled for.

@@ -1,7 +1,8 @@
 // Posing the frame's model instances: each animator's skeletal clips are sampled once per frame
 // (from the file the animator names, or the drawn model's own), matched to every skinned model
 // under it by joint name, and turned into the skinning matrices the vertex shader blends and the
-// posed bounds that culling and shadows use.
+// posed bounds that culling and shadows use. Instances left in the rest pose are drawn together,
+// one instanced draw per part.
 
 #include <epoxy/gl.h>
 
@@ -135,6 +136,16 @@ void GlRenderer::PrepareModels(const DrawList& list) {
   }
 }
 
+Rgba GlRenderer::PartColor(const Batch& b, size_t index, const GpuPart& gp) {
+  // Slot i takes renderer material i over the file's colour; slots past the list keep the
+  // file's colour, and a part without a slot counts as slot 0.
+  const std::vector<Rgba>* slots = index < b.looks.size() ? &b.looks[index].slotColors : nullptr;
+  const size_t slot = gp.slot < 0 ? 0 : static_cast<size_t>(gp.slot);
+  if (slots && slot < slots->size()) return Times(gp.baseColor, (*slots)[slot]);
+  if (index < b.looks.size()) return Tinted(gp.baseColor, b.looks[index].tint);
+  return gp.baseColor;
+}
+
 void GlRenderer::DrawModel(const Batch& b, const GpuMesh& mesh, size_t index, const ModelDraw& d,
                            bool depthOnly, unsigned texture) {
   const bool posed = !d.joints.empty();
@@ -142,7 +153,6 @@ void GlRenderer::DrawModel(const Batch& b, const GpuMesh& mesh, size_t index, co
   Instance one{b.instances[index].model, Rgba::White()};
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
   glBufferData(GL_ARRAY_BUFFER, sizeof(Instance), &one, GL_STREAM_DRAW);
-  const std::vector<Rgba>* slots = index < b.looks.size() ? &b.looks[index].slotColors : nullptr;
   // Rigid parts first with the plain program, then the skinned ones with the skinning program
   // (a rigid part has no joints to read).
   for (int pass = 0; pass < (posed ? 2 : 1); ++pass) {
@@ -164,15 +174,7 @@ void GlRenderer::DrawModel(const Batch& b, const GpuMesh& mesh, size_t index, co
       if (!depthOnly) {
         unsigned t = texture ? texture : gp.texture;
         glBindTexture(GL_TEXTURE_2D, t ? t : whiteTexture_);
-        // Slot i takes renderer material i over the file's colour; slots past the list keep
-        // the file's colour, and a part without a slot counts as slot 0.
-        Rgba c = gp.baseColor;
-        const size_t slot = gp.slot < 0 ? 0 : static_cast<size_t>(gp.slot);
-        if (slots && slot < slots->size()) {
-          c = Times(c, (*slots)[slot]);
-        } else if (index < b.looks.size()) {
-          c = Tinted(c, b.looks[index].tint);
-        }
+        const Rgba c = PartColor(b, index, gp);
         glUniform4f(base, c.r, c.g, c.b, c.a);
       }
       glBindVertexArray(gp.vao);
@@ -180,6 +182,41 @@ void GlRenderer::DrawModel(const Batch& b, const GpuMesh& mesh, size_t index, co
       (depthOnly ? shadowTriangles_ : triangles_) += gp.count / 3;
       ++drawCalls_;
     }
+  }
+}
+
+void GlRenderer::DrawRigidModels(const Batch& b, const GpuMesh& mesh,
+                                 const std::vector<size_t>& which, bool depthOnly,
+                                 unsigned texture) {
+  if (which.empty()) return;
+  const unsigned program =
+      depthOnly ? depthPrograms_[0] : meshPrograms_[static_cast<int>(b.shader)];
+  glUseProgram(program);
+  const GLint part = glGetUniformLocation(program, "u_part");
+  // Each instance carries its part's colour, so the part's own colour is white here.
+  if (!depthOnly) glUniform4f(glGetUniformLocation(program, "u_base"), 1, 1, 1, 1);
+  const GLsizei count = static_cast<GLsizei>(which.size());
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+  auto upload = [&](const GpuPart* gp) {
+    visible_.clear();
+    for (size_t i : which) {
+      visible_.push_back({b.instances[i].model, gp ? PartColor(b, i, *gp) : Rgba::White()});
+    }
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(visible_.size() * sizeof(Instance)),
+                 visible_.data(), GL_STREAM_DRAW);
+  };
+  if (depthOnly) upload(nullptr);  // the depth pass reads no colour
+  for (const GpuPart& gp : mesh.parts) {
+    if (!depthOnly) {
+      upload(&gp);
+      const unsigned t = texture ? texture : gp.texture;
+      glBindTexture(GL_TEXTURE_2D, t ? t : whiteTexture_);
+    }
+    glUniformMatrix4fv(part, 1, GL_FALSE, gp.transform.m);
+    glBindVertexArray(gp.vao);
+    glDrawElementsInstanced(GL_TRIANGLES, gp.count, GL_UNSIGNED_INT, nullptr, count);
+    (depthOnly ? shadowTriangles_ : triangles_) += gp.count / 3 * static_cast<int>(count);
+    ++drawCalls_;
   }
 }
 

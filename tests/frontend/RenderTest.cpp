@@ -7,6 +7,7 @@
 #include "platform/ads/AdsSdk.h"
 #include "platform/core/Log.h"
 #include "platform/render/Animator.h"
+#include "platform/render/Renderer.h"
 #include "platform/ui/Canvas.h"
 
 namespace seam::test {
@@ -198,6 +199,50 @@ TEST(Render, ModelsDrawInTheirColoursAndBadFilesBecomePlaceholdersNamedOnce) {
                line.find("drawn as a box") != std::string::npos;
   }
   EXPECT_EQ(refused, 1);
+}
+
+// Three instances of a two-cube model, one draw list batch: each instance shows its own
+// materials by slot, a slot past its materials keeps the file's colour (cyan), a flash stays on
+// its own instance, and the three cost no more draws than one.
+TEST(Render, InstancesOfAModelEachShowTheirOwnColoursBySlotAndShareTheModelsDraws) {
+  WindowScene scene("instances");
+  struct Case {
+    const char* name;
+    float x;
+    Pixel low, high;  // slot 0 at y -0.6, slot 1 at y 0.6
+  };
+  const Case cases[] = {{"RedGreen", -1.5f, {255, 0, 0}, {0, 255, 0}},
+                        {"YellowBlue", 0, {255, 255, 0}, {0, 0, 255}},
+                        {"OneMaterial", 1.5f, {255, 0, 255}, {0, 255, 255}}};
+  auto at = [](const Pixels& px, float x, float y) {
+    return px.At(static_cast<int>(270 + 131.9f * x), static_cast<int>(480 + 131.9f * y));
+  };
+  auto check = [&](const Pixels& px, const char* flashed) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      const bool white = flashed && std::string(flashed) == c.name;
+      for (float y : {-0.6f, 0.6f}) {
+        const Pixel p = at(px, c.x, y), want = white   ? Pixel{255, 255, 255}
+                                               : y < 0 ? c.low
+                                                       : c.high;
+        EXPECT_LT(Distance(p, want), 60)
+            << y << ": " << int(p.r) << " " << int(p.g) << " " << int(p.b);
+      }
+    }
+  };
+  scene.Frames(2);
+  check(scene.Grab(), nullptr);
+  const int draws = scene.front->Renderer().LastDrawCalls();
+
+  scene.Find("OneMaterial").GetComponent<Renderer>()->tint = Rgba(1, 1, 1, 1);
+  scene.Frames(2);
+  check(scene.Grab(), "OneMaterial");
+
+  scene.Find("RedGreen").SetActive(false);
+  scene.Find("YellowBlue").SetActive(false);
+  scene.Frames(2);
+  EXPECT_EQ(scene.front->Renderer().LastDrawCalls(), draws);
+  EXPECT_EQ(scene.front->Renderer().LastDrawnInstances(), 1);
 }
 
 // The bend fixture: a bar standing at x -0.5 from y -1 to 1 (132 pixels a unit about the
