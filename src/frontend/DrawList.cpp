@@ -20,10 +20,11 @@ ShaderKind ShaderFor(const std::string& name) {
   if (name == "Unlit") return ShaderKind::Unlit;
   if (name == "Metal") return ShaderKind::Metal;
   if (name == "Sparkle") return ShaderKind::Sparkle;
+  if (name == "Glow") return ShaderKind::Glow;
   static std::set<std::string> told;
   if (told.insert(name).second) {
     Log::Write("unknown shader \"" + name + "\": drawn as Standard (known: Standard, Unlit, " +
-               "Metal, Sparkle)");
+               "Metal, Sparkle, Glow)");
   }
   return ShaderKind::Standard;
 }
@@ -72,6 +73,12 @@ void SetLight(FrameView& f, const Light& light) {
   f.shadowStrength = std::clamp(light.shadowStrength, 0.0f, 1.0f);
 }
 
+void SetFill(FrameView& f, const Light& light) {
+  f.fillDirection = light.GetTransform().Forward();
+  f.fillColor = {light.color.r * light.intensity, light.color.g * light.intensity,
+                 light.color.b * light.intensity, 1};
+}
+
 void SetEnvironment(FrameView& f, const Environment& env) {
   f.skyColor = env.skyColor;
   f.horizonColor = env.horizonColor;
@@ -98,7 +105,13 @@ void DrawList::GatherScene(World& world, Vec2 screen) {
   FrameView f;
   f.time = world.GameTime();
   if (const Camera* cam = MainCameraOf(world)) SetCamera(f, *cam, screen);
-  if (const Light* light = FirstDrawn<Light>(world, DrawnKind::Light)) SetLight(f, *light);
+  bool sun = false, fill = false;
+  for (const Component* c : world.Drawn(DrawnKind::Light)) {
+    const auto& light = static_cast<const Light&>(*c);
+    if (!light.fill && !sun) SetLight(f, light);
+    if (light.fill && !fill) SetFill(f, light);
+    (light.fill ? fill : sun) = true;
+  }
   if (const auto* env = FirstDrawn<Environment>(world, DrawnKind::Environment))
     SetEnvironment(f, *env);
   frame = f;

@@ -37,8 +37,10 @@ inline Rgba Tinted(Rgba color, Rgba tint) {
           color.b + (tint.b - color.b) * a, color.a};
 }
 
-// The looks a material's shader name picks.
-enum class ShaderKind : uint8_t { Standard, Unlit, Metal, Sparkle };
+// The looks a material's shader name picks. Glow is unlit, paling toward white where it faces
+// the camera, as a lamp does.
+enum class ShaderKind : uint8_t { Standard, Unlit, Metal, Sparkle, Glow };
+inline constexpr int kShaderKinds = 5;
 // The look of a shader name; an unknown name is Standard, and says so once per name.
 ShaderKind ShaderFor(const std::string& name);
 
@@ -126,6 +128,9 @@ struct FrameView {
   float lightIntensity = 1;
   bool shadows = true;
   float shadowStrength = 0.55f;
+  // The fill light: its direction (the way it travels) and colour times intensity; black for none.
+  Vec3 fillDirection{0, 0, 1};
+  Rgba fillColor{0, 0, 0, 1};
   Rgba skyColor{0.45f, 0.75f, 1, 1}, horizonColor{1, 0.86f, 0.93f, 1},
       groundColor{0.79f, 0.72f, 0.88f, 1};
   float ambientIntensity = 0.45f;

@@ -214,10 +214,11 @@ void InterleavedFloats(unsigned& vao, unsigned& buffer, std::initializer_list<in
 GlRenderer::GlRenderer(std::filesystem::path contentRoot, bool es)
     : root_(std::move(contentRoot)), es_(es) {
   using namespace shaders;
-  for (int kind = 0; kind < 8; ++kind) {
-    const std::string skinned = kind >= 4 ? "#define SKINNED 1\n" : "";
-    meshPrograms_[kind] = Link(kMeshVertex, kMeshFragment, es, problem_,
-                               "#define KIND " + std::to_string(kind % 4) + "\n" + skinned, true);
+  for (int kind = 0; kind < 2 * kShaderKinds; ++kind) {
+    const std::string skinned = kind >= kShaderKinds ? "#define SKINNED 1\n" : "";
+    meshPrograms_[kind] =
+        Link(kMeshVertex, kMeshFragment, es, problem_,
+             "#define KIND " + std::to_string(kind % kShaderKinds) + "\n" + skinned, true);
     if (!meshPrograms_[kind]) return;
   }
   for (int skinned = 0; skinned < 2; ++skinned) {
@@ -414,7 +415,8 @@ void GlRenderer::DrawBatches(const DrawList& list, const Mat4& viewProj, const M
                              bool seeThrough) {
   const FrameView& f = list.frame;
   bool shadows = f.shadows && shadowFbo_;
-  for (unsigned p : meshPrograms_) {
+  for (int kind = 0; kind < 2 * kShaderKinds; ++kind) {
+    const unsigned p = meshPrograms_[kind];
     glUseProgram(p);
     SetMat4(p, "u_viewProj", viewProj);
     SetMat4(p, "u_lightViewProj", lightViewProj);
@@ -422,6 +424,10 @@ void GlRenderer::DrawBatches(const DrawList& list, const Mat4& viewProj, const M
     Rgba lc = f.lightColor;
     glUniform3f(U(p, "u_lightColor"), lc.r * f.lightIntensity, lc.g * f.lightIntensity,
                 lc.b * f.lightIntensity);
+    // The fill light is the figures' own: only the skinned programs (posed models) take it, so
+    // a face is lit without washing out the set around it.
+    SetVec3(p, "u_fillDir", f.fillDirection.Normalized());
+    SetRgb(p, "u_fillColor", kind >= kShaderKinds ? f.fillColor : Rgba(0, 0, 0, 1));
     SetRgb(p, "u_sky", f.skyColor);
     SetRgb(p, "u_horizon", f.horizonColor);
     SetRgb(p, "u_ground", f.groundColor);

@@ -72,6 +72,7 @@ class GlRenderer {
     unsigned texture = 0;
     int slot = -1;         // the model's material slot, -1 for a built-in shape
     bool skinned = false;  // moved by joints (its transform is then not used)
+    PartLook look = PartLook::Material;
   };
 
   struct GpuMesh {
@@ -118,6 +119,8 @@ class GlRenderer {
                        bool depthOnly, unsigned texture);
   // The colour a model instance gives one of its parts: its slot's material, or its tint.
   static Rgba PartColor(const Batch& b, size_t index, const GpuPart& gp);
+  // The program that draws a model part: the file's look for the part, or the batch's.
+  unsigned PartProgram(const Batch& b, const GpuPart& gp, bool skinned) const;
   GpuMesh Upload(const MeshData& data);
   unsigned TextureFor(const std::string& path);
   unsigned UploadTexture(int width, int height, const uint8_t* rgba, bool repeat);
@@ -140,8 +143,8 @@ class GlRenderer {
   std::string problem_;
   GlyphSource* glyphs_ = nullptr;
 
-  unsigned meshPrograms_[8] = {};   // one per ShaderKind, then the same skinned
-  unsigned depthPrograms_[2] = {};  // rigid, skinned
+  unsigned meshPrograms_[2 * kShaderKinds] = {};  // one per ShaderKind, then the same skinned
+  unsigned depthPrograms_[2] = {};                // rigid, skinned
   unsigned skyProgram_ = 0, uiProgram_ = 0, particleProgram_ = 0;
   unsigned instanceBuffer_ = 0, emptyVao_ = 0;
   unsigned uiVao_ = 0, uiBuffer_ = 0, particleVao_ = 0, particleBuffer_ = 0;

@@ -129,6 +129,7 @@ GlRenderer::GpuMesh GlRenderer::Upload(const MeshData& data) {
                           reinterpret_cast<void*>(offsetof(Instance, color)));
     glVertexAttribDivisor(7, 1);
     p.slot = part.slot;
+    p.look = part.look;
     p.skinned = !part.skin.empty() && part.skin.size() == part.vertices.size();
     if (p.skinned) {
       // Joints as four bytes, weights as four floats: attributes 8 and 9 of the skinned programs.

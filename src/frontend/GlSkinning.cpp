@@ -146,6 +146,13 @@ Rgba GlRenderer::PartColor(const Batch& b, size_t index, const GpuPart& gp) {
   return gp.baseColor;
 }
 
+unsigned GlRenderer::PartProgram(const Batch& b, const GpuPart& gp, bool skinned) const {
+  ShaderKind kind = gp.look == PartLook::Metal  ? ShaderKind::Metal
+                    : gp.look == PartLook::Glow ? ShaderKind::Glow
+                                                : b.shader;
+  return meshPrograms_[static_cast<int>(kind) + (skinned ? kShaderKinds : 0)];
+}
+
 void GlRenderer::DrawModel(const Batch& b, const GpuMesh& mesh, size_t index, const ModelDraw& d,
                            bool depthOnly, unsigned texture) {
   const bool posed = !d.joints.empty();
@@ -153,22 +160,25 @@ void GlRenderer::DrawModel(const Batch& b, const GpuMesh& mesh, size_t index, co
   Instance one{b.instances[index].model, Rgba::White()};
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
   glBufferData(GL_ARRAY_BUFFER, sizeof(Instance), &one, GL_STREAM_DRAW);
-  // Rigid parts first with the plain program, then the skinned ones with the skinning program
-  // (a rigid part has no joints to read).
+  // Rigid parts first with the plain programs, then the skinned ones with the skinning programs
+  // (a rigid part has no joints to read); each part in its own look.
   for (int pass = 0; pass < (posed ? 2 : 1); ++pass) {
     const bool skinnedPass = pass == 1;
-    const unsigned program =
-        depthOnly ? depthPrograms_[pass]
-                  : meshPrograms_[static_cast<int>(b.shader) + (skinnedPass ? 4 : 0)];
-    glUseProgram(program);
-    if (skinnedPass) {
-      glUniformMatrix4fv(glGetUniformLocation(program, "u_joints"),
-                         static_cast<GLsizei>(d.joints.size()), GL_FALSE, d.joints[0].m);
-    }
-    const GLint part = glGetUniformLocation(program, "u_part");
-    const GLint base = depthOnly ? -1 : glGetUniformLocation(program, "u_base");
+    unsigned current = 0;
+    GLint part = -1, base = -1;
     for (const GpuPart& gp : mesh.parts) {
       if (posed && gp.skinned != skinnedPass) continue;
+      const unsigned program = depthOnly ? depthPrograms_[pass] : PartProgram(b, gp, skinnedPass);
+      if (program != current) {
+        glUseProgram(program);
+        current = program;
+        if (skinnedPass) {
+          glUniformMatrix4fv(glGetUniformLocation(program, "u_joints"),
+                             static_cast<GLsizei>(d.joints.size()), GL_FALSE, d.joints[0].m);
+        }
+        part = glGetUniformLocation(program, "u_part");
+        base = depthOnly ? -1 : glGetUniformLocation(program, "u_base");
+      }
       const Mat4 placement = skinnedPass ? Mat4::Identity() : gp.transform;
       glUniformMatrix4fv(part, 1, GL_FALSE, placement.m);
       if (!depthOnly) {
@@ -189,12 +199,8 @@ void GlRenderer::DrawRigidModels(const Batch& b, const GpuMesh& mesh,
                                  const std::vector<size_t>& which, bool depthOnly,
                                  unsigned texture) {
   if (which.empty()) return;
-  const unsigned program =
-      depthOnly ? depthPrograms_[0] : meshPrograms_[static_cast<int>(b.shader)];
-  glUseProgram(program);
-  const GLint part = glGetUniformLocation(program, "u_part");
-  // Each instance carries its part's colour, so the part's own colour is white here.
-  if (!depthOnly) glUniform4f(glGetUniformLocation(program, "u_base"), 1, 1, 1, 1);
+  unsigned current = 0;
+  GLint part = -1;
   const GLsizei count = static_cast<GLsizei>(which.size());
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
   auto upload = [&](const GpuPart* gp) {
@@ -207,6 +213,14 @@ void GlRenderer::DrawRigidModels(const Batch& b, const GpuMesh& mesh,
   };
   if (depthOnly) upload(nullptr);  // the depth pass reads no colour
   for (const GpuPart& gp : mesh.parts) {
+    const unsigned program = depthOnly ? depthPrograms_[0] : PartProgram(b, gp, false);
+    if (program != current) {
+      glUseProgram(program);
+      current = program;
+      part = glGetUniformLocation(program, "u_part");
+      // Each instance carries its part's colour, so the part's own colour is white here.
+      if (!depthOnly) glUniform4f(glGetUniformLocation(program, "u_base"), 1, 1, 1, 1);
+    }
     if (!depthOnly) {
       upload(&gp);
       const unsigned t = texture ? texture : gp.texture;

@@ -33,6 +33,12 @@ struct VertexSkin {
   std::array<float, 4> weights{};
 };
 
+// A look a model's file gives one of its parts, drawn whatever the renderer's material says:
+// `Material` takes the material's look; `Metal` is a material the file calls metallic (its
+// metallic factor stated and 0.5 or more), `Glow` one that emits light (an emissive colour
+// above black), drawn in the glowing look.
+enum class PartLook : uint8_t { Material, Metal, Glow };
+
 // A part whose image is missing or cannot be decoded: drawn with the magenta checker.
 inline constexpr int kMissingImage = -2;
 
@@ -46,6 +52,7 @@ struct MeshPart {
   // A model's material slot (the index in its file's materials, which a renderer's material
   // list follows); -1 for built-in shapes and parts without a material.
   int slot = -1;
+  PartLook look = PartLook::Material;
 };
 
 struct MeshData {

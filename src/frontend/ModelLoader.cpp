@@ -546,6 +546,13 @@ class Reader {
       }
       if (m.pbrMetallicRoughness.baseColorTexture.index >= 0)
         part.image = Image(m.pbrMetallicRoughness.baseColorTexture.index);
+      // glTF's metallic factor is 1 when unstated; a file that does not state it keeps the
+      // renderer material's look, as files made without a look in mind expect.
+      const bool metal =
+          m.values.count("metallicFactor") != 0 && m.pbrMetallicRoughness.metallicFactor >= 0.5;
+      const bool glow = std::any_of(m.emissiveFactor.begin(), m.emissiveFactor.end(),
+                                    [](double c) { return c > 0; });
+      part.look = glow ? PartLook::Glow : metal ? PartLook::Metal : PartLook::Material;
       if (m.normalTexture.index >= 0 || m.emissiveTexture.index >= 0 ||
           m.occlusionTexture.index >= 0 ||
           m.pbrMetallicRoughness.metallicRoughnessTexture.index >= 0)

@@ -68,6 +68,8 @@ in vec4 v_shadow;
 in vec3 v_local;
 uniform vec3 u_lightDir;
 uniform vec3 u_lightColor;
+uniform vec3 u_fillDir;
+uniform vec3 u_fillColor;
 uniform vec3 u_sky;
 uniform vec3 u_horizon;
 uniform vec3 u_ground;
@@ -114,6 +116,12 @@ void main() {
   vec3 color;
 #if KIND == 1
   color = albedo.rgb;
+#elif KIND == 4
+  // Glow: unlit, its middle (where it faces the camera) paling toward white like a lit bulb.
+  vec3 n = normalize(v_normal);
+  if (!gl_FrontFacing) n = -n;
+  float core = pow(max(dot(n, normalize(u_camera - v_world)), 0.0), 3.0);
+  color = mix(albedo.rgb, vec3(1.0), core * 0.6);
 #else
   vec3 n = normalize(v_normal);
   if (!gl_FrontFacing) n = -n;
@@ -125,16 +133,18 @@ void main() {
   // Sky light, whitened so a blue sky tints without washing colours out.
   vec3 ambient = mix(u_ground, mix(u_sky, vec3(1.0), 0.45), n.y * 0.5 + 0.5) * u_ambient;
   vec3 H = normalize(L + V);
+  // The fill light: only what faces it, no shadow, no highlight.
+  vec3 fill = u_fillColor * max(dot(n, -u_fillDir), 0.0);
 #if KIND == 2
   // Metal: darker diffuse, the sky mirrored in it, a sharp bright highlight.
   vec3 env = Environment(reflect(-V, n));
   float fresnel = pow(1.0 - max(dot(n, V), 0.0), 3.0);
   float specular = pow(max(dot(n, H), 0.0), 70.0) * 2.0 * step(0.0, ndl) * shade;
-  color = albedo.rgb * (ambient * 0.5 + u_lightColor * light * 0.55) +
+  color = albedo.rgb * (ambient * 0.5 + u_lightColor * light * 0.55 + fill * 0.55) +
           albedo.rgb * env * 0.5 + u_lightColor * specular + env * fresnel * 0.35;
 #else
   float specular = pow(max(dot(n, H), 0.0), 24.0) * 0.12 * step(0.0, ndl) * shade;
-  color = albedo.rgb * (ambient + u_lightColor * light * 0.8) + u_lightColor * specular;
+  color = albedo.rgb * (ambient + u_lightColor * light * 0.8 + fill * 0.8) + u_lightColor * specular;
 #if KIND == 3
   // Sparkle: specks fixed on the surface that flare and fade, and a slow shimmer.
   vec3 cell = floor(v_local * 22.0);

@@ -4,6 +4,7 @@
 
 #include "frontend/DrawList.h"
 #include "platform/render/Animator.h"
+#include "platform/render/Lighting.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/World.h"
 #include "support/TestWorld.h"
@@ -95,6 +96,41 @@ TEST(DrawLists, AModelTakesItsNearestAnimatorsClipsAndEachMaterialsColourBySlot)
     }
   }
   EXPECT_EQ(seen, 3);
+}
+
+// Which light a frame takes as its sun and which as its fill: a fill never stands in for the
+// sun, whichever comes first in the scene, and a frame without a fill has a black one.
+TEST(DrawLists, TheSunIsTheFirstLightThatIsNoFillAndTheFillTheFirstFill) {
+  struct Case {
+    const char* name;
+    std::vector<bool> fills;  // the scene's lights in order, light i of intensity i + 1: a fill?
+    int sun;                  // the light taken as the sun (1 the first), 0: none
+    float fill;               // the brightness of the frame's fill; 0: none
+  };
+  const Case cases[] = {{"a sun alone", {false}, 1, 0},
+                        {"a fill before the sun", {true, false}, 2, 1},
+                        {"a sun, then a fill, then another", {false, true, true}, 1, 2},
+                        {"a fill alone: the default sun", {true}, 0, 1},
+                        {"two suns", {false, false}, 1, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    World world;
+    for (size_t i = 0; i < c.fills.size(); ++i) {
+      world.CreateObject("Light").AddComponent<Light>([&](Light& l) {
+        l.fill = c.fills[i];
+        l.intensity = static_cast<float>(i + 1);
+        l.color = Rgba::White();
+      });
+    }
+    Frames(world, 1);
+    gfx::DrawList list;
+    list.Build(world, {540, 960});
+    EXPECT_FLOAT_EQ(list.frame.lightIntensity,
+                    c.sun ? static_cast<float>(c.sun) : gfx::FrameView().lightIntensity);
+    EXPECT_FLOAT_EQ(list.frame.fillColor.r, c.fill);
+    const Light* main = Light::Main(world);
+    EXPECT_EQ(main ? static_cast<int>(main->intensity) : 0, c.sun);
+  }
 }
 
 }  // namespace

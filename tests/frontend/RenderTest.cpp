@@ -283,6 +283,49 @@ TEST(Render, ASkinnedBarBendsWithItsAnimatorsClipAndABrokenSkinStandsStill) {
   EXPECT_EQ(told, 1);
 }
 
+// The part looks scene, lit by nothing (no sun, no sky light): a row of four cubes of one model
+// under a white Standard material, whose file materials leave the metallic factor unstated,
+// state it 0, state it 0.9 and emit orange; below them a posed (skinned) bar and a plain box,
+// and a fill light that is off until the test shows it.
+TEST(Render, PartsTheFileCallsMetalOrGlowingKeepThoseLooksAndAFillLightsOnlyPosedFigures) {
+  WindowScene scene("part_looks");
+  auto at = [](const Pixels& px, float x, float y) {
+    return px.At(static_cast<int>(270 + 131.9f * x), static_cast<int>(480 + 131.9f * y));
+  };
+  scene.Frames(2);
+  Pixels dark = scene.Grab();
+  struct Cube {
+    const char* name;
+    float x;          // the file's x, mirrored by the loader
+    int least, most;  // brightness (r + g + b) of the cube's middle
+  };
+  const Cube cubes[] = {{"unstated metallic factor: the material's Standard", 1.8f, 0, 20},
+                        {"matte", 0.6f, 0, 20},
+                        {"metal: the white sky mirrored", -0.6f, 150, 765},
+                        {"glowing: unlit", -1.8f, 300, 765}};
+  for (const Cube& c : cubes) {
+    SCOPED_TRACE(c.name);
+    const Pixel p = at(dark, c.x, 1.2f);
+    EXPECT_GE(p.Brightness(), c.least);
+    EXPECT_LE(p.Brightness(), c.most);
+  }
+  // The glowing cube keeps its hue (orange: red over green over blue), paler in its middle
+  // than at its rim.
+  const Pixel middle = at(dark, -1.8f, 1.2f), rim = at(dark, -1.8f + 0.36f, 1.2f + 0.36f);
+  EXPECT_GT(middle.r, middle.g);
+  EXPECT_GT(middle.g, middle.b + 30);
+  EXPECT_GT(middle.b, rim.b) << "the middle pales toward white";
+
+  // With the fill light on, the posed bar is lit and the box beside it stays dark.
+  EXPECT_LT(at(dark, -1.7f, -2.2f).Brightness(), 20);
+  scene.FindAny("Fill").SetActive(true);
+  scene.Frames(2);
+  Pixels filled = scene.Grab();
+  EXPECT_GT(at(filled, -1.7f, -2.2f).Brightness(), 120) << "the posed bar";
+  EXPECT_LT(at(filled, 1.2f, -2.2f).Brightness(), 20) << "the box";
+  EXPECT_LT(at(filled, 1.8f, 1.2f).Brightness(), 20) << "a rigid model";
+}
+
 // Pixels of a row of the view (y from the bottom) that are magenta, lit or not.
 int CountMagenta(const Pixels& px, int y0, int y1) {
   int n = 0;

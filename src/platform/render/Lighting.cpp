@@ -6,11 +6,11 @@
 namespace seam {
 
 namespace {
-template <class T>
-T* FirstEnabled(World& world) {
+template <class T, class Take>
+T* FirstEnabled(World& world, Take take) {
   for (SceneObject* root : world.Roots()) {
     for (T* c : root->GetComponentsInChildren<T>()) {
-      if (c->IsActiveAndEnabled()) return c;
+      if (c->IsActiveAndEnabled() && take(*c)) return c;
     }
   }
   return nullptr;
@@ -18,10 +18,10 @@ T* FirstEnabled(World& world) {
 }  // namespace
 
 Light* Light::Main(World& world) {
-  return FirstEnabled<Light>(world);
+  return FirstEnabled<Light>(world, [](const Light& l) { return !l.fill; });
 }
 Environment* Environment::Main(World& world) {
-  return FirstEnabled<Environment>(world);
+  return FirstEnabled<Environment>(world, [](const Environment&) { return true; });
 }
 
 void RegisterLight(TypeRegistry& types) {
@@ -29,7 +29,8 @@ void RegisterLight(TypeRegistry& types) {
       .Field("color", &Light::color)
       .Field("intensity", &Light::intensity)
       .Field("shadows", &Light::shadows)
-      .Field("shadowStrength", &Light::shadowStrength);
+      .Field("shadowStrength", &Light::shadowStrength)
+      .Field("fill", &Light::fill);
 }
 
 void RegisterEnvironment(TypeRegistry& types) {

@@ -1,7 +1,9 @@
 #pragma once
 // The light of a scene as the front end draws it: one directional `Light` (shining along its
-// object's forward axis) and an `Environment` with the sky, the ambient light it gives and the
-// fog toward the horizon. Both are optional; without them the front end uses the defaults below.
+// object's forward axis), optionally a second one marked `fill` that lights the posed figures
+// only (no shadow, no highlight), and an `Environment` with the sky, the ambient light it gives
+// and the fog toward the horizon. All are optional; without them the front end uses the
+// defaults below.
 
 #include "platform/core/Rgba.h"
 #include "platform/scene/Component.h"
@@ -17,8 +19,12 @@ class Light : public Component {
   float intensity = 1;
   bool shadows = true;
   float shadowStrength = 0.55f;  // 0: no darkening, 1: shadowed parts get ambient light only
+  // A fill light: lights the posed (skinned) figures that face it, without shadows or
+  // highlights, beside the main light: a camera's light on a face, the set keeping its light.
+  bool fill = false;
 
-  // The first enabled light on an active object, in scene order; null when there is none.
+  // The first enabled light on an active object that is not a fill, in scene order; null when
+  // there is none.
   static Light* Main(World& world);
 };
 
