@@ -26,6 +26,12 @@ def link(obj):
     return obj
 
 
+# Slots the game draws in its metal look (the file's metallic factor) and glowing (its emissive
+# colour); every other slot takes the look of the game's material for the model.
+METAL = ("gold", "gem", "lens")
+GLOW = ("light",)
+
+
 def material(slot, color=None):
     """One material per slot name, shared by every mesh: the name is what the game addresses."""
     mat = bpy.data.materials.get(slot)
@@ -37,9 +43,13 @@ def material(slot, color=None):
         bsdf.inputs["Base Color"].default_value = c
         bsdf.inputs["Roughness"].default_value = 0.8
         mat.diffuse_color = c
-        if slot in ("gold", "gem", "lens"):
+        if slot in METAL:
             bsdf.inputs["Metallic"].default_value = 0.6
             bsdf.inputs["Roughness"].default_value = 0.35
+        if slot in GLOW:
+            # Written as the material's emissive colour: the game draws it unlit, glowing.
+            bsdf.inputs["Emission"].default_value = c
+            bsdf.inputs["Emission Strength"].default_value = 1.0
     return mat
 
 

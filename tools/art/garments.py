@@ -514,7 +514,7 @@ def cap(body):
     fit.solidify(dome, 0.012, -1.0)
     button = primitive("sphere", "Button", "cloth", c + Vector((0, 0, rad.z)), (0.022, 0.022, 0.012),
                        segments=10, ring_count=5)
-    brim = primitive("cylinder", "Brim", "trim", (0, 0, 0), (0.17, 0.15, 0.008), vertices=24)
+    brim = primitive("cylinder", "Brim", "cloth", (0, 0, 0), (0.17, 0.15, 0.008), vertices=24)
     bm = bmesh.new()
     bm.from_mesh(brim.data)
     bmesh.ops.delete(bm, geom=[v for v in bm.verts if v.co.y > 0.02], context="VERTS")

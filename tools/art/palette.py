@@ -48,6 +48,7 @@ ART = {
     "tree": COLORS["tree"],
     "treeLight": "#8FDDB0",
     "trunk": COLORS["trunk"],
+    "petal": "#FFFFFF",
     "flowerPink": COLORS["flowerPink"],
     "flowerYellow": COLORS["flowerYellow"],
     "flowerLilac": COLORS["flowerLilac"],
@@ -59,7 +60,7 @@ ART = {
 
 # How the levels colour the white slots, for pictures of the props (the park's look).
 IN_GAME = {"color": "#FF6FA8", "runway": COLORS["runway"], "runwayEdge": COLORS["runwayEdge"],
-           "stage": COLORS["stage"]}
+           "stage": COLORS["stage"], "petal": COLORS["flowerPink"]}
 
 
 def rgba(name):

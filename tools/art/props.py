@@ -202,9 +202,20 @@ def stage():
     lights = [primitive("sphere", "Light", "light", (s * 2.0, 1 + i * 2.2, 0.45), (0.12, 0.12, 0.12),
                         segments=10, ring_count=6) for i in range(int(length * 0.4)) for s in (1, -1)]
     back = bevel_box("Backdrop", "runwayEdge", (8, 0.3, 6.4), (0, length - 0.8, 3.2), radius=0.1)
-    arch_pts = [Vector((2.6 * math.cos(a), length - 1.1, 2.6 + 2.6 * math.sin(a)))
-                for a in [math.pi * i / 20 for i in range(21)]]
-    arch = band("Arch", "gold", arch_pts, 0.16, 8, closed=False)
+    # The gold arch stands on the deck over the runway's far end, legs and all, with bulbs along
+    # it: a ring hanging on the backdrop (and its shadow beside it) does not read as an arch.
+    r, spring, y = 2.0, 3.1, length - 1.25
+    curve = [Vector((r * math.cos(a), y, spring + r * math.sin(a))) for a in [math.pi * i / 20 for i in range(21)]]
+    arch_pts = [Vector((r, y, 0.3)), Vector((r, y, spring * 0.5))] + curve + [Vector((-r, y, spring * 0.5)),
+                                                                                Vector((-r, y, 0.3))]
+    arch = band("Arch", "gold", arch_pts, 0.15, 8, closed=False)
+    feet = [lathe("Foot", [(0.26, 0.3), (0.26, 0.42), (0.17, 0.5)], "gold", segments=12, cap_top=True,
+                  center=(s * r, y)) for s in (1, -1)]
+    bulbs = [primitive("ico", "Bulb", "light", curve[i] + Vector((0, -0.16, 0)), (0.09, 0.09, 0.09), subdivisions=1)
+             for i in range(1, 20, 2)]
+    bulbs += [primitive("ico", "Bulb", "light", Vector((s * r, y - 0.16, z)), (0.09, 0.09, 0.09), subdivisions=1)
+              for s in (1, -1) for z in (1.0, 2.05)]
+    arch = join([arch] + feet + bulbs, "Arch")
     obj = join([deck, carpet] + edges + lights + [back, arch], "Stage")
     obj.data.transform(Matrix.Scale(-1, 4, Vector((0, 1, 0))))  # built along +y, turned to face forward
     obj.data.flip_normals()
@@ -227,18 +238,19 @@ def tree():
 
 
 def flower():
-    """A flower, 0.4 high: five round petals (slot 0, the bloom's colour) round a yellow heart."""
+    """A flower, 0.4 high: five round petals (slot 0, white: the bloom's colour is the level's)
+    round a yellow heart."""
     stem = lathe("Stem", [(0.018, 0.0), (0.015, 0.3)], "tree", segments=6)
     leaf = primitive("sphere", "Leaf", "tree", (0.06, 0, 0.12), (0.06, 0.02, 0.025), rotation=(0, -30, 0),
                      segments=8, ring_count=5)
     petals = []
     for i in range(5):
         a = 2 * math.pi * i / 5
-        petals.append(primitive("sphere", "Petal", "flowerPink", (0.07 * math.cos(a), 0.07 * math.sin(a), 0.33),
+        petals.append(primitive("sphere", "Petal", "petal", (0.07 * math.cos(a), 0.07 * math.sin(a), 0.33),
                                 (0.06, 0.06, 0.022), segments=10, ring_count=5))
     heart = primitive("sphere", "Heart", "flowerYellow", (0, 0, 0.345), (0.04, 0.04, 0.03), segments=10, ring_count=5)
     obj = join([stem, leaf] + petals + [heart], "Flower")
-    order_slots(obj, "flowerPink")
+    order_slots(obj, "petal")
     return [obj]
 
 

@@ -169,6 +169,11 @@ def materials():
     write("materials/cloth.json", {"type": "Material", "fields": {
         "name": "cloth", "color": COLORS["fabric"],
         "textures": [{"name": "_BumpMap", "texture": "textures/creases.json"}]}})
+    write("materials/jewel.json", {"type": "Material", "fields": {
+        "name": "jewel", "color": COLORS["fabric"], "shader": "Metal"}})
+    # The soft halo behind a piece of jewellery on the track.
+    write("materials/pickupHalo.json", {"type": "Material", "fields": {
+        "name": "pickupHalo", "color": "#FFF3F9A6", "shader": "Unlit"}})
     write("materials/translucent.json", {"type": "Material", "fields": {
         "name": "translucent", "color": "#FFFFFF99"}})
 
@@ -344,10 +349,20 @@ def collectable_names(garments):
     return [g[0] for g in garments if not g[6].get("twinOnly") and not g[6].get("groupOnly")]
 
 
+# The jewellery: its material 0 is metal in the piece's colour (a crown, chains), not cloth.
+JEWELLERY = ("Tiara", "Necklace", "NecklaceHeart", "Chain", "ChainStar", "ChainCoin")
+
+
+def garment_material(name):
+    """The material a garment's slot 0 starts in: cloth, or metal for a piece of jewellery."""
+    return "jewel" if name in JEWELLERY else "cloth"
+
+
 def garment(name, piece):
     """A dress piece drawing its garment model, placed on the doll as the model file has it,
-    hidden until it is worn. Its material 0 is the cloth the piece colours."""
-    return obj(name, [renderer(mesh(name, path=garment_model(name)), "cloth"), piece], active=False)
+    hidden until it is worn. Its material 0 is what the piece colours."""
+    return obj(name, [renderer(mesh(name, path=garment_model(name)), garment_material(name)), piece],
+               active=False)
 
 
 def dress_template(category):

@@ -3,7 +3,8 @@
 import random
 
 from builders import (CATEGORIES, COLORS, CROSS_FADE, DOLL, GATE_COLORS, HAVE, PALETTES, clip, collectable_names,
-                      figure, group, key, model_box, model_outfit, part, prop, track, walk_clip, walk_steps)
+                      figure, garment_material, group, key, model_box, model_outfit, part, prop, track, walk_clip,
+                      walk_steps)
 from scene import (box_trigger, button, call, comp, image, instance, label, mesh, num, obj, rect,
                    ref, renderer, sphere_trigger, template, text_box, ui, vec, write)
 import worlds
@@ -107,7 +108,7 @@ def pin_row(z, x, count, uid):
 # ---- the kart and the fitting stop -------------------------------------------------------------
 
 # The kart's and the fitting stop's own colours.
-STOP_COLORS = {"kart": "#FF6FA8", "kartTrim": "#FFFFFF", "tyre": "#3A3440", "rug": "#FFB8D2",
+STOP_COLORS = {"kart": "#FF6FA8", "kartTrim": "#FFFFFF", "tyre": "#3A3440", "rug": "#FFB8D2", "rackBoard": "#E86FA0",
                "hintBoard": "#4A2C6FCC"}
 
 
@@ -178,8 +179,11 @@ def fitting_stop(z, category, uid):
             part("PostBack", "Cylinder", "post", (0, 0.9, -0.8), (0.07, 1.8, 0.07)),
             part("Rail", "Cylinder", "gold", (0, 1.8, 0), (0.05, 1.7, 0.05), rot=(90, 0, 0)),
             part("Hanger", "Cylinder", "post", (0, 1.65, 0), (0.03, 0.3, 0.03)),
+            # A board behind the garment, turned to the runner coming up the track: a garment
+            # in the snow's colours (a white peak) still shows against it.
+            part("Board", "Box", "rackBoard", (0.3, 1.05, 0.2), (0.05, 1.3, 1.25), rot=(0, -70, 0)),
         ], pos=(RACK_X, 0, 3)),
-        instance(piece_template("collect", category), id=look, pos=(RACK_X, 0, 3)),
+        instance(piece_template("rack", category), id=look, pos=(RACK_X, 0, 3)),
         sign("Drag it onto her!", uid, pos=(0, -0.4, 6), active=False, id=f"{uid}Hint"),
     ], pos=(0, 0, z), layer="Pickup", components=[
         box_trigger((TRACK_WIDTH, 1.6, 0.4), (0, 0.8, 0)),
@@ -252,10 +256,14 @@ def finish_area(length, category, uid, walk_number=1):
                          call(f"{uid}Buzz", "Play")]),
         comp("Haptic", id=f"{uid}Buzz")]))
     items.append(obj("Spot", id=f"{uid}Spot", pos=(0, 0.3, far)))
-    # Framed from in front and a little to the left, so model, ladder and bar share the view.
+    # Framed from in front and a little to the left, so model, ladder and bar share the view. The
+    # sun lights her from behind for this camera: a fill light from above the camera, on while
+    # the camera is, lights her face.
     items.append(obj("FinishCamera", [comp("CameraRig", id=f"{uid}CamFollow", priority=20,
                                            followOffset=[-0.9, 2.6, -7.4], lookOffset=[-0.9, 1.9, 0],
                                            blendSeconds=0.9)],
+                     [obj("FillLight", [comp("Light", color="#FFF4EC", intensity=0.45, fill=True, shadows=False)],
+                          rot=(32, 15, 0))],
                      active=False, pos=(-0.9, 3, far - 7.4)))
     items.append(obj("Confetti", [comp("ParticleEmitter", id=f"{uid}Fx", startColor="#FFD6E8", duration=2.5)],
                      pos=(-0.6, 4.2, end_z)))
@@ -295,6 +303,9 @@ def piece_template(kind, category, variant=0):
     """The template of one piece kind, written once and placed by every level that lays it."""
     if kind == "collect":
         path, root = f"templates/pieces/Collectable{category.capitalize()}.json", lambda: collectable(0, 0, category, "p")
+    elif kind == "rack":
+        path, root = (f"templates/pieces/Rack{category.capitalize()}.json",
+                      lambda: collectable(0, 0, category, "p", hung=True))
     elif kind == "coins":
         path, root = "templates/pieces/Coins.json", lambda: coin_row(0, 0, 5, "p")
     elif kind == "pins":
@@ -362,42 +373,87 @@ def layout(sections, rng, category):
 
 PICKUP_SIZE = 0.9  # the largest side of a garment shown on the track
 LOOK_Y = -0.2  # where a pickup's garment floats below its trigger object: the trigger's middle
-TURN = []
+TURN = {}
+
+# Jewellery is fine wire at the size of a garment: on the track it is shown larger, stood up to
+# face the runner (a necklace lies flat round the neck, so the camera would see it edge-on) and
+# swaying rather than turning, in front of a soft halo.
+JEWEL_SIZE = 1.25
+JEWEL_STAND = {"Tiara": (-20, 0, 0), "Necklace": (75, 0, 0), "NecklaceHeart": (70, 0, 0),
+               "Chain": (70, 0, 0), "ChainStar": (65, 0, 0), "ChainCoin": (65, 0, 0)}
+# A garment hung on a fitting stop's rack beside the track (to the runner's right): larger, its
+# front turned to her as she comes up the track, swaying on its hanger. A cap shows its side
+# (crown and peak), tipped towards her: from above and behind it is only a disc.
+HANG_SIZE = 1.05
+HANG_Y = 0.25  # the garment's middle over its trigger object's: under the rack's hanger
+HANG_FACING = 215
+HANG = {"Cap": (1.4, 270, (-20, 0, 20))}
 
 
-def turn_clip():
-    """A pickup's slow turn with a gentle bob, one clip shared by every pickup."""
-    if not TURN:
-        TURN.append(clip("PickupTurn", "Turn", 4.0, "Loop", [
-            track("", "LocalRotation", [key(0, (0, 25, 0)), key(2, (0, 205, 0)), key(4, (0, 385, 0))]),
+def display_pose(g_name, hung):
+    """How a garment is shown: its largest side, the heading it sways about (None: it turns
+    round) and the tilt it stands at (None: as worn)."""
+    if g_name in JEWEL_STAND:
+        return JEWEL_SIZE, HANG_FACING if hung else 180, JEWEL_STAND[g_name]
+    if hung:
+        return HANG.get(g_name, (HANG_SIZE, HANG_FACING, None))
+    return PICKUP_SIZE, None, None
+
+
+def turn_clip(facing=None):
+    """A pickup's slow turn with a gentle bob, one clip per way of showing; with a `facing` it
+    swings to and fro about that heading instead (its front to the runner)."""
+    name = "PickupTurn" if facing is None else f"PickupSway{facing}"
+    if name not in TURN:
+        if facing is None:
+            turn = [key(0, (0, 25, 0)), key(2, (0, 205, 0)), key(4, (0, 385, 0))]
+        else:
+            turn = [key(0, (0, facing - 20, 0)), key(2, (0, facing + 20, 0)), key(4, (0, facing - 20, 0))]
+        TURN[name] = clip(name, "Turn", 4.0, "Loop", [
+            track("", "LocalRotation", turn),
             track("", "LocalPosition", [key(t, (0, LOOK_Y + 0.08 * (t % 2), 0)) for t in range(5)]),
-        ]))
-    return TURN[0]
+        ])
+    return TURN[name]
 
 
-def garment_display(garment, uid, collider=True):
+def garment_display(garment, uid, collider=True, hung=False):
     """A garment as it lies on the track: its own model in its rest pose, its largest side
-    PICKUP_SIZE, floating over the ring and turning."""
+    PICKUP_SIZE (jewellery larger, stood up), floating over the ring and turning; `hung`, as it
+    hangs on a rack."""
     g_name, kind, pos, size, palette, can_drop, extra = garment
+    largest, facing, stand = display_pose(g_name, hung)
     lo, hi = model_box(f"garments/{g_name}")
-    grow = PICKUP_SIZE / max(h - l for l, h in zip(lo, hi))
+    grow = largest / max(h - l for l, h in zip(lo, hi))
     centre = [-(l + h) / 2 * grow for l, h in zip(lo, hi)]
     comps = [comp("CollectableTrigger", id=f"{uid}t"),
              comp("DressPieceCollectable", myRenderer=ref(f"{uid}r"), colors=PALETTES[palette])]
     if collider:
         comps.append(box_trigger((1.1, 1.6, 0.8), (0, -0.2, 0)))
     # The garment turns about its middle, which sits at the middle of the trigger, 0.8 over the ring.
-    look = obj("Look", [comp("Animator", clips=[turn_clip()], playOnEnable="Turn")], [
-        prop("Garment", f"garments/{g_name}", ["cloth"], pos=centre, scale=(grow, grow, grow), rid=f"{uid}r")],
-        pos=(0, LOOK_Y, 0), rot=(0, 25, 0))
-    return obj(g_name, comps, [look], active=False, pos=(0, 1.0, 0), layer="Pickup")
+    shown = prop("Garment", f"garments/{g_name}", [garment_material(g_name)], pos=centre, scale=(grow, grow, grow),
+                 rid=f"{uid}r")
+    children = [shown]
+    if stand:
+        children = [obj("Stand", None, [shown], rot=stand)]
+    if g_name in JEWEL_STAND:
+        # The halo stands behind the piece as the runner sees it: the piece faces +z here, and the
+        # Look turns that to her.
+        children.append(part("Halo", "Cylinder", "pickupHalo", (0, 0, -0.22), (1.05, 0.02, 1.05), rot=(90, 0, 0)))
+    # The clip bobs the Look about LOOK_Y, so a hung garment is lifted to its hanger by its
+    # trigger object instead.
+    look = obj("Look", [comp("Animator", clips=[turn_clip(facing)], playOnEnable="Turn")], children,
+               pos=(0, LOOK_Y, 0), rot=(0, 25 if facing is None else facing, 0))
+    return obj(g_name, comps, [look], active=False, pos=(0, 1.0 + (HANG_Y - LOOK_Y if hung else 0), 0),
+               layer="Pickup")
 
 
-def collectable(z, x, category, uid, names=None):
+def collectable(z, x, category, uid, names=None, hung=False):
+    """A garment to collect, one of the category's at random, over its ring (or `hung` on a rack,
+    without one)."""
     garments = [g for g in CATEGORIES[category][1] if g[0] in (names or collectable_names(CATEGORIES[category][1]))]
-    triggers = [garment_display(g, f"{uid}{g[0]}") for g in garments]
+    triggers = [garment_display(g, f"{uid}{g[0]}", hung=hung) for g in garments]
     return obj("Collectable", [comp("Collactable", collectableTriggers=[ref(f"{uid}{g[0]}t") for g in garments])],
-               [prop("Ring", "track/PickupRing")] + triggers,
+               ([] if hung else [prop("Ring", "track/PickupRing")]) + triggers,
                pos=(x, 0, z), layer="Pickup")
 
 

@@ -15,7 +15,7 @@ HALF = 2.5   # half the track's width
 WORLDS = {
     "park": {
         "colors": {"ground": "#9ADFB8", "road": "#FFD6E6", "edge": "#FF9EC4", "mark": "#FFFFFF",
-                   "trunk": "#B88A6A", "leaf": "#6CCB9A", "bloomA": "#FF8FB8", "bloomB": "#FFE066",
+                   "trunk": "#B88A6A", "leaf": "#6CCB9A", "bloomA": "#FF8FB8", "bloomB": "#FFF8F0",
                    "bloomC": "#C9A7FF", "cloud": "#FFFFFF",
                    "runway": "#E8577E", "runwayEdge": "#FFD6E8", "stage": "#9B7FD4"},
         "sky": {"skyColor": "#8FD3FF", "horizonColor": "#FFE1EE", "groundColor": "#C8F0D8",
@@ -87,9 +87,10 @@ def park_props(m, rng):
                               rot=(0, rng.uniform(0, 360), 0), scale=(s, s, s)))
     for i in range(10):
         side = -1 if i % 2 else 1
-        # The tree and the flower are drawn in their files' colours, the park's own.
-        rng.choice(["bloomA", "bloomB", "bloomC"])  # keeps the stretch's later draws where they were
-        items.append(prop(f"Flower{i}", "track/Flower", [],
+        # The tree is drawn in its file's colours, the park's own; each flower blooms in one of
+        # the park's colours (its petals, slot 0, are white in the file).
+        bloom = rng.choice(["bloomA", "bloomB", "bloomC"])
+        items.append(prop(f"Flower{i}", "track/Flower", [m(bloom)],
                           pos=(side * rng.uniform(3.0, 4.2), 0, i * 3.5 + rng.uniform(0, 1)),
                           rot=(0, rng.uniform(0, 360), 0), scale=(1.15, 1.15, 1.15)))
     items.append(group("Cloud", [
