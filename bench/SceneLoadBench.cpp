@@ -1,6 +1,7 @@
 // Loading a 10,000-object scene file (parse, check, build) and copying a 10,000-object
 // template, beside a bare baseline that builds the same objects through the World directly.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <filesystem>
 #include <fstream>
@@ -77,6 +78,30 @@ const std::filesystem::path& BenchContent() {
   return dir;
 }
 
+// The page faults of the process so far: a load that hands its memory back to the system at the
+// end and takes it again at the next start pays one for every page it touches.
+int64_t PageFaults() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_minflt + usage.ru_majflt;
+}
+
+// Counts the faults of the timed part of each iteration; the iteration pauses around Pause().
+class FaultCount {
+ public:
+  FaultCount() : start_(PageFaults()) {}
+  void Pause() { total_ += PageFaults() - start_; }
+  void Resume() { start_ = PageFaults(); }
+  void Report(benchmark::State& state) const {
+    state.counters["faults"] =
+        benchmark::Counter(static_cast<double>(total_), benchmark::Counter::kAvgIterations);
+  }
+
+ private:
+  int64_t start_;
+  int64_t total_ = 0;
+};
+
 void PerObject(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kObjects);
   state.counters["per_object"] = benchmark::Counter(
@@ -87,6 +112,7 @@ void PerObject(benchmark::State& state) {
 // Baseline: the same objects, placements and component fields, made by code.
 void BM_SceneBareBuild(benchmark::State& state) {
   TypeRegistry::Global().Include(RegisterSceneLoadBenchTypes);
+  FaultCount faults;
   for (auto _ : state) {
     auto owned = std::make_unique<World>();
     World& world = *owned;
@@ -113,15 +139,19 @@ void BM_SceneBareBuild(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(world.ObjectCount());
     state.PauseTiming();  // tearing the world down is not part of building it
+    faults.Pause();
     owned.reset();
+    faults.Resume();
     state.ResumeTiming();
   }
+  faults.Report(state);
   PerObject(state);
 }
 
 void BM_SceneLoad(benchmark::State& state) {
   TypeRegistry::Global().Include(RegisterSceneLoadBenchTypes);
   auto files = std::make_shared<DiskContentFiles>(BenchContent());
+  FaultCount faults;
   for (auto _ : state) {
     auto owned = std::make_unique<World>();
     World& world = *owned;
@@ -130,9 +160,12 @@ void BM_SceneLoad(benchmark::State& state) {
     benchmark::DoNotOptimize(content.LoadScene("scene.json").size());
     if (world.ObjectCount() != kObjects) state.SkipWithError("wrong object count");
     state.PauseTiming();
+    faults.Pause();
     owned.reset();
+    faults.Resume();
     state.ResumeTiming();
   }
+  faults.Report(state);
   PerObject(state);
 }
 

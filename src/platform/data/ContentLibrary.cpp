@@ -25,30 +25,52 @@ void ContentLibrary::SetFiles(std::shared_ptr<const ContentFiles> files) {
 
 const JsonDocument* ContentLibrary::Document(const std::string& path, Diagnostic* error) {
   if (auto it = documents_.find(path); it != documents_.end()) return it->second.get();
+  std::unique_ptr<JsonDocument> doc;
+  if (!Read(path, error, doc)) return nullptr;
+  return documents_.emplace(path, std::move(doc)).first->second.get();
+}
+
+const JsonDocument* ContentLibrary::Read(const std::string& path, Diagnostic* error,
+                                         std::unique_ptr<JsonDocument>& owned) {
+  if (auto it = documents_.find(path); it != documents_.end()) return it->second.get();
+  std::optional<std::string> text = Text(path, error);
+  if (!text) return nullptr;
+  owned = std::make_unique<JsonDocument>(JsonDocument::Parse(std::move(*text)));
+  if (owned->Ok()) return owned.get();
+  NotJson(path, *owned, error);
+  owned.reset();
+  return nullptr;
+}
+
+std::optional<std::string> ContentLibrary::Text(const std::string& path, Diagnostic* error) {
   auto bad = unreadable_.find(path);
   if (bad == unreadable_.end()) {
     Diagnostic d{files_->DisplayName(path), 1, 1, "", ""};
     std::optional<std::string> refused = files_->Refusal(path);
     std::optional<std::string> text = refused ? std::nullopt : files_->Read(path);
+    if (text) return text;
     if (refused) {
       d.document = DocumentFault::Outside;
       d.message = "the path " + EscapeText(path, 120) + " " + *refused;
-    } else if (!text) {
+    } else {
       d.document = DocumentFault::Unreadable;
       d.message = "the file cannot be read";
-    } else {
-      auto doc = std::make_unique<JsonDocument>(JsonDocument::Parse(std::move(*text)));
-      if (doc->Ok()) return documents_.emplace(path, std::move(doc)).first->second.get();
-      JsonPosition p = doc->PositionOf(doc->ErrorOffset());
-      d.line = p.line;
-      d.column = p.column;
-      d.document = DocumentFault::NotJson;
-      d.message = (doc->NestsTooDeep() ? "" : "not valid JSON: ") + doc->ErrorMessage();
     }
     bad = unreadable_.emplace(path, std::move(d)).first;
   }
   if (error) *error = bad->second;
-  return nullptr;
+  return std::nullopt;
+}
+
+void ContentLibrary::NotJson(const std::string& path, const JsonDocument& doc, Diagnostic* error) {
+  Diagnostic d{files_->DisplayName(path), 1, 1, "", ""};
+  JsonPosition p = doc.PositionOf(doc.ErrorOffset());
+  d.line = p.line;
+  d.column = p.column;
+  d.document = DocumentFault::NotJson;
+  d.message = (doc.NestsTooDeep() ? "" : "not valid JSON: ") + doc.ErrorMessage();
+  const Diagnostic& kept = unreadable_.emplace(path, std::move(d)).first->second;
+  if (error) *error = kept;
 }
 
 namespace {
@@ -85,17 +107,75 @@ std::string CycleText(const std::vector<std::string>& chain, const std::string& 
 }
 }  // namespace
 
-std::vector<SceneObject*> ContentLibrary::LoadScene(const std::string& path, Transform* parent) {
-  Diagnostic error;
-  const JsonDocument* doc = Document(path, &error);
-  if (!doc) throw SceneDataError({error});
-  SceneFileLoader loader(*this, path, *doc);
-  {
+std::unique_ptr<ContentLibrary::PreparedScene> ContentLibrary::ReadScene(const std::string& path) {
+  auto scene = std::make_unique<PreparedScene>();
+  scene->path = path;
+  if (auto it = documents_.find(path); it != documents_.end()) {
+    scene->loader.emplace(*this, path, *it->second);
     LoadingScope scope(loading_, path);
-    loader.ReadSceneFile(false);
+    scene->loader->ReadSceneFile(false);
+    return scene;
   }
-  if (loader.Failed()) throw SceneDataError(std::move(loader.Errors()));
-  return loader.Build(parent, false);
+  Diagnostic error;
+  std::optional<std::string> text = Text(path, &error);
+  if (!text) {
+    scene->errors.push_back(error);
+    return scene;
+  }
+  // Each object of the list is read while its part of the tree is fresh, and the tree of the
+  // next takes its place: a large file never holds its whole tree.
+  scene->document = std::make_unique<JsonDocument>(std::move(*text));
+  JsonDocument& doc = *scene->document;
+  scene->loader.emplace(*this, path, doc);
+  std::vector<std::string> failedBefore;
+  for (const auto& [name, entry] : templates_) {
+    if (!entry.errors.empty()) failedBefore.push_back(name);
+  }
+  for (const auto& [name, entry] : assets_) {
+    if (!entry.errors.empty()) failedBefore.push_back(name);
+  }
+  LoadingScope scope(loading_, path);
+  if (doc.ReadListed("objects", [&](const JsonValue& item, size_t index) {
+        scene->loader->ReadListedObject(item, index);
+      })) {
+    scene->loader->FinishListed();
+    return scene;
+  }
+  // What the items read so far found is forgotten, the faults of templates and assets they
+  // loaded too: a file that names one later is told all of them, as it would be had this file
+  // never named it.
+  auto failedNow = [&](const std::string& name) {
+    return std::find(failedBefore.begin(), failedBefore.end(), name) == failedBefore.end();
+  };
+  std::erase_if(templates_, [&](const auto& e) {
+    return !e.second.errors.empty() && !e.second.root && failedNow(e.first);
+  });
+  std::erase_if(assets_,
+                [&](const auto& e) { return !e.second.errors.empty() && failedNow(e.first); });
+  scene->loader.emplace(*this, path, doc);
+  if (!doc.Ok()) {
+    NotJson(path, doc, &error);
+    scene->errors.push_back(error);
+    return scene;
+  }
+  scene->loader->ReadSceneFile(false);
+  return scene;
+}
+
+std::vector<SceneObject*> ContentLibrary::LoadScene(const std::string& path, Transform* parent) {
+  std::unique_ptr<PreparedScene> scene = ReadScene(path);
+  if (scene->Failed()) throw SceneDataError(scene->TakeErrors());
+  return Build(*scene, parent);
+}
+
+std::unique_ptr<ContentLibrary::PreparedScene> ContentLibrary::Prepare(const std::string& path) {
+  std::unique_ptr<PreparedScene> scene = ReadScene(path);
+  if (scene->Failed()) throw SceneDataError(scene->TakeErrors());
+  return scene;
+}
+
+std::vector<SceneObject*> ContentLibrary::Build(PreparedScene& scene, Transform* parent) {
+  return scene.loader->Build(parent, false);
 }
 
 SceneObject& ContentLibrary::Template(const std::string& path) {
@@ -146,7 +226,8 @@ SceneObject* ContentLibrary::TemplateFor(const std::string& path, std::vector<Di
     return nullptr;
   }
   Diagnostic error;
-  const JsonDocument* doc = Document(path, &error);
+  std::unique_ptr<JsonDocument> owned;
+  const JsonDocument* doc = Read(path, &error, owned);
   if (!doc) {
     bool unreadable = error.document == DocumentFault::Unreadable;
     why = unreadable ? "the template file " + EscapeText(path, 120) + " cannot be read"
@@ -201,7 +282,8 @@ std::shared_ptr<void> ContentLibrary::AssetFor(const std::string& path, const Ty
     }
     AssetEntry entry;
     Diagnostic error;
-    const JsonDocument* doc = Document(path, &error);
+    std::unique_ptr<JsonDocument> owned;
+    const JsonDocument* doc = Read(path, &error, owned);
     if (!doc) {
       if (error.document == DocumentFault::NotJson) out.push_back(error);
       entry.errors.push_back(error);

@@ -49,6 +49,15 @@ class ContentLibrary : public WorldSystem {
   // Builds the file's objects as roots of the active scene (or under `parent`), inside one
   // build scope. Throws SceneDataError, having built nothing, when the file does not fit.
   std::vector<SceneObject*> LoadScene(const std::string& path, Transform* parent = nullptr);
+
+  // A scene file read and checked whole, not built yet.
+  class PreparedScene;
+  // Reads and checks a scene file as LoadScene does, building nothing: a level change reads the
+  // next scene before it takes the old one down, then builds what it read with Build. Throws
+  // SceneDataError when the file does not fit. Templates the file places are loaded; the
+  // prepared scene is to be built before any of them could go.
+  std::unique_ptr<PreparedScene> Prepare(const std::string& path);
+  std::vector<SceneObject*> Build(PreparedScene& scene, Transform* parent = nullptr);
   // The template root of a template file (exactly one root object), loaded on first use.
   SceneObject& Template(const std::string& path);
   // The shared record of an asset file of the given record type, loaded on first use.
@@ -59,8 +68,9 @@ class ContentLibrary : public WorldSystem {
   // checked as a template, which holds exactly one root object.
   std::vector<Diagnostic> Check(const std::string& path, bool templateFile = false);
 
-  // The parsed file, read once per path; null (with the fault in `error`) when it cannot be
-  // read or is not JSON.
+  // The parsed file, read once per path and kept; null (with the fault in `error`) when it
+  // cannot be read or is not JSON. Loads keep no document: they read a file once per load, and
+  // use the kept one only when it was asked for here.
   const JsonDocument* Document(const std::string& path, Diagnostic* error);
 
   // What `seamline check` asks of every file a field names (FieldRule::File), as a file of
@@ -88,6 +98,17 @@ class ContentLibrary : public WorldSystem {
     const TypeInfo* type = nullptr;
     std::vector<Diagnostic> errors;
   };
+
+  // The file's text; nothing, with the fault in `error` (kept for the path), when it is
+  // outside the content folder or cannot be read.
+  std::optional<std::string> Text(const std::string& path, Diagnostic* error);
+  // A document that did not parse: its fault, kept for the path.
+  void NotJson(const std::string& path, const JsonDocument& doc, Diagnostic* error);
+  // The parsed file: the kept one when there is one, else read now and held by `owned`.
+  const JsonDocument* Read(const std::string& path, Diagnostic* error,
+                           std::unique_ptr<JsonDocument>& owned);
+  // A scene file read and checked (by items, unless its document is kept), with its faults.
+  std::unique_ptr<PreparedScene> ReadScene(const std::string& path);
 
   // Loads a template for a file being read; faults of the template are appended to `out`.
   // `size` receives its levels and count of objects, placed templates included.

@@ -236,7 +236,12 @@ struct SceneFileLoader::FieldReaders {
                         v);
     }
     if (l.inAsset_) return l.Error(v.offset, "an asset cannot refer to objects by id");
-    l.pendingRefs_.push_back({address, &type, id->Text(), id->offset, l.KeepPath()});
+    // An id the file gave earlier is tied now, so that only references ahead keep their path
+    // for a message; whatever does not fit is judged with them once the file is read.
+    PendingRef ref{address, &type, id->Text(), id->offset, kNoPath};
+    if (auto it = l.ids_.find(ref.id); it != l.ids_.end() && l.TieRef(ref, it->second)) return;
+    ref.path = l.KeepPath();
+    l.pendingRefs_.push_back(ref);
   }
 
   static void Record(SceneFileLoader& l, const FieldType& type, void* address, const JsonValue& v) {
@@ -349,7 +354,8 @@ void SceneFileLoader::ReadBindings(const FieldType& type, void* address, const J
     }
     if (!ok) continue;
     pendingBindings_.push_back({address, type.event, target->Text(), target->offset, method->Text(),
-                                method->offset, arg, isDynamic, PathText(pathTip_)});
+                                method->offset, arg ? &doc_.Keep(*arg) : nullptr, isDynamic,
+                                PathText(pathTip_)});
   }
 }
 

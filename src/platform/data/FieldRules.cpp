@@ -183,7 +183,7 @@ void SceneFileLoader::CheckPendingHolds() {
     if (it == ids_.end() || it->second.component) continue;  // reported with the reference
     const PlannedObject& o = objects_[it->second.object];
     std::vector<Component*> components;
-    if (o.instanceOf) components = o.instanceOf->Components();
+    if (SceneObject* root = o.instanceOf.Get()) components = root->Components();
     for (size_t i = 0; i < o.componentCount; ++i) {
       components.push_back(components_[o.firstComponent + i].component.get());
     }

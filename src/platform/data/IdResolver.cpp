@@ -18,29 +18,32 @@ void SceneFileLoader::NoSuchId(std::string_view id, uint32_t offset, const std::
 void SceneFileLoader::ResolvePending() {
   for (PendingRef& r : pendingRefs_) {
     const Target* t = FindId(r.id, r.offset, [&] { return PathText(r.path); });
-    if (!t) continue;
+    if (!t || TieRef(r, *t)) continue;
     const FieldType& type = *r.type;
     if (type.kind == FieldKind::ComponentRef) {
-      if (!t->component) {
-        ErrorAt(r.offset, PathText(r.path),
-                "expected " + type.Describe() + ", found the object " + Quoted(r.id));
-      } else if (!type.refSet(r.field, t->component)) {
-        ErrorAt(r.offset, PathText(r.path),
-                "expected " + type.Describe() + ", found the " + t->type->name + " component " +
-                    Quoted(r.id));
-      }
-    } else if (t->component) {
+      ErrorAt(r.offset, PathText(r.path),
+              !t->component ? "expected " + type.Describe() + ", found the object " + Quoted(r.id)
+                            : "expected " + type.Describe() + ", found the " + t->type->name +
+                                  " component " + Quoted(r.id));
+    } else {
       ErrorAt(r.offset, PathText(r.path),
               std::string("expected ") +
                   (type.kind == FieldKind::TemplateRef ? "an object to copy"
                                                        : "a reference to a scene object") +
                   ", found the " + t->type->name + " component " + Quoted(r.id));
-    } else {
-      objectRefs_.emplace_back(r, t->object);
     }
   }
   for (const PendingBinding& b : pendingBindings_) ResolveBinding(b);
   CheckPendingHolds();
+}
+
+bool SceneFileLoader::TieRef(const PendingRef& r, const Target& t) {
+  if (r.type->kind == FieldKind::ComponentRef) {
+    return t.component && r.type->refSet(r.field, t.component);
+  }
+  if (t.component) return false;
+  objectRefs_.emplace_back(r, t.object);
+  return true;
 }
 
 void SceneFileLoader::ResolveBinding(const PendingBinding& p) {

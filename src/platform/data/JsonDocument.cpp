@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <memory_resource>
 #include <nlohmann/json.hpp>
 
@@ -40,8 +41,11 @@ std::string JsonValue::Describe() const {
 }
 
 struct JsonDocument::Storage {
-  explicit Storage(std::string source)
-      : text(std::move(source)), arena(std::max<size_t>(text.size() * 2, 1024)) {}
+  // The arena's first block holds a whole tree, a little under twice the text; a document
+  // read by items keeps only what lies outside them.
+  explicit Storage(std::string source, bool wholeTree = true)
+      : text(std::move(source)),
+        arena(std::max<size_t>(wholeTree ? text.size() * 2 : text.size() / 64, 1024)) {}
   std::string text;
   std::pmr::monotonic_buffer_resource arena;
   JsonValue root;
@@ -91,15 +95,17 @@ class JsonTreeBuilder {
     open_.pop_back();
     size_t count = pending_.size() - o.firstChild;
     JsonMember* first = pending_.data() + o.firstChild;
+    std::pmr::memory_resource& arena =
+        itemArena_ && open_.size() >= itemDepth_ ? *itemArena_ : arena_;
     const void* data = nullptr;
     if (count > 0 && o.kind == JsonValue::Kind::Array) {
       auto* items =
-          static_cast<JsonValue*>(arena_.allocate(count * sizeof(JsonValue), alignof(JsonValue)));
+          static_cast<JsonValue*>(arena.allocate(count * sizeof(JsonValue), alignof(JsonValue)));
       for (size_t i = 0; i < count; ++i) new (items + i) JsonValue(first[i].value);
       data = items;
     } else if (count > 0) {
-      auto* members = static_cast<JsonMember*>(
-          arena_.allocate(count * sizeof(JsonMember), alignof(JsonMember)));
+      auto* members =
+          static_cast<JsonMember*>(arena.allocate(count * sizeof(JsonMember), alignof(JsonMember)));
       std::uninitialized_copy(first, first + count, members);
       data = members;
     }
@@ -120,6 +126,37 @@ class JsonTreeBuilder {
     container.size_ = static_cast<uint32_t>(count);
   }
   size_t Depth() const { return open_.size(); }
+
+  // Lists and objects that close inside `depth` open containers or more take their children
+  // from `arena`, which the caller empties as it drops them; null ends it. Decoded strings stay
+  // in the document's arena.
+  void SetItemArena(std::pmr::memory_resource* arena, size_t depth) {
+    itemArena_ = arena;
+    itemDepth_ = depth;
+  }
+  // The value read last, at the top of the stack: a list's item just read.
+  const JsonValue& Last() const { return pending_.back().value; }
+  void DropLast() { pending_.pop_back(); }
+
+  // A copy of `v` whose lists and objects, all the way down, lie in `arena`.
+  static JsonValue Clone(const JsonValue& v, std::pmr::memory_resource& arena) {
+    JsonValue copy = v;
+    if (v.kind == JsonValue::Kind::Array && v.size_ > 0) {
+      auto* items =
+          static_cast<JsonValue*>(arena.allocate(v.size_ * sizeof(JsonValue), alignof(JsonValue)));
+      for (size_t i = 0; i < v.size_; ++i) new (items + i) JsonValue(Clone(v.Items()[i], arena));
+      copy.data_ = items;
+    } else if (v.kind == JsonValue::Kind::Object && v.size_ > 0) {
+      auto* members = static_cast<JsonMember*>(
+          arena.allocate(v.size_ * sizeof(JsonMember), alignof(JsonMember)));
+      for (size_t i = 0; i < v.size_; ++i) {
+        new (members + i) JsonMember(v.Members()[i]);
+        members[i].value = Clone(v.Members()[i].value, arena);
+      }
+      copy.data_ = members;
+    }
+    return copy;
+  }
 
   // A string as the document keeps it: the source characters between the quotes when nothing
   // was escaped (they read the same as the decoded string), else a decoded copy in the arena.
@@ -145,6 +182,8 @@ class JsonTreeBuilder {
 
   const std::string& text_;
   std::pmr::memory_resource& arena_;
+  std::pmr::memory_resource* itemArena_ = nullptr;
+  size_t itemDepth_ = 0;
   std::vector<JsonMember> pending_;
   std::vector<OpenContainer> open_;
 };
@@ -179,7 +218,7 @@ class FastSax {
   }
   void Close() { tree_.Close(); }
 
- private:
+ protected:
   // A string without escapes is its own characters in the text; one with escapes is decoded
   // into the arena.
   std::string_view Keep(std::string_view raw, bool escaped) {
@@ -191,6 +230,88 @@ class FastSax {
 
   JsonTreeBuilder& tree_;
   std::string decoded_;  // the last escaped string, decoded
+};
+
+// Feeds the reader's values to the tree as FastSax does, and hands each item of the root
+// object's list `listKey` over as soon as it is read, then drops it and empties the arena its
+// lists and objects took. The list and the root stay, the list without its items.
+class ListedSax : public FastSax {
+ public:
+  ListedSax(JsonTreeBuilder& tree, std::string_view listKey, const JsonDocument::ItemSink& item)
+      : FastSax(tree), listKey_(listKey), item_(item) {}
+
+  void Null(uint32_t at) {
+    FastSax::Null(at);
+    Read();
+  }
+  void Bool(uint32_t at, bool v) {
+    FastSax::Bool(at, v);
+    Read();
+  }
+  void Int(uint32_t at, int64_t v) {
+    FastSax::Int(at, v);
+    Read();
+  }
+  void Float(uint32_t at, double v) {
+    FastSax::Float(at, v);
+    Read();
+  }
+  void String(uint32_t at, std::string_view raw, bool escaped) {
+    FastSax::String(at, raw, escaped);
+    Read();
+  }
+  void Key(uint32_t at, std::string_view raw, bool escaped) {
+    // The root's first key of the list's name: its value, when a list, is read by items.
+    const bool named = tree_.Depth() == 1 && !named_ && Keep(raw, escaped) == listKey_;
+    FastSax::Key(at, raw, escaped);
+    named_ = named_ || named;
+    keyed_ = named;
+  }
+  void Open(uint32_t at, bool object) {
+    FastSax::Open(at, object);
+    if (keyed_ && !object) {
+      found_ = listing_ = true;
+      tree_.SetItemArena(&items_, kItemDepth);
+    }
+    keyed_ = false;
+  }
+  void Close() {
+    FastSax::Close();
+    if (listing_ && tree_.Depth() < kItemDepth) {  // the list itself closed
+      listing_ = false;
+      tree_.SetItemArena(nullptr, 0);
+      return;
+    }
+    Read();
+  }
+
+  // The list was found, and its items handed over.
+  bool Listed() const { return found_; }
+
+ private:
+  static constexpr size_t kItemDepth = 2;  // the root object and the list are open
+
+  // After a value: when it was an item of the list, hands it over and drops it.
+  void Read() {
+    keyed_ = false;
+    if (!listing_ || tree_.Depth() != kItemDepth) return;
+    item_(tree_.Last(), count_++);
+    tree_.DropLast();
+    items_.release();
+  }
+
+  std::string_view listKey_;
+  const JsonDocument::ItemSink& item_;
+  // An item's lists and objects. Its first block, large enough for most items, is kept from
+  // item to item; a larger item takes more from the heap, given back once it is read.
+  static constexpr size_t kItemBlock = 96 * 1024;
+  std::unique_ptr<std::byte[]> block_ = std::make_unique_for_overwrite<std::byte[]>(kItemBlock);
+  std::pmr::monotonic_buffer_resource items_{block_.get(), kItemBlock};
+  bool named_ = false;    // the root's key of the list's name was read
+  bool keyed_ = false;    // the value being read is that key's
+  bool found_ = false;    // its value is a list
+  bool listing_ = false;  // its items are being read
+  size_t count_ = 0;
 };
 
 // Feeds nlohmann's SAX events to the tree. nlohmann reports no positions, so a cursor walks the
@@ -366,6 +487,37 @@ JsonDocument JsonDocument::Parse(std::string text) {
   s.arena.release();
   doc.ReadReference();
   return doc;
+}
+
+JsonDocument::JsonDocument(std::string text)
+    : storage_(std::make_unique<Storage>(std::move(text), false)) {}
+
+bool JsonDocument::ReadListed(std::string_view listKey, const ItemSink& item) {
+  Storage& s = *storage_;
+  listed_ = true;  // while its items are handed over, Keep copies what is kept of them
+  {
+    JsonTreeBuilder tree(s.text, s.arena);
+    ListedSax sax(tree, listKey, item);
+    if (ReadJson(s.text, HasByteOrderMark(s.text) ? 3 : 0, sax)) {
+      // Without the list nothing was dropped: the tree is whole.
+      s.root = tree.Root();
+      ok_ = true;
+      listed_ = sax.Listed();
+      return listed_;
+    }
+  }
+  // As Parse does: the reference reader reads it whole, or words the error.
+  listed_ = false;
+  s.arena.release();
+  ReadReference();
+  return false;
+}
+
+const JsonValue& JsonDocument::Keep(const JsonValue& v) const {
+  if (!listed_) return v;
+  auto* kept =
+      static_cast<JsonValue*>(storage_->arena.allocate(sizeof(JsonValue), alignof(JsonValue)));
+  return *new (kept) JsonValue(JsonTreeBuilder::Clone(v, storage_->arena));
 }
 
 JsonDocument JsonDocument::ParseReference(std::string text) {

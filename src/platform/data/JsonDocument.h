@@ -9,6 +9,7 @@
 // therefore only valid as long as their document.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -116,6 +117,21 @@ class JsonDocument {
   // gives the same document; this is the reference that tests hold it to.
   static JsonDocument ParseReference(std::string text);
 
+  // A document of `text` that is not read yet: ReadListed reads it.
+  explicit JsonDocument(std::string text);
+  // Reads the text as Parse does, except that each item of the list under `listKey` in the root
+  // object is handed to `item` (with its index) as soon as it is read, and then dropped, so that
+  // the whole tree of a large file is never held at once. True when the items went to `item`:
+  // the document then holds the rest of the tree, the list without its items. False when they
+  // did not all go (a syntax error, a text the quick reader leaves to the reference one, or no
+  // such list): the document then holds the whole tree or the error, as Parse would give them,
+  // and any items already handed over are to be forgotten.
+  using ItemSink = std::function<void(const JsonValue& item, size_t index)>;
+  bool ReadListed(std::string_view listKey, const ItemSink& item);
+  // A value that stays valid for the document's life. An item ReadListed hands over is dropped
+  // once read; a reader that keeps a value of it past that keeps this copy.
+  const JsonValue& Keep(const JsonValue& v) const;
+
   JsonDocument(JsonDocument&&) noexcept;
   JsonDocument& operator=(JsonDocument&&) noexcept;
   ~JsonDocument();
@@ -136,6 +152,7 @@ class JsonDocument {
   // On the heap so that views into the text and arena stay put when the document moves.
   std::unique_ptr<Storage> storage_;
   bool ok_ = false;
+  bool listed_ = false;  // read by ReadListed, its items dropped
   bool nestsTooDeep_ = false;
   std::string error_;
   uint32_t errorOffset_ = 0;

@@ -100,6 +100,21 @@ void SceneFileLoader::ReadSceneFile(bool templateFile) {
   ResolvePending();
 }
 
+void SceneFileLoader::ReadListedObject(const JsonValue& item, size_t index) {
+  PathScope scope(*this, "objects");
+  PathScope at(*this, index);
+  size_t object = ReadObject(item, false);
+  if (object != kNone) roots_.push_back(object);
+}
+
+void SceneFileLoader::FinishListed() {
+  // The file's own keys are reported first, as a whole read reports them.
+  const auto read = static_cast<std::ptrdiff_t>(errors_.size());
+  CheckKeys(doc_.Root(), {"objects"}, "an object with a list of \"objects\"");
+  std::rotate(errors_.begin(), errors_.begin() + read, errors_.end());
+  ResolvePending();
+}
+
 void SceneFileLoader::DefineId(const JsonValue& v, Target target) {
   PathScope scope(*this, "id");
   if (v.kind != JsonValue::Kind::String || v.Text().empty()) {
@@ -241,7 +256,8 @@ void SceneFileLoader::ReadInstance(const JsonValue& inst, bool templateRoot,
   }
   std::string why;
   ContentLibrary::TemplateSize size;
-  object.instanceOf = library_.TemplateFor(std::string(inst.Text()), errors_, why, &size);
+  SceneObject* root = library_.TemplateFor(std::string(inst.Text()), errors_, why, &size);
+  if (root) object.instanceOf = Ref<SceneObject>(*root);
   // The template's root takes this object's place.
   if (!object.instanceOf) {
     Error(inst.offset, why);

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "platform/core/TextEscape.h"
+#include "platform/data/SceneFileLoader.h"
 
 namespace seam {
 
@@ -169,14 +170,25 @@ std::string ProjectScenes::SceneName(int index) const {
   return std::filesystem::path(scenes_.at(static_cast<size_t>(index))).stem().string();
 }
 
+ProjectScenes::ProjectScenes(std::vector<std::string> scenes) : scenes_(std::move(scenes)) {}
+
+ProjectScenes::~ProjectScenes() = default;
+
 void ProjectScenes::PrepareScene(World& world, int index) {
-  std::vector<Diagnostic> faults =
-      world.GetSystem<ContentLibrary>().Check(scenes_.at(static_cast<size_t>(index)));
-  if (!faults.empty()) throw SceneDataError(std::move(faults));
+  prepared_.reset();
+  prepared_ = world.GetSystem<ContentLibrary>().Prepare(scenes_.at(static_cast<size_t>(index)));
+  preparedWorld_ = &world;
+  preparedIndex_ = index;
 }
 
 void ProjectScenes::BuildScene(World& world, int index) {
-  world.GetSystem<ContentLibrary>().LoadScene(scenes_.at(static_cast<size_t>(index)));
+  ContentLibrary& library = world.GetSystem<ContentLibrary>();
+  std::unique_ptr<ContentLibrary::PreparedScene> scene = std::move(prepared_);
+  if (scene && preparedWorld_ == &world && preparedIndex_ == index) {
+    library.Build(*scene);
+  } else {
+    library.LoadScene(scenes_.at(static_cast<size_t>(index)));
+  }
 }
 
 }  // namespace seam

@@ -36,15 +36,21 @@ class Project {
 // throws SceneDataError out of the load; the scene it replaced is already gone by then.
 class ProjectScenes : public SceneSource {
  public:
-  explicit ProjectScenes(std::vector<std::string> scenes) : scenes_(std::move(scenes)) {}
+  explicit ProjectScenes(std::vector<std::string> scenes);
+  ~ProjectScenes() override;
   int SceneCount() const override { return static_cast<int>(scenes_.size()); }
   std::string SceneName(int index) const override;
-  // Checks the whole scene file (and what it names) before the running scene goes.
+  // Reads and checks the whole scene file (and what it names) before the running scene goes;
+  // the build then makes what was read, without reading the file again.
   void PrepareScene(World& world, int index) override;
   void BuildScene(World& world, int index) override;
 
  private:
   std::vector<std::string> scenes_;
+  // The scene read by the last PrepareScene, until its build.
+  std::unique_ptr<ContentLibrary::PreparedScene> prepared_;
+  World* preparedWorld_ = nullptr;
+  int preparedIndex_ = -1;
 };
 
 }  // namespace seam

@@ -13,7 +13,12 @@ SceneObject& SceneFileLoader::BuildObject(size_t index, Transform* parent, bool 
   PlannedObject& p = objects_[index];
   SceneObject* o;
   if (p.instanceOf) {
-    o = &world.Instantiate(*p.instanceOf, parent);
+    SceneObject* root = p.instanceOf.Get();
+    // A read file is built at once, or at a level change once the old scene is down, which
+    // leaves templates alone; one gone in between would be a fault of the caller.
+    if (!root)
+      throw std::logic_error("a template was destroyed before the file placing it was built");
+    o = &world.Instantiate(*root, parent);
     if (p.name) o->SetName(std::string(*p.name));
   } else if (templateRoot) {
     o = &world.CreateTemplateRoot(std::string(p.name.value_or("Object")));

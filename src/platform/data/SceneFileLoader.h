@@ -44,6 +44,10 @@ class SceneFileLoader {
       : library_(library), path_(std::move(path)), doc_(doc) {}
 
   void ReadSceneFile(bool templateFile);
+  // A scene file read by items (JsonDocument::ReadListed): each object of its list as it is
+  // read, then, once the list is read, what the whole file is checked for.
+  void ReadListedObject(const JsonValue& item, size_t index);
+  void FinishListed();
   std::shared_ptr<void> ReadAssetFile(const TypeInfo* expected);
   bool Failed() const { return !errors_.empty(); }
   std::vector<Diagnostic>& Errors() { return errors_; }
@@ -69,7 +73,7 @@ class SceneFileLoader {
     // Components sit in the loader's list, an object's side by side; children are linked.
     size_t firstComponent = 0, componentCount = 0;
     size_t firstChild = kNone, lastChild = kNone, nextSibling = kNone;
-    SceneObject* instanceOf = nullptr;
+    Ref<SceneObject> instanceOf;  // a template root: held by the library, not by the loader
     SceneObject* built = nullptr;
   };
   // An id's holder: an object of this file, or one of its components.
@@ -248,6 +252,9 @@ class SceneFileLoader {
     return nullptr;
   }
   void NoSuchId(std::string_view id, uint32_t offset, const std::string& fieldPath);
+  // Ties a reference to the holder of its id; false, tying nothing, when the holder does not
+  // fit the field.
+  bool TieRef(const PendingRef& r, const Target& t);
   void ResolvePending();
   void ResolveBinding(const PendingBinding& p);
   // A binding's {"ref": "id"} argument, checked against the type the method takes; false once
@@ -282,6 +289,20 @@ class SceneFileLoader {
   bool inAsset_ = false;
   int deepest_ = 0;      // the deepest level of objects read, placed templates included
   uint64_t builds_ = 0;  // see Builds()
+};
+
+// A scene file read and checked, kept until it is built: its document (unless the library
+// keeps it) and the loader holding the plan, or the file's faults.
+class ContentLibrary::PreparedScene {
+ public:
+  std::string path;
+  std::unique_ptr<JsonDocument> document;
+  std::optional<SceneFileLoader> loader;
+  std::vector<Diagnostic> errors;  // the file cannot be read or is not JSON
+  bool Failed() const { return !errors.empty() || (loader && loader->Failed()); }
+  std::vector<Diagnostic> TakeErrors() {
+    return errors.empty() ? std::move(loader->Errors()) : std::move(errors);
+  }
 };
 
 }  // namespace seam

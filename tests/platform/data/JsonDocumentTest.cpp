@@ -277,5 +277,99 @@ TEST(JsonDocumentTest, CorpusCutsAndMutationsParseAsTheReferenceReaderDoes) {
   }
 }
 
+// Reading by items must hand over exactly the items Parse gives, in order, and leave the rest
+// of the tree as Parse leaves it; where it does not read by items, the document is Parse's.
+// What Keep copies of an item stays as it was after the item is dropped.
+void ExpectListedAsParsed(const std::string& text, const std::string& label) {
+  SCOPED_TRACE(label);
+  const JsonDocument whole = JsonDocument::Parse(text);
+  const JsonValue* list = nullptr;
+  if (whole.Ok()) {
+    for (const JsonMember& m : whole.Root().Members()) {
+      if (m.Key() == "objects") {
+        list = &m.value;
+        break;
+      }
+    }
+  }
+  JsonDocument listed(text);
+  std::vector<const JsonValue*> kept;
+  size_t handed = 0;
+  std::string why;
+  const bool byItems = listed.ReadListed("objects", [&](const JsonValue& item, size_t index) {
+    EXPECT_EQ(index, handed++);
+    kept.push_back(&listed.Keep(item));
+  });
+  if (!byItems) {
+    EXPECT_EQ(DiffJsonDocuments(listed, whole), "");
+    // A list is read whole only where the quick reader leaves the text to the reference one.
+    if (list && list->kind == JsonValue::Kind::Array) EXPECT_FALSE(TakenByTheQuickReader(text));
+    return;
+  }
+  ASSERT_TRUE(list && list->kind == JsonValue::Kind::Array);
+  ASSERT_EQ(kept.size(), list->Items().size());
+  for (size_t i = 0; i < kept.size(); ++i) {
+    EXPECT_TRUE(detail::SameJsonValue(*kept[i], list->Items()[i], why)) << "item " << i << why;
+  }
+  const auto members = listed.Root().Members();
+  ASSERT_EQ(members.size(), whole.Root().Members().size());
+  bool listSeen = false;
+  for (size_t i = 0; i < members.size(); ++i) {
+    const JsonMember& a = members[i];
+    const JsonMember& b = whole.Root().Members()[i];
+    EXPECT_EQ(a.Key(), b.Key());
+    if (&b.value == list) {
+      listSeen = true;
+      EXPECT_EQ(a.value.kind, JsonValue::Kind::Array);
+      EXPECT_EQ(a.value.offset, b.value.offset);
+      EXPECT_TRUE(a.value.Items().empty());
+    } else {
+      EXPECT_TRUE(detail::SameJsonValue(a.value, b.value, why)) << a.Key() << why;
+    }
+  }
+  EXPECT_TRUE(listSeen);
+}
+
+TEST(JsonDocumentTest, ReadingByItemsHandsOverWhatParseReads) {
+  const char* const listedTexts[] = {
+      R"({"objects": [{"a": [1, {"b": "c"}]}, 2, "three", null, [], {}, true]})",
+      R"({"objects": []})",
+      R"({"before": {"x": [1, 2]}, "objects": [{"name": "A"}], "after": [3]})",
+      // An escaped key names the list as well; an escaped string inside an item is kept.
+      R"({"obj\u0065cts": [{"name": "tab\there", "k\u00e9y": 1}]})",
+      // Only the first key of the name counts, read by items only when it holds a list.
+      R"({"objects": [{"a": 1}], "objects": [{"b": 2}]})",
+      R"({"objects": {"a": 1}, "objects": [{"b": 2}]})",
+      // Items deeper than the root's list are not the list's.
+      R"({"x": {"objects": [1, 2]}})",
+      R"([{"objects": [1, 2]}])",
+      // A fault after some items were handed over.
+      R"({"objects": [{"a": 1}, {"b": 2},, {"c": 3}]})",
+      R"({"objects": [{"a": 1}, {"b": 2}]} trailing)",
+      R"({"objects": [{"a": 1e999}, {"b": 2}]})",
+      "\xEF\xBB\xBF{\"objects\": [{\"a\": 1}]}",
+  };
+  for (const char* text : listedTexts) ExpectListedAsParsed(text, text);
+  for (const char* text : kTexts) ExpectListedAsParsed(text, text);
+  // A list of large items, each past the first block that items share.
+  std::string large = "{\"objects\": [";
+  for (int i = 0; i < 3; ++i) {
+    large += i ? "," : "";
+    large += "[";
+    for (int j = 0; j < 8000; ++j) large += (j ? ",{\"v\":" : "{\"v\":") + std::to_string(j) + "}";
+    large += "]";
+  }
+  ExpectListedAsParsed(large + "]}", "large items");
+  for (const auto& path : CorpusFiles()) {
+    std::string text = ReadFile(path);
+    std::string label = path.filename().string();
+    ExpectListedAsParsed(text, label);
+    size_t step = std::max<size_t>(1, text.size() / 16);
+    for (size_t cut = step; cut < text.size(); cut += step) {
+      ExpectListedAsParsed(text.substr(0, cut), label + " cut at " + std::to_string(cut));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace seam

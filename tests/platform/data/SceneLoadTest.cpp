@@ -149,7 +149,8 @@ TEST_F(SceneLoadTest, TemplatesAndAssetsAreReadOncePerPath) {
   EXPECT_EQ(a.prefab.Get(), b.prefab.Get());
   EXPECT_TRUE(a.prefab.Get()->IsTemplate());
   EXPECT_EQ(a.tint, b.tint);
-  EXPECT_EQ(files->reads, 3);  // the scene, the template and the asset, once each
+  // The scene at each load (no load keeps its document), the template and the asset once each.
+  EXPECT_EQ(files->reads, 4);
   // The template root holds the file's root object: its flag, its components.
   EXPECT_FALSE(a.prefab.Get()->ActiveSelf());
   EXPECT_NE(a.prefab.Get()->GetComponent<Marker>(), nullptr);
@@ -224,7 +225,9 @@ TEST_F(SceneLoadTest, ProjectScenesLoadByIndexAndKeptObjectsMoveAcross) {
   EXPECT_TRUE(world.Layers().CanTouch(3, 4));
 
   HookCounter::created = 0;
+  const int reads = files->reads;
   world.LoadSceneNow(0);
+  EXPECT_EQ(files->reads, reads + 1);  // checked before the old scene goes, built from that read
   EXPECT_EQ(world.ActiveSceneIndex(), 0);
   EXPECT_EQ(HookCounter::created, 1);
   EXPECT_EQ(Find("Runner").Layer(), 3);
