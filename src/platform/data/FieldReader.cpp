@@ -355,7 +355,7 @@ void SceneFileLoader::ReadBindings(const FieldType& type, void* address, const J
     if (!ok) continue;
     pendingBindings_.push_back({address, type.event, target->Text(), target->offset, method->Text(),
                                 method->offset, arg ? &doc_.Keep(*arg) : nullptr, isDynamic,
-                                PathText(pathTip_)});
+                                CurrentPath()});
   }
 }
 

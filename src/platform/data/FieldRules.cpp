@@ -100,12 +100,12 @@ void SceneFileLoader::CheckRule(const TypeInfo& owner, const FieldInfo& field, c
       if (given && given->kind == JsonValue::Kind::Array && given->Items().empty()) {
         Error(given->offset, "expected at least one item, found an empty list");
       } else if (!given && type.listSize(value) == 0) {
-        ErrorAt(at, PathText(pathTip_), needs + "a list with at least one item");
+        ErrorAt(at, CurrentPath(), needs + "a list with at least one item");
       }
     } else if (given && given->kind == JsonValue::Kind::String && given->Text().empty()) {
       Expected("a non-empty string", *given);
     } else if (!given && static_cast<const std::string*>(value)->empty()) {
-      ErrorAt(at, PathText(pathTip_), needs + "a non-empty string");
+      ErrorAt(at, CurrentPath(), needs + "a non-empty string");
     }
   }
   if (field.Requires(FieldRule::Holds) && given) {
@@ -139,7 +139,7 @@ void SceneFileLoader::CheckRule(const TypeInfo& owner, const FieldInfo& field, c
   } else if (given) {
     if (fails(*given)) Expected(ItemWords(item), *given);
   } else if (present ? !IsPresent(type, value) : !Positive(type, value)) {
-    ErrorAt(at, PathText(pathTip_), needs + ItemWords(item));
+    ErrorAt(at, CurrentPath(), needs + ItemWords(item));
   }
 }
 
@@ -150,7 +150,7 @@ void SceneFileLoader::CheckNamed(const TypeInfo& owner, const FieldInfo& field, 
   const std::string what = field.type->Describe() + " with a non-empty name";
   if (!given) {
     if (!IsPresent(*field.type, value)) {
-      ErrorAt(at, PathText(pathTip_), "not given, and " + owner.name + " needs " + what);
+      ErrorAt(at, CurrentPath(), "not given, and " + owner.name + " needs " + what);
     }
     return;
   }

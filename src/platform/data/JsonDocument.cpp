@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
-#include <memory_resource>
 #include <nlohmann/json.hpp>
 
 #include "platform/core/TextEscape.h"
@@ -40,6 +39,62 @@ std::string JsonValue::Describe() const {
   return "a value";
 }
 
+namespace {
+
+// Where a document's values live: taken by a bump of a pointer, given back only all at once.
+// Release gives back every block; Rewind keeps the first, for a reader that drops what it read
+// and reads the next in its place.
+class Arena {
+ public:
+  explicit Arena(size_t firstBlock) : nextBlock_(firstBlock) {}
+  Arena(const Arena&) = delete;
+  Arena& operator=(const Arena&) = delete;
+
+  // `align` is at most that of a pointer, the most any value needs.
+  void* Allocate(size_t size, size_t align) {
+    size_t at = (used_ + align - 1) & ~(align - 1);
+    if (at + size > capacity_) {
+      NewBlock(size);
+      at = 0;
+    }
+    used_ = at + size;
+    return current_ + at;
+  }
+  void Release() {
+    blocks_.clear();
+    current_ = nullptr;
+    used_ = capacity_ = 0;
+    nextBlock_ = firstBlock_ ? firstBlock_ : nextBlock_;
+  }
+  void Rewind() {
+    if (blocks_.empty()) return;
+    blocks_.resize(1);
+    current_ = blocks_.front().get();
+    capacity_ = firstBlock_;
+    nextBlock_ = 2 * firstBlock_;
+    used_ = 0;
+  }
+
+ private:
+  void NewBlock(size_t atLeast) {
+    size_t size = std::max(nextBlock_, atLeast);
+    blocks_.push_back(std::make_unique_for_overwrite<std::byte[]>(size));
+    if (blocks_.size() == 1) firstBlock_ = size;
+    current_ = blocks_.back().get();
+    capacity_ = size;
+    nextBlock_ = 2 * size;
+  }
+
+  std::vector<std::unique_ptr<std::byte[]>> blocks_;
+  std::byte* current_ = nullptr;
+  size_t used_ = 0;
+  size_t capacity_ = 0;
+  size_t nextBlock_;
+  size_t firstBlock_ = 0;
+};
+
+}  // namespace
+
 struct JsonDocument::Storage {
   // The arena's first block holds a whole tree, a little under twice the text; a document
   // read by items keeps only what lies outside them.
@@ -47,7 +102,7 @@ struct JsonDocument::Storage {
       : text(std::move(source)),
         arena(std::max<size_t>(wholeTree ? text.size() * 2 : text.size() / 64, 1024)) {}
   std::string text;
-  std::pmr::monotonic_buffer_resource arena;
+  Arena arena;
   JsonValue root;
   std::vector<uint32_t> lineStarts;  // filled on the first position asked for
 };
@@ -57,8 +112,7 @@ struct JsonDocument::Storage {
 // every container's children are contiguous and are copied once.
 class JsonTreeBuilder {
  public:
-  JsonTreeBuilder(const std::string& text, std::pmr::memory_resource& arena)
-      : text_(text), arena_(arena) {
+  JsonTreeBuilder(const std::string& text, Arena& arena) : text_(text), arena_(arena) {
     pending_.reserve(64);
     open_.reserve(16);
   }
@@ -95,17 +149,16 @@ class JsonTreeBuilder {
     open_.pop_back();
     size_t count = pending_.size() - o.firstChild;
     JsonMember* first = pending_.data() + o.firstChild;
-    std::pmr::memory_resource& arena =
-        itemArena_ && open_.size() >= itemDepth_ ? *itemArena_ : arena_;
+    Arena& arena = itemArena_ && open_.size() >= itemDepth_ ? *itemArena_ : arena_;
     const void* data = nullptr;
     if (count > 0 && o.kind == JsonValue::Kind::Array) {
       auto* items =
-          static_cast<JsonValue*>(arena.allocate(count * sizeof(JsonValue), alignof(JsonValue)));
+          static_cast<JsonValue*>(arena.Allocate(count * sizeof(JsonValue), alignof(JsonValue)));
       for (size_t i = 0; i < count; ++i) new (items + i) JsonValue(first[i].value);
       data = items;
     } else if (count > 0) {
       auto* members =
-          static_cast<JsonMember*>(arena.allocate(count * sizeof(JsonMember), alignof(JsonMember)));
+          static_cast<JsonMember*>(arena.Allocate(count * sizeof(JsonMember), alignof(JsonMember)));
       std::uninitialized_copy(first, first + count, members);
       data = members;
     }
@@ -130,7 +183,7 @@ class JsonTreeBuilder {
   // Lists and objects that close inside `depth` open containers or more take their children
   // from `arena`, which the caller empties as it drops them; null ends it. Decoded strings stay
   // in the document's arena.
-  void SetItemArena(std::pmr::memory_resource* arena, size_t depth) {
+  void SetItemArena(Arena* arena, size_t depth) {
     itemArena_ = arena;
     itemDepth_ = depth;
   }
@@ -139,16 +192,16 @@ class JsonTreeBuilder {
   void DropLast() { pending_.pop_back(); }
 
   // A copy of `v` whose lists and objects, all the way down, lie in `arena`.
-  static JsonValue Clone(const JsonValue& v, std::pmr::memory_resource& arena) {
+  static JsonValue Clone(const JsonValue& v, Arena& arena) {
     JsonValue copy = v;
     if (v.kind == JsonValue::Kind::Array && v.size_ > 0) {
       auto* items =
-          static_cast<JsonValue*>(arena.allocate(v.size_ * sizeof(JsonValue), alignof(JsonValue)));
+          static_cast<JsonValue*>(arena.Allocate(v.size_ * sizeof(JsonValue), alignof(JsonValue)));
       for (size_t i = 0; i < v.size_; ++i) new (items + i) JsonValue(Clone(v.Items()[i], arena));
       copy.data_ = items;
     } else if (v.kind == JsonValue::Kind::Object && v.size_ > 0) {
       auto* members = static_cast<JsonMember*>(
-          arena.allocate(v.size_ * sizeof(JsonMember), alignof(JsonMember)));
+          arena.Allocate(v.size_ * sizeof(JsonMember), alignof(JsonMember)));
       for (size_t i = 0; i < v.size_; ++i) {
         new (members + i) JsonMember(v.Members()[i]);
         members[i].value = Clone(v.Members()[i].value, arena);
@@ -165,7 +218,7 @@ class JsonTreeBuilder {
   }
   std::string_view Copy(const char* decoded, size_t size) {
     if (size == 0) return {};
-    auto* chars = static_cast<char*>(arena_.allocate(size, 1));
+    auto* chars = static_cast<char*>(arena_.Allocate(size, 1));
     std::memcpy(chars, decoded, size);
     return std::string_view(chars, size);
   }
@@ -181,8 +234,8 @@ class JsonTreeBuilder {
   };
 
   const std::string& text_;
-  std::pmr::memory_resource& arena_;
-  std::pmr::memory_resource* itemArena_ = nullptr;
+  Arena& arena_;
+  Arena* itemArena_ = nullptr;
   size_t itemDepth_ = 0;
   std::vector<JsonMember> pending_;
   std::vector<OpenContainer> open_;
@@ -221,8 +274,9 @@ class FastSax {
  protected:
   // A string without escapes is its own characters in the text; one with escapes is decoded
   // into the arena.
-  std::string_view Keep(std::string_view raw, bool escaped) {
-    if (!escaped) return raw;
+  std::string_view Keep(std::string_view raw, bool escaped) { return escaped ? Decoded(raw) : raw; }
+  // Out of line: most strings have no escapes, and Keep is asked of every one.
+  [[gnu::noinline]] std::string_view Decoded(std::string_view raw) {
     decoded_.clear();
     UnescapeJson(raw, decoded_);
     return tree_.Copy(decoded_.data(), decoded_.size());
@@ -261,24 +315,26 @@ class ListedSax : public FastSax {
     Read();
   }
   void Key(uint32_t at, std::string_view raw, bool escaped) {
-    // The root's first key of the list's name: its value, when a list, is read by items.
-    const bool named = tree_.Depth() == 1 && !named_ && Keep(raw, escaped) == listKey_;
+    // The root's first key of the list's name: its value, when a list, is read by items. A
+    // value that is not a list is followed by the next key or the root's end.
+    listNext_ = depth_ == 1 && !named_ && Keep(raw, escaped) == listKey_;
+    named_ = named_ || listNext_;
     FastSax::Key(at, raw, escaped);
-    named_ = named_ || named;
-    keyed_ = named;
   }
   void Open(uint32_t at, bool object) {
     FastSax::Open(at, object);
-    if (keyed_ && !object) {
-      found_ = listing_ = true;
-      tree_.SetItemArena(&items_, kItemDepth);
+    ++depth_;
+    if (listNext_ && !object) {
+      found_ = true;
+      itemDepth_ = depth_;
+      tree_.SetItemArena(&items_, depth_);
     }
-    keyed_ = false;
+    listNext_ = false;
   }
   void Close() {
     FastSax::Close();
-    if (listing_ && tree_.Depth() < kItemDepth) {  // the list itself closed
-      listing_ = false;
+    if (--depth_ < itemDepth_ && itemDepth_ != kNotListing) {  // the list itself closed
+      itemDepth_ = kNotListing;
       tree_.SetItemArena(nullptr, 0);
       return;
     }
@@ -289,15 +345,14 @@ class ListedSax : public FastSax {
   bool Listed() const { return found_; }
 
  private:
-  static constexpr size_t kItemDepth = 2;  // the root object and the list are open
+  static constexpr size_t kNotListing = ~size_t{0};
 
   // After a value: when it was an item of the list, hands it over and drops it.
   void Read() {
-    keyed_ = false;
-    if (!listing_ || tree_.Depth() != kItemDepth) return;
+    if (depth_ != itemDepth_) return;
     item_(tree_.Last(), count_++);
     tree_.DropLast();
-    items_.release();
+    items_.Rewind();
   }
 
   std::string_view listKey_;
@@ -305,12 +360,12 @@ class ListedSax : public FastSax {
   // An item's lists and objects. Its first block, large enough for most items, is kept from
   // item to item; a larger item takes more from the heap, given back once it is read.
   static constexpr size_t kItemBlock = 96 * 1024;
-  std::unique_ptr<std::byte[]> block_ = std::make_unique_for_overwrite<std::byte[]>(kItemBlock);
-  std::pmr::monotonic_buffer_resource items_{block_.get(), kItemBlock};
-  bool named_ = false;    // the root's key of the list's name was read
-  bool keyed_ = false;    // the value being read is that key's
-  bool found_ = false;    // its value is a list
-  bool listing_ = false;  // its items are being read
+  Arena items_{kItemBlock};
+  size_t depth_ = 0;                // lists and objects open
+  size_t itemDepth_ = kNotListing;  // while the list is read: its depth, where items end
+  bool named_ = false;              // the root's key of the list's name was read
+  bool listNext_ = false;           // the value being read is that key's
+  bool found_ = false;              // its value is a list
   size_t count_ = 0;
 };
 
@@ -484,7 +539,7 @@ JsonDocument JsonDocument::Parse(std::string text) {
   }
   // A syntax error, or a text the fast reader leaves to the reference one: read it again there,
   // which also words every error message.
-  s.arena.release();
+  s.arena.Release();
   doc.ReadReference();
   return doc;
 }
@@ -508,7 +563,7 @@ bool JsonDocument::ReadListed(std::string_view listKey, const ItemSink& item) {
   }
   // As Parse does: the reference reader reads it whole, or words the error.
   listed_ = false;
-  s.arena.release();
+  s.arena.Release();
   ReadReference();
   return false;
 }
@@ -516,7 +571,7 @@ bool JsonDocument::ReadListed(std::string_view listKey, const ItemSink& item) {
 const JsonValue& JsonDocument::Keep(const JsonValue& v) const {
   if (!listed_) return v;
   auto* kept =
-      static_cast<JsonValue*>(storage_->arena.allocate(sizeof(JsonValue), alignof(JsonValue)));
+      static_cast<JsonValue*>(storage_->arena.Allocate(sizeof(JsonValue), alignof(JsonValue)));
   return *new (kept) JsonValue(JsonTreeBuilder::Clone(v, storage_->arena));
 }
 

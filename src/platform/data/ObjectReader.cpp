@@ -11,8 +11,7 @@ namespace seam {
 
 using namespace loader;
 
-bool SceneFileLoader::CheckNoDuplicates(const JsonValue& v) {
-  if (!v.MayRepeatKeys()) return true;
+bool SceneFileLoader::ReportRepeats(const JsonValue& v) {
   std::span<const JsonMember> members = v.Members();
   // A repeat of an earlier key is reported at the repeat, in file order. Small objects, the
   // usual case, compare pairwise; large ones sort their keys so the check stays n log n.
@@ -342,7 +341,8 @@ void SceneFileLoader::ReadComponent(const JsonValue& v, PlannedObject& object, s
 
 const TypeInfo* SceneFileLoader::ComponentType(const JsonValue& typeName) {
   // Components of one type often follow each other: the last type found is asked first.
-  if (lastType_ && typeName.kind == JsonValue::Kind::String && typeName.Text() == lastType_->name)
+  if (lastType_ && typeName.kind == JsonValue::Kind::String &&
+      SameKey(typeName.Text(), lastType_->name))
     return lastType_;
   PathScope scope(*this, "type");
   if (typeName.kind != JsonValue::Kind::String) {

@@ -122,63 +122,83 @@ class SceneFileLoader {
     bool dynamic;
   };
 
-  // The field path as a chain of segments, formatted only when a message needs it. A segment
-  // stays while a pending reference still names it; otherwise it goes when its scope ends.
-  struct PathSegment {
-    uint32_t parent;
+  // The field path as a chain of parts, formatted only when a message needs it. The parts of
+  // the field being read live in the scopes that read it, on the stack; a path a message may
+  // need later (a reference ahead, judged once the file is read) is copied out when kept.
+  struct PathPart {
     std::string_view key;
     size_t index;
     bool isIndex;
   };
+  struct PathNode {
+    const PathNode* parent;
+    PathPart part;
+  };
+  struct PathSegment {
+    uint32_t parent;
+    PathPart part;
+  };
   static constexpr uint32_t kNoPath = std::numeric_limits<uint32_t>::max();
 
-  // Appends a segment to the field path for the life of the scope.
+  // Adds a part to the field path for the life of the scope.
   class PathScope {
    public:
-    PathScope(SceneFileLoader& loader, std::string_view key) : PathScope(loader, key, 0, false) {}
-    PathScope(SceneFileLoader& loader, size_t index) : PathScope(loader, {}, index, true) {}
-    ~PathScope() {
-      loader_.pathTip_ = parent_;
-      if (loader_.pathSegments_.size() > loader_.pathKept_) loader_.pathSegments_.pop_back();
-    }
+    PathScope(SceneFileLoader& loader, std::string_view key) : PathScope(loader, {key, 0, false}) {}
+    PathScope(SceneFileLoader& loader, size_t index) : PathScope(loader, {{}, index, true}) {}
+    ~PathScope() { loader_.fieldPath_ = node_.parent; }
     PathScope(const PathScope&) = delete;
     PathScope& operator=(const PathScope&) = delete;
 
    private:
-    PathScope(SceneFileLoader& loader, std::string_view key, size_t index, bool isIndex)
-        : loader_(loader), parent_(loader.pathTip_) {
-      loader_.pathTip_ = static_cast<uint32_t>(loader_.pathSegments_.size());
-      loader_.pathSegments_.push_back({parent_, key, index, isIndex});
+    PathScope(SceneFileLoader& loader, PathPart part)
+        : loader_(loader), node_{loader.fieldPath_, part} {
+      loader_.fieldPath_ = &node_;
     }
     SceneFileLoader& loader_;
-    uint32_t parent_;
+    PathNode node_;
   };
 
   // Keeps the current path for a message given later.
   uint32_t KeepPath() {
-    pathKept_ = pathSegments_.size();
-    return pathTip_;
-  }
-  std::string PathText(uint32_t tip) const {
-    std::vector<const PathSegment*> chain;
-    for (uint32_t at = tip; at != kNoPath; at = pathSegments_[at].parent) {
-      chain.push_back(&pathSegments_[at]);
+    std::vector<const PathPart*> chain;
+    for (const PathNode* n = fieldPath_; n; n = n->parent) chain.push_back(&n->part);
+    uint32_t tip = kNoPath;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+      pathSegments_.push_back({tip, **it});
+      tip = static_cast<uint32_t>(pathSegments_.size() - 1);
     }
+    return tip;
+  }
+  static std::string FormatPath(const std::vector<const PathPart*>& chain) {
     std::string out;
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-      const PathSegment& segment = **it;
-      if (segment.isIndex) {
-        out += "[" + std::to_string(segment.index) + "]";
+      const PathPart& part = **it;
+      if (part.isIndex) {
+        out += "[" + std::to_string(part.index) + "]";
       } else {
         if (!out.empty()) out += '.';
-        out += segment.key;
+        out += part.key;
       }
     }
     return out;
   }
+  // A kept path.
+  std::string PathText(uint32_t tip) const {
+    std::vector<const PathPart*> chain;
+    for (uint32_t at = tip; at != kNoPath; at = pathSegments_[at].parent) {
+      chain.push_back(&pathSegments_[at].part);
+    }
+    return FormatPath(chain);
+  }
+  // The path of the field being read.
+  std::string CurrentPath() const {
+    std::vector<const PathPart*> chain;
+    for (const PathNode* n = fieldPath_; n; n = n->parent) chain.push_back(&n->part);
+    return FormatPath(chain);
+  }
 
   void Error(uint32_t offset, std::string message) {
-    ErrorAt(offset, PathText(pathTip_), std::move(message));
+    ErrorAt(offset, CurrentPath(), std::move(message));
   }
   void ErrorAt(uint32_t offset, const std::string& fieldPath, std::string message) {
     JsonPosition p = doc_.PositionOf(offset);
@@ -192,7 +212,9 @@ class SceneFileLoader {
   // slot per allowed key, each slot gets the value of its key (the first, when repeated).
   bool CheckKeys(const JsonValue& v, std::initializer_list<std::string_view> allowed,
                  const char* what, const JsonValue** found = nullptr);
-  bool CheckNoDuplicates(const JsonValue& v);
+  bool CheckNoDuplicates(const JsonValue& v) { return !v.MayRepeatKeys() || ReportRepeats(v); }
+  // Reports the keys an object that may repeat some gives twice; true when it gives none.
+  bool ReportRepeats(const JsonValue& v);
 
   size_t ReadObject(const JsonValue& v, bool templateRoot);
   // Adds an object of the file (an empty `placed`) or the copy of a placed template to the
@@ -272,14 +294,24 @@ class SceneFileLoader {
   ContentLibrary& library_;
   std::string path_;  // the file, as the library names it
   const JsonDocument& doc_;
-  std::vector<PathSegment> pathSegments_;
-  uint32_t pathTip_ = kNoPath;
-  size_t pathKept_ = 0;
+  const PathNode* fieldPath_ = nullptr;    // the field being read
+  std::vector<PathSegment> pathSegments_;  // kept paths
   std::vector<Diagnostic> errors_;
   std::deque<PlannedObject> objects_;  // grows without moving what it holds
   std::vector<PlannedComponent> components_;
   std::vector<size_t> roots_;
-  std::unordered_map<std::string_view, Target> ids_;  // views into the document
+  // Ids are short: hashed and compared inline (FNV-1a) rather than by calls into the library.
+  struct IdHash {
+    size_t operator()(std::string_view s) const {
+      uint64_t h = 14695981039346656037ull;
+      for (char c : s) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+      return static_cast<size_t>(h);
+    }
+  };
+  struct SameId {
+    bool operator()(std::string_view a, std::string_view b) const { return SameKey(a, b); }
+  };
+  std::unordered_map<std::string_view, Target, IdHash, SameId> ids_;  // views into the document
   std::vector<PendingRef> pendingRefs_;
   std::vector<std::pair<PendingRef, size_t>> objectRefs_;  // set at build: field -> object
   std::vector<PendingBinding> pendingBindings_;

@@ -181,7 +181,12 @@ bool TypeInfo::IsA(const TypeInfo& other) const {
 const FieldInfo* TypeInfo::FindField(std::string_view field) const {
   for (const TypeInfo* t = this; t; t = t->Base()) {
     for (const FieldInfo& f : t->fields) {
-      if (f.name == field) return &f;
+      // Names are a few letters long and mostly differ in length or first letter: a plain
+      // loop beats a call into memcmp.
+      if (f.name.size() != field.size()) continue;
+      size_t i = 0;
+      while (i < field.size() && f.name[i] == field[i]) ++i;
+      if (i == field.size()) return &f;
     }
   }
   return nullptr;
