@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "FuzzTypes.h"
 #include "platform/data/ContentLibrary.h"
@@ -38,6 +39,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
            .empty()) {
     __builtin_trap();
   }
+  // A load reads a scene file by items, a check reads its whole tree: both must find the same
+  // faults, in the same order. (A file that looks like an asset is checked as one.)
+  bool asset = false;
+  if (seam::JsonDocument doc = seam::JsonDocument::Parse(text); doc.Ok()) {
+    const seam::JsonValue& root = doc.Root();
+    asset =
+        root.kind == seam::JsonValue::Kind::Object && root.Find("type") && !root.Find("objects");
+  }
+  std::vector<std::string> checked;
+  {
+    seam::World other;
+    auto& fresh = other.GetSystem<seam::ContentLibrary>();
+    fresh.SetFiles(std::make_shared<FuzzFiles>(text));
+    for (const seam::Diagnostic& d : fresh.Check("fuzz.json")) checked.push_back(d.Format());
+  }
+  std::vector<std::string> loaded;
   seam::World world;
   auto& content = world.GetSystem<seam::ContentLibrary>();
   content.SetFiles(std::make_shared<FuzzFiles>(std::move(text)));
@@ -46,8 +63,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     world.Step(1.0f / 60.0f);
   } catch (const seam::SceneDataError& e) {
     if (e.Diagnostics().empty()) __builtin_trap();  // a failed load always says why
+    for (const seam::Diagnostic& d : e.Diagnostics()) loaded.push_back(d.Format());
   }
-  std::vector<seam::Diagnostic> checked = content.Check("check.json");
-  (void)checked;
+  if (!asset && loaded != checked) __builtin_trap();
+  std::vector<seam::Diagnostic> rechecked = content.Check("check.json");
+  (void)rechecked;
   return 0;
 }

@@ -113,14 +113,13 @@ struct JsonDocument::Storage {
 class JsonTreeBuilder {
  public:
   JsonTreeBuilder(const std::string& text, Arena& arena) : text_(text), arena_(arena) {
-    pending_.reserve(64);
     open_.reserve(16);
   }
 
   // The root is the first pending value; an array's item is a member without a key; an
   // object's value fills the member its key opened.
   JsonValue& Add(uint32_t offset) {
-    if (open_.empty() || open_.back().kind == JsonValue::Kind::Array) pending_.emplace_back();
+    if (open_.empty() || open_.back().kind == JsonValue::Kind::Array) pending_.Push();
     JsonValue& x = pending_.back().value;
     x.offset = offset;
     return x;
@@ -134,7 +133,7 @@ class JsonTreeBuilder {
   void AddInt(uint32_t offset, int64_t v) { Add(offset).SetInt(v); }
   void AddFloat(uint32_t offset, double v) { Add(offset).SetFloat(v); }
   void AddKey(uint32_t offset, std::string_view key) {
-    JsonMember& m = pending_.emplace_back();
+    JsonMember& m = pending_.Push();
     m.keyData_ = key.data();
     m.keySize_ = static_cast<uint32_t>(key.size());
     m.keyOffset = offset;
@@ -172,7 +171,7 @@ class JsonTreeBuilder {
           mayRepeat = SameKey(first[i].Key(), first[j].Key());
       }
     }
-    pending_.resize(o.firstChild);
+    pending_.Truncate(o.firstChild);
     JsonValue& container = pending_[o.node].value;
     container.mayRepeatKeys_ = mayRepeat;
     container.data_ = data;
@@ -189,7 +188,7 @@ class JsonTreeBuilder {
   }
   // The value read last, at the top of the stack: a list's item just read.
   const JsonValue& Last() const { return pending_.back().value; }
-  void DropLast() { pending_.pop_back(); }
+  void DropLast() { pending_.Truncate(pending_.size() - 1); }
 
   // A copy of `v` whose lists and objects, all the way down, lie in `arena`.
   static JsonValue Clone(const JsonValue& v, Arena& arena) {
@@ -237,7 +236,34 @@ class JsonTreeBuilder {
   Arena& arena_;
   Arena* itemArena_ = nullptr;
   size_t itemDepth_ = 0;
-  std::vector<JsonMember> pending_;
+  // The values read and not yet moved into the arena: pushed once per value, so the push is
+  // kept to a compare and a store.
+  class PendingStack {
+   public:
+    JsonMember& Push() {
+      if (size_ == capacity_) Grow();
+      return *new (data_.get() + size_++) JsonMember();
+    }
+    size_t size() const { return size_; }
+    JsonMember* data() { return data_.get(); }
+    JsonMember& operator[](size_t i) { return data_[i]; }
+    const JsonMember& front() const { return data_[0]; }
+    const JsonMember& back() const { return data_[size_ - 1]; }
+    JsonMember& back() { return data_[size_ - 1]; }
+    void Truncate(size_t size) { size_ = size; }
+
+   private:
+    [[gnu::noinline]] void Grow() {
+      capacity_ = capacity_ ? 2 * capacity_ : 64;
+      auto grown = std::make_unique_for_overwrite<JsonMember[]>(capacity_);
+      std::copy(data_.get(), data_.get() + size_, grown.get());
+      data_ = std::move(grown);
+    }
+    std::unique_ptr<JsonMember[]> data_;
+    size_t size_ = 0;
+    size_t capacity_ = 0;
+  };
+  PendingStack pending_;
   std::vector<OpenContainer> open_;
 };
 

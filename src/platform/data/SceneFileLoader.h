@@ -300,18 +300,7 @@ class SceneFileLoader {
   std::deque<PlannedObject> objects_;  // grows without moving what it holds
   std::vector<PlannedComponent> components_;
   std::vector<size_t> roots_;
-  // Ids are short: hashed and compared inline (FNV-1a) rather than by calls into the library.
-  struct IdHash {
-    size_t operator()(std::string_view s) const {
-      uint64_t h = 14695981039346656037ull;
-      for (char c : s) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-      return static_cast<size_t>(h);
-    }
-  };
-  struct SameId {
-    bool operator()(std::string_view a, std::string_view b) const { return SameKey(a, b); }
-  };
-  std::unordered_map<std::string_view, Target, IdHash, SameId> ids_;  // views into the document
+  std::unordered_map<std::string_view, Target> ids_;  // views into the document
   std::vector<PendingRef> pendingRefs_;
   std::vector<std::pair<PendingRef, size_t>> objectRefs_;  // set at build: field -> object
   std::vector<PendingBinding> pendingBindings_;
