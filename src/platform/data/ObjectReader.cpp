@@ -212,7 +212,7 @@ size_t SceneFileLoader::ReadObject(const JsonValue& v, bool templateRoot) {
     return kNone;
   }
   const size_t index = objects_.size();
-  PlannedObject& object = objects_.emplace_back();  // a deque: the reference stays good
+  PlannedObject& object = objects_.emplace_back();  // the reference stays good
   if (const JsonValue* inst = key[kInstance]) {
     ReadInstance(*inst, templateRoot, object);
     for (const char* part : {"components", "children"}) {

@@ -5,7 +5,6 @@
 // holders; building (SceneBuilder.cpp) puts the plan into the world, only when the whole file
 // was read without a fault. ContentLibrary.cpp keeps the per-path caches around it.
 
-#include <deque>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -297,7 +296,25 @@ class SceneFileLoader {
   const PathNode* fieldPath_ = nullptr;    // the field being read
   std::vector<PathSegment> pathSegments_;  // kept paths
   std::vector<Diagnostic> errors_;
-  std::deque<PlannedObject> objects_;  // grows without moving what it holds
+  // A list that grows without moving what it holds, in blocks of many: a file plans
+  // thousands of objects, and a block per few would cost an allocation per few.
+  template <class T, size_t kBlock>
+  class StableList {
+   public:
+    T& emplace_back() {
+      if (size_ % kBlock == 0) blocks_.push_back(std::make_unique<T[]>(kBlock));
+      ++size_;
+      return (*this)[size_ - 1];
+    }
+    size_t size() const { return size_; }
+    T& operator[](size_t i) { return blocks_[i / kBlock][i % kBlock]; }
+    const T& operator[](size_t i) const { return blocks_[i / kBlock][i % kBlock]; }
+
+   private:
+    std::vector<std::unique_ptr<T[]>> blocks_;
+    size_t size_ = 0;
+  };
+  StableList<PlannedObject, 64> objects_;
   std::vector<PlannedComponent> components_;
   std::vector<size_t> roots_;
   std::unordered_map<std::string_view, Target> ids_;  // views into the document
