@@ -139,7 +139,13 @@ class SceneFileLoader {
   };
   static constexpr uint32_t kNoPath = std::numeric_limits<uint32_t>::max();
 
-  // Adds a part to the field path for the life of the scope.
+  // Adds a part to the field path for the life of the scope. The loader points at the scope's
+  // part only while the scope lives (the destructor points it back at the parent), which GCC's
+  // dangling-pointer check cannot see.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdangling-pointer"
+#endif
   class PathScope {
    public:
     PathScope(SceneFileLoader& loader, std::string_view key) : PathScope(loader, {key, 0, false}) {}
@@ -156,6 +162,9 @@ class SceneFileLoader {
     SceneFileLoader& loader_;
     PathNode node_;
   };
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
   // Keeps the current path for a message given later.
   uint32_t KeepPath() {
@@ -211,7 +220,9 @@ class SceneFileLoader {
   // slot per allowed key, each slot gets the value of its key (the first, when repeated).
   bool CheckKeys(const JsonValue& v, std::initializer_list<std::string_view> allowed,
                  const char* what, const JsonValue** found = nullptr);
-  bool CheckNoDuplicates(const JsonValue& v) { return !v.MayRepeatKeys() || ReportRepeats(v); }
+  bool CheckNoDuplicates(const JsonValue& v) {
+    return !v.MayRepeatKeys() || ReportRepeats(v);
+  }
   // Reports the keys an object that may repeat some gives twice; true when it gives none.
   bool ReportRepeats(const JsonValue& v);
 

@@ -303,7 +303,9 @@ void ExpectListedAsParsed(const std::string& text, const std::string& label) {
   if (!byItems) {
     EXPECT_EQ(DiffJsonDocuments(listed, whole), "");
     // A list is read whole only where the quick reader leaves the text to the reference one.
-    if (list && list->kind == JsonValue::Kind::Array) EXPECT_FALSE(TakenByTheQuickReader(text));
+    if (list && list->kind == JsonValue::Kind::Array) {
+      EXPECT_FALSE(TakenByTheQuickReader(text));
+    }
     return;
   }
   ASSERT_TRUE(list && list->kind == JsonValue::Kind::Array);
