@@ -1,7 +1,8 @@
 // The shipped levels with a kart and with a fitting stop, played by the autopilot through its
 // touches alone: the kart turns with the runner's steering, both ways over the season, and its
 // front wheels with it; the garment on the rack is dragged onto her before the stop gives up
-// waiting, and a stop nobody drags at lets her run on without it.
+// waiting, and a stop nobody drags at lets her run on without it. While the stop holds her, no
+// finger movement steers her; once it lets her go, the finger steers again.
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,7 @@
 #include "movement/WheelDirection.h"
 #include "platform/data/ContentFiles.h"
 #include "platform/input/ScriptedInput.h"
+#include "platform/render/Camera.h"
 #include "platform/store/MemoryStore.h"
 
 namespace seam {
@@ -167,6 +169,83 @@ TEST(TouchLevelsTest, TheGarmentIsDraggedOntoTheWaitingRunnerAndTheLevelIsWon) {
     for (int i = 0; i < 30; ++i) run.Frame();
     EXPECT_GT(run.RunZ(), heldAt + 1) << "she runs on";
     EXPECT_EQ(run.PlayToTheEnd(), "won");
+  }
+}
+
+// How a player's finger moves while the runner waits at a fitting stop.
+struct StopDrag {
+  const char* name;
+  // Lift the steering thumb first, so the rug comes out, and press on the garment.
+  bool onTheGarment;
+  // The whole movement in pixels, over 30 frames; `towardsHer` aims it at her instead.
+  Vec2 delta;
+  bool towardsHer;
+};
+
+// Plays level `index` to its fitting stop and moves a finger there as `drag` says: the runner
+// keeps her place across the track until the stop lets her go, and the finger steers her then.
+void DragAtTheStop(int index, const StopDrag& drag) {
+  LevelRun run(index);
+  Ref<DragStop> stop = run.Find<DragStop>();
+  ASSERT_TRUE(run.PlayUntil([&] { return stop->Waiting(); }));
+  const Transform& body = run.Runner().swerve.moveTransform->GetTransform();
+  const Transform& garment = stop->dragged->GetTransform();
+  const Camera& camera = *Camera::Main(run.GetWorld());
+  // The autopilot's thumb is down from its steering; from here the script alone plays.
+  ScriptedInput& finger = *run.script;
+  if (drag.onTheGarment) {
+    finger.Release();
+    for (int i = 0; i < 10 && !stop->Dragging(); ++i) run.session->Step();
+    ASSERT_TRUE(stop->Dragging()) << "the rug comes out once the thumb is up";
+    finger.Press(camera.WorldToScreenPoint(garment.Position()));
+    run.session->Step();
+  }
+  const float heldX = body.Position().x;
+  const Vec3 rack = garment.Position();
+  const Vec2 delta = drag.towardsHer ? camera.WorldToScreenPoint(body.Position()) -
+                                           camera.WorldToScreenPoint(garment.Position())
+                                     : drag.delta;
+  finger.Drag(delta, 30);
+  for (int i = 0; i < 30 && stop->Waiting(); ++i) {
+    run.session->Step();
+    ASSERT_EQ(body.Position().x, heldX) << "frame " << i << " of the drag steered her";
+  }
+  if (drag.onTheGarment && stop->Waiting()) {
+    EXPECT_GT((garment.Position() - rack).Magnitude(), 0.5f) << "the garment follows";
+  }
+  // Whether the drag or the wait ends the stop, the finger stays down and steers at once.
+  for (int i = 0; i < 600 && stop->Waiting(); ++i) {
+    finger.Hold(1);
+    run.session->Step();
+    ASSERT_EQ(body.Position().x, heldX);
+  }
+  ASSERT_FALSE(stop->Waiting());
+  if (drag.towardsHer) {
+    EXPECT_FALSE(stop->dragged->ActiveInTree()) << "she wears it";
+  }
+  // What is left of a drag that put the garment on her steers her already.
+  while (!finger.Finished()) run.session->Step();
+  const float letGo = body.Position().x;
+  const float towardsTheMiddle = letGo > 0 ? -1.0f : 1.0f;
+  finger.Drag({60 * towardsTheMiddle, 0}, 6);
+  for (int i = 0; i < 6; ++i) run.session->Step();
+  EXPECT_GT((body.Position().x - letGo) * towardsTheMiddle, 0.15f) << "the finger steers again";
+}
+
+TEST(TouchLevelsTest, AFingerDraggingAtAStopMovesOnlyTheGarmentAndSteersOnceTheStopEnds) {
+  const StopDrag drags[] = {
+      {"the steering thumb kept down and moved sideways", false, {-150, 0}, false},
+      {"the garment dragged sideways across the rug", true, {-200, 0}, false},
+      {"the garment dragged up and across", true, {-120, -160}, false},
+      {"the garment dragged onto her", true, {}, true},
+  };
+  const std::vector<int> levels = LevelsWith<DragStop>();
+  ASSERT_FALSE(levels.empty());
+  for (int index : levels) {
+    for (const StopDrag& drag : drags) {
+      SCOPED_TRACE("level index " + std::to_string(index) + ": " + drag.name);
+      DragAtTheStop(index, drag);
+    }
   }
 }
 
