@@ -116,12 +116,14 @@ def hud():
 
 def boards():
     """Texts that rise over the runner: "+1" for a pickup, a word of praise for a gate."""
-    def board(name, id, size, color, height, rise, seconds, sound=None):
+    # A board's label is as wide as its longest text: the board keeps the label inside the screen,
+    # so a wider one would push a short "+1" off the runner at the edge of the track.
+    def board(name, id, size, color, height, rise, seconds, width, sound=None):
         # A cue naming the board also plays its sound.
         voice = sound and comp("AudioSource", clip=f"sounds/{sound}.json", output="mixers/master.json", volume=0.5)
         return ui(name, rect(fill=True), comp("FloatingText", id=id, label=ref(id + "Label"), anchor=ref("runnerBody"),
                                               height=height, rise=rise, seconds=seconds), voice, children=[
-            ui("Text", rect(w=700, h=size * 1.6), label("", size, color, id=id + "Label"), active=False)])
+            ui("Text", rect(w=width, h=size * 1.6), label("", size, color, id=id + "Label"), active=False)])
     # A caught coin or pin flies from the runner into its counter, which pulses and ticks as it
     # lands.
     icons = [ui(f"Coin{i}", rect(w=64, h=64) | {"id": f"flyCoin{i}"}, image(COLORS["coin"], sprite="round"),
@@ -137,8 +139,9 @@ def boards():
                          **{"from": ref("runnerBody")}, height=1.1, to=ref("pinIcon"), arrive=ref("pinPulse"),
                          seconds=0.45, onArrive=[call("tickSound", "Play")]),
                     children=pins)
-    return [board("PlusBoard", "plusBoard", 64, "#FFE066", 1.9, 150, 0.7),
-            board("PraiseBoard", "praiseBoard", 96, "#FF3D7F", 2.6, 110, 0.9, sound="sparkle"), flight, pin_flight]
+    return [board("PlusBoard", "plusBoard", 64, "#FFE066", 1.9, 150, 0.7, 240),
+            board("PraiseBoard", "praiseBoard", 96, "#FF3D7F", 2.6, 110, 0.9, 700, sound="sparkle"), flight,
+            pin_flight]
 
 
 def start_panel():
