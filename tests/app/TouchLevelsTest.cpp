@@ -2,7 +2,8 @@
 // touches alone: the kart turns with the runner's steering, both ways over the season, and its
 // front wheels with it; the garment on the rack is dragged onto her before the stop gives up
 // waiting, and a stop nobody drags at lets her run on without it. While the stop holds her, no
-// finger movement steers her; once it lets her go, the finger steers again.
+// finger movement steers her and the garment is drawn under the finger, so dropping it on her
+// body dresses her; once the stop lets her go, the finger steers again.
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,7 @@
 #include "movement/WheelDirection.h"
 #include "platform/data/ContentFiles.h"
 #include "platform/input/ScriptedInput.h"
+#include "platform/render/Animator.h"
 #include "platform/render/Camera.h"
 #include "platform/store/MemoryStore.h"
 
@@ -177,9 +179,10 @@ struct StopDrag {
   const char* name;
   // Lift the steering thumb first, so the rug comes out, and press on the garment.
   bool onTheGarment;
-  // The whole movement in pixels, over 30 frames; `towardsHer` aims it at her instead.
+  // The whole movement in pixels, over 30 frames, unless it ends on her at `dropAt` over her
+  // feet.
   Vec2 delta;
-  bool towardsHer;
+  std::optional<float> dropAt;
 };
 
 // Plays level `index` to its fitting stop and moves a finger there as `drag` says: the runner
@@ -193,18 +196,22 @@ void DragAtTheStop(int index, const StopDrag& drag) {
   const Camera& camera = *Camera::Main(run.GetWorld());
   // The autopilot's thumb is down from its steering; from here the script alone plays.
   ScriptedInput& finger = *run.script;
+  // Where a player sees the garment: turning over its ring.
+  const Transform& drawn = stop->dragged->GetComponentInChildren<Animator>()->GetTransform();
+  Vec2 pressed;
   if (drag.onTheGarment) {
     finger.Release();
     for (int i = 0; i < 10 && !stop->Dragging(); ++i) run.session->Step();
     ASSERT_TRUE(stop->Dragging()) << "the rug comes out once the thumb is up";
-    finger.Press(camera.WorldToScreenPoint(garment.Position()));
+    pressed = camera.WorldToScreenPoint(drawn.Position());
+    finger.Press(pressed);
     run.session->Step();
   }
   const float heldX = body.Position().x;
   const Vec3 rack = garment.Position();
-  const Vec2 delta = drag.towardsHer ? camera.WorldToScreenPoint(body.Position()) -
-                                           camera.WorldToScreenPoint(garment.Position())
-                                     : drag.delta;
+  const Vec2 delta =
+      drag.dropAt ? camera.WorldToScreenPoint(body.Position() + Vec3{0, *drag.dropAt, 0}) - pressed
+                  : drag.delta;
   finger.Drag(delta, 30);
   for (int i = 0; i < 30 && stop->Waiting(); ++i) {
     run.session->Step();
@@ -212,6 +219,9 @@ void DragAtTheStop(int index, const StopDrag& drag) {
   }
   if (drag.onTheGarment && stop->Waiting()) {
     EXPECT_GT((garment.Position() - rack).Magnitude(), 0.5f) << "the garment follows";
+    // Within the camera's sway and the garment's bob.
+    EXPECT_LT((camera.WorldToScreenPoint(drawn.Position()) - (pressed + delta)).Magnitude(), 20)
+        << "drawn under the finger";
   }
   // Whether the drag or the wait ends the stop, the finger stays down and steers at once.
   for (int i = 0; i < 600 && stop->Waiting(); ++i) {
@@ -220,7 +230,7 @@ void DragAtTheStop(int index, const StopDrag& drag) {
     ASSERT_EQ(body.Position().x, heldX);
   }
   ASSERT_FALSE(stop->Waiting());
-  if (drag.towardsHer) {
+  if (drag.dropAt) {
     EXPECT_FALSE(stop->dragged->ActiveInTree()) << "she wears it";
   }
   // What is left of a drag that put the garment on her steers her already.
@@ -234,10 +244,12 @@ void DragAtTheStop(int index, const StopDrag& drag) {
 
 TEST(TouchLevelsTest, AFingerDraggingAtAStopMovesOnlyTheGarmentAndSteersOnceTheStopEnds) {
   const StopDrag drags[] = {
-      {"the steering thumb kept down and moved sideways", false, {-150, 0}, false},
-      {"the garment dragged sideways across the rug", true, {-200, 0}, false},
-      {"the garment dragged up and across", true, {-120, -160}, false},
-      {"the garment dragged onto her", true, {}, true},
+      {"the steering thumb kept down and moved sideways", false, {-150, 0}, {}},
+      {"the garment dragged sideways across the rug", true, {-200, 0}, {}},
+      {"the garment dragged up and across", true, {-120, -160}, {}},
+      {"the garment dropped on her middle", true, {}, 0.9f},
+      {"the garment dropped on her head", true, {}, 1.6f},
+      {"the garment dropped on her knees", true, {}, 0.4f},
   };
   const std::vector<int> levels = LevelsWith<DragStop>();
   ASSERT_FALSE(levels.empty());

@@ -162,6 +162,7 @@ def sign(text, uid, pos, active=True, id=None):
 
 
 RACK_X = 3.2  # beside the track, out of the steering's reach: the garment has to be dragged
+STOP_Z = -0.4  # where her body's middle stops, from the stop's volume
 
 
 def fitting_stop(z, category, uid):
@@ -169,10 +170,14 @@ def fitting_stop(z, category, uid):
     beside the track onto her; the run goes on once she wears it, or after a few seconds."""
     look = f"{uid}Look"
     return group("FittingStop", [
-        # What the finger drags over: the rug, shown only while she waits.
-        obj("Rug", [renderer(mesh("Box"), "rug"), comp("BoxCollider", size=[1, 1, 1])],
-            id=f"{uid}Rug", tag="Plane", layer="DragPlane", active=False, pos=(0.6, 0.02, 3),
-            scale=(8.6, 0.02, 9)),
+        # Shown only while she waits: the rug, and the unseen upright surface the finger drags
+        # the garment on, across the track where she stands. The garment's middle is drawn under
+        # the finger and lies at her place, so it is put on wherever the finger covers her.
+        group("Rug", [
+            obj("Cloth", [renderer(mesh("Box"), "rug")], pos=(0.6, 0.02, 3), scale=(8.6, 0.02, 9)),
+            obj("Surface", [comp("BoxCollider", size=[1, 1, 1])], tag="Plane", layer="DragPlane",
+                pos=(0.6, 1.5, STOP_Z), scale=(8.6, 5, 0.02)),
+        ], id=f"{uid}Rug", active=False),
         # The garment hangs under the rail.
         group("Rack", [
             part("PostFront", "Cylinder", "post", (0, 0.9, 0.8), (0.07, 1.8, 0.07)),
@@ -188,7 +193,7 @@ def fitting_stop(z, category, uid):
     ], pos=(0, 0, z), layer="Pickup", components=[
         box_trigger((TRACK_WIDTH, 1.6, 0.4), (0, 0.8, 0)),
         comp("DragStop", surface=ref(f"{uid}Rug"), dragged=ref(look), hint=ref(f"{uid}Hint"), waitSeconds=6),
-        comp("DragObject", dragThis=ref(look), layerMask=["DragPlane"]),
+        comp("DragObject", dragThis=ref(look), layerMask=["DragPlane"], offset=[0, -DRAG_Y, 0]),
     ])
 
 
@@ -388,6 +393,7 @@ HANG_SIZE = 1.05
 HANG_Y = 0.25  # the garment's middle over its trigger object's: under the rack's hanger
 HANG_FACING = 215
 HANG = {"Cap": (1.4, 270, (-20, 0, 20))}
+DRAG_Y = 1.0 + HANG_Y  # a hung garment's middle over its rack's foot, where its Collectable stands
 
 
 def display_pose(g_name, hung):
