@@ -186,5 +186,49 @@ TEST(FinishLayoutTest, TheLadderAndBarStayOnScreenAndClearOfTheHeadsUpPills) {
   }
 }
 
+// On the menu (progress dots and Settings) and while she runs (the "Level N" caption), the
+// heads-up pills lie on the screen and clear of each other, on a 9:16 screen and on a tall phone
+// with a notch's inset.
+TEST(HeadsUpLayoutTest, TheHeadsUpPillsStayClearOfEachOtherOnTheMenuAndInTheRun) {
+  struct Case {
+    Vec2 screen;
+    SafeAreaInsets insets;
+  };
+  for (const Case& c : {Case{{540, 960}, {}}, Case{{390, 844}, {.top = 47, .bottom = 34}}}) {
+    SCOPED_TRACE(::testing::Message() << c.screen.x << "x" << c.screen.y);
+    auto script = std::make_shared<ScriptedInput>();
+    GameSession session(DiskContentFiles::DefaultRoot(), std::make_shared<MemoryStore>(), 5,
+                        script);
+    World& world = session.GetWorld();
+    world.GetSystem<Input>().SetScreenSize(c.screen);
+    world.GetSystem<Input>().SetSafeArea(c.insets);
+    session.Step();
+    const auto check = [&](const char* moment, std::vector<std::string> expected) {
+      SCOPED_TRACE(moment);
+      auto pills = HeadsUp(world, c.screen);
+      const SceneObject* settings = world.FindObject("SettingsButton");
+      if (settings && settings->ActiveInTree()) {
+        pills.emplace_back(settings->Name(), DrawnOnScreen(*settings, c.screen));
+      }
+      std::vector<std::string> names;
+      for (size_t i = 0; i < pills.size(); ++i) {
+        names.push_back(pills[i].first);
+        EXPECT_TRUE(OnScreen(pills[i].second, c.screen)) << pills[i].first;
+        for (size_t j = i + 1; j < pills.size(); ++j) {
+          EXPECT_FALSE(pills[i].second.Overlaps(pills[j].second))
+              << pills[i].first << " runs into " << pills[j].first;
+        }
+      }
+      std::sort(names.begin(), names.end());
+      std::sort(expected.begin(), expected.end());
+      EXPECT_EQ(names, expected);
+    };
+    check("the menu", {"CoinPill", "Dots", "PinPill", "SettingsButton", "TotalDiamond"});
+    script->Press(c.screen * 0.5f).Hold(30).Release();
+    for (int i = 0; i < 40; ++i) session.Step();
+    check("the run", {"Caption", "CoinPill", "PinPill", "TotalDiamond"});
+  }
+}
+
 }  // namespace
 }  // namespace seam

@@ -532,9 +532,12 @@ DOTS = 6  # progress dots of a world: one per level
 def level_progress(dots):
     kids = []
     for i in range(DOTS):
-        kids.append(ui(f"Dot{i + 1}", rect(ax=(i + 0.5) / DOTS, w=56, h=56), image("#FFFFFFAA", sprite="round"),
+        # A light dot in a dark ring, so the levels to come show on the winter fair's white sky
+        # as on the city's night one.
+        kids.append(ui(f"Dot{i + 1}", rect(ax=(i + 0.5) / DOTS, w=56, h=56), image("#4A2C6F99", sprite="round"),
                        comp("ProgressDot", id=f"dot{i + 1}", passIcon=ref(f"pass{i + 1}")),
-                       children=[ui("Pass", rect(fill=True), image("#FF4F8B", sprite="round"), id=f"pass{i + 1}",
+                       children=[ui("Face", rect(w=42, h=42), image("#FFFFFFDD", sprite="round")),
+                                 ui("Pass", rect(fill=True), image("#FF4F8B", sprite="round"), id=f"pass{i + 1}",
                                     active=False)]))
     # The caption shows the player's level number: the progress display writes it from the level
     # index when the level is built, and the scene control's number (which keeps counting after
@@ -544,7 +547,8 @@ def level_progress(dots):
                                  dotsParent=ref("dots"), levelText=ref("caption")),
                             comp("SceneControl", levelText=[ref("caption")])], [
         ui("SafeTop", rect(safe=True), children=[
-            ui("Dots", rect(ay=1, y=-120, w=480, h=70), id="dots", children=kids),
+            # Between the coin and diamond pills (36..286 and 774..1044 of the 1080 wide canvas).
+            ui("Dots", rect(ay=1, y=-120, w=400, h=70), id="dots", children=kids),
             ui("Caption", rect(ay=1, y=-120, w=330, h=96), image("#4A2C6F99"), label("", 56, id="caption"),
                active=False)]),
     ], layer="UI")

@@ -151,7 +151,9 @@ def start_panel():
         ui("StartButton", rect(fill=True), image("#FFFFFF00", sprite=None),
            comp("Button", onClick=[call("game", "InvokeStartGame")])),
         text_box("Title", rect(ay=0.74, w=1000, h=200), "Seamline", 150, PINK),
-        text_box("Tagline", rect(ay=0.66, w=1000, h=90), "Dress up. Run. Shine!", 60, INK),
+        # On a pill, as the hint: dark words alone were lost on the city's night road.
+        ui("Tagline", rect(ay=0.66, w=720, h=100), image(PILL), children=[
+            text_box("Words", rect(fill=True), "Dress up. Run. Shine!", 56)]),
         # Low on the screen, below the runner's feet and above the banner.
         ui("Hint", rect(ay=0, py=0, y=190, w=700, h=104), image(PILL), children=[
             text_box("TapToStart", rect(fill=True), "Hold and drag to run", 48)]),
