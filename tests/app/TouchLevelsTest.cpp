@@ -78,6 +78,24 @@ std::vector<int> LevelsWith() {
   return found;
 }
 
+// Where a box of `size` about `centre` in `t`'s space is drawn; false when any corner lies
+// behind the camera.
+bool ScreenBoxOf(const Camera& camera, const Transform& t, Vec3 centre, Vec3 size, Vec2& low,
+                 Vec2& high) {
+  low = {1e9f, 1e9f};
+  high = {-1e9f, -1e9f};
+  for (float x : {-0.5f, 0.5f})
+    for (float y : {-0.5f, 0.5f})
+      for (float z : {-0.5f, 0.5f}) {
+        const Vec3 p = t.TransformPoint(centre + Vec3{x * size.x, y * size.y, z * size.z});
+        if (!camera.IsInFront(p)) return false;
+        const Vec2 s = camera.WorldToScreenPoint(p);
+        low = {std::min(low.x, s.x), std::min(low.y, s.y)};
+        high = {std::max(high.x, s.x), std::max(high.y, s.y)};
+      }
+  return true;
+}
+
 float SignedYaw(const Transform& t) {
   const float y = t.EulerAngles().y;
   return y > 180 ? y - 360 : y;
@@ -98,7 +116,28 @@ TEST(TouchLevelsTest, TheKartTurnsWithTheSteeringAndTheLevelIsWon) {
     float worstGap = 0, worstWheel = 0, widest = 0, movedBeforeWidest = 0;
     std::deque<float> lastX;  // the body's x over the last frames
     int riddenFrames = 0;
-    ASSERT_TRUE(run.PlayUntil([&] { return ride->Riding(); })) << "the runner never boarded";
+    // The sign over the track tells her to hop in; while it shows it never covers her.
+    const Transform* hintAt = ride->Owner().GetTransform().Parent()->Find("Hint");
+    ASSERT_NE(hintAt, nullptr);
+    const SceneObject& hint = hintAt->Owner();
+    ASSERT_NE(hintAt->Find("Board"), nullptr);
+    const Transform& board = *hintAt->Find("Board");
+    const Camera& camera = *Camera::Main(run.GetWorld());
+    const Transform& body = run.Runner().swerve.moveTransform->GetTransform();
+    bool hintSeen = false;
+    ASSERT_TRUE(run.PlayUntil([&] {
+      Vec2 signLow, signHigh, herLow, herHigh;
+      if (hint.ActiveInTree() && ScreenBoxOf(camera, board, {}, {1, 1, 1}, signLow, signHigh) &&
+          ScreenBoxOf(camera, body, {0, 0.9f, 0}, {0.8f, 1.8f, 0.6f}, herLow, herHigh)) {
+        hintSeen = true;
+        EXPECT_FALSE(signLow.x < herHigh.x && herLow.x < signHigh.x && signLow.y < herHigh.y &&
+                     herLow.y < signHigh.y)
+            << "the sign covers her at frame " << run.session->Frames();
+      }
+      return ride->Riding();
+    })) << "the runner never boarded";
+    EXPECT_TRUE(hintSeen);
+    EXPECT_FALSE(hint.ActiveInTree()) << "the sign goes once she is in";
     while (ride->Riding()) {
       run.Frame();
       ++riddenFrames;

@@ -119,8 +119,8 @@ def stop_materials():
 
 def kart(z, distance, uid):
     """A kart waiting across the track: the runner boards it on contact and drives it `distance`
-    units; it turns left and right with her steering, its front wheels with it. A sign before it
-    tells the player what to do."""
+    units; it turns left and right with her steering, its front wheels with it. A sign over the
+    track tells the player what to do until she boards."""
     wheels = []
     for side, x in (("L", -0.62), ("R", 0.62)):
         for end, wz in (("Front", 0.7), ("Back", -0.45)):
@@ -144,11 +144,14 @@ def kart(z, distance, uid):
     ] + wheels
     front = [ref(f"{uid}Front{s}") for s in "LR"]
     return group("KartStop", [
-        obj("Kart", [box_trigger((TRACK_WIDTH, 1.6, 0.6), (0, 0.8, 0)), comp("Ride", distance=num(distance)),
+        obj("Kart", [box_trigger((TRACK_WIDTH, 1.6, 0.6), (0, 0.8, 0)),
+                     comp("Ride", distance=num(distance), onBoard=[call(f"{uid}Hint", "SetActive", False)]),
                      comp("WheelDirection", turn={"turnObject": ref(f"{uid}Kart"), "turnSpeed": 9,
                                                   "maxAngle": 22, "minAngle": -22}, wheels=front)],
             body, id=f"{uid}Kart", layer="Pickup"),
-        sign("Hop in and steer!", uid, pos=(0, 0, -5)),
+        # Past the kart and gone once she is in it: the follow camera never comes close enough
+        # for the sign to cover her.
+        sign("Hop in and steer!", uid, pos=(0, 0, 4), id=f"{uid}Hint"),
     ], pos=(0, 0, z))
 
 
