@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -19,6 +20,7 @@
 #include "movement/Player.h"
 #include "movement/Ride.h"
 #include "movement/WheelDirection.h"
+#include "platform/audio/AudioBackend.h"
 #include "platform/data/ContentFiles.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/render/Animator.h"
@@ -138,6 +140,13 @@ TEST(TouchLevelsTest, TheKartTurnsWithTheSteeringAndTheLevelIsWon) {
     })) << "the runner never boarded";
     EXPECT_TRUE(hintSeen);
     EXPECT_FALSE(hint.ActiveInTree()) << "the sign goes once she is in";
+    const auto kartPlays = [&] {
+      const auto& events = run.GetWorld().GetSystem<AudioSystem>().Recording()->Events();
+      return std::count_if(events.begin(), events.end(), [](const AudioEvent& e) {
+        return e.kind == AudioEvent::Kind::Play && e.clipName == "kart";
+      });
+    };
+    EXPECT_EQ(kartPlays(), 1) << "the kart honks as she boards";
     while (ride->Riding()) {
       run.Frame();
       ++riddenFrames;
@@ -171,6 +180,7 @@ TEST(TouchLevelsTest, TheKartTurnsWithTheSteeringAndTheLevelIsWon) {
     EXPECT_EQ(kart.Position(), parked) << "the kart stays where she stepped off";
     EXPECT_NEAR(SignedYaw(kart), 0.0f, 1.0f) << "and straightens up";
     EXPECT_EQ(run.PlayToTheEnd(), "won");
+    EXPECT_EQ(kartPlays(), 1) << "and only then";
   }
   EXPECT_LT(left, -10.0f);
   EXPECT_GT(right, 10.0f);

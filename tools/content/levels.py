@@ -145,7 +145,9 @@ def kart(z, distance, uid):
     front = [ref(f"{uid}Front{s}") for s in "LR"]
     return group("KartStop", [
         obj("Kart", [box_trigger((TRACK_WIDTH, 1.6, 0.6), (0, 0.8, 0)),
-                     comp("Ride", distance=num(distance), onBoard=[call(f"{uid}Hint", "SetActive", False)]),
+                     comp("Ride", distance=num(distance),
+                          onBoard=[call(f"{uid}Hint", "SetActive", False), call(f"{uid}Honk", "Play")]),
+                     comp("Cue", id=f"{uid}Honk", target="KartSound"),
                      comp("WheelDirection", turn={"turnObject": ref(f"{uid}Kart"), "turnSpeed": 9,
                                                   "maxAngle": 22, "minAngle": -22}, wheels=front)],
             body, id=f"{uid}Kart", layer="Pickup"),

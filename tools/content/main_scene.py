@@ -337,6 +337,7 @@ def write_scene(level_paths):
             source("PinSound", "pin", "pinSound"), source("Win", "win", "winSound"),
             source("Click", "click", "clickSound"), source("StarsSound", "stars", "starsSound"),
             source("PayoutSound", "payout", "payoutSound"), source("Tick", "tick", "tickSound", volume=0.6),
+            source("KartSound", "kart", "kartSound"),
         ]),
         interface(),
         runner(),
