@@ -20,12 +20,12 @@
 #include "movement/Player.h"
 #include "movement/Ride.h"
 #include "movement/WheelDirection.h"
-#include "platform/audio/AudioBackend.h"
 #include "platform/data/ContentFiles.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/render/Animator.h"
 #include "platform/render/Camera.h"
 #include "platform/store/MemoryStore.h"
+#include "support/SoundPlays.h"
 
 namespace seam {
 namespace {
@@ -140,12 +140,7 @@ TEST(TouchLevelsTest, TheKartTurnsWithTheSteeringAndTheLevelIsWon) {
     })) << "the runner never boarded";
     EXPECT_TRUE(hintSeen);
     EXPECT_FALSE(hint.ActiveInTree()) << "the sign goes once she is in";
-    const auto kartPlays = [&] {
-      const auto& events = run.GetWorld().GetSystem<AudioSystem>().Recording()->Events();
-      return std::count_if(events.begin(), events.end(), [](const AudioEvent& e) {
-        return e.kind == AudioEvent::Kind::Play && e.clipName == "kart";
-      });
-    };
+    const auto kartPlays = [&] { return test::Plays(run.GetWorld(), "kart"); };
     EXPECT_EQ(kartPlays(), 1) << "the kart honks as she boards";
     while (ride->Riding()) {
       run.Frame();
@@ -199,6 +194,7 @@ TEST(TouchLevelsTest, TheGarmentIsDraggedOntoTheWaitingRunnerAndTheLevelIsWon) {
     EXPECT_FALSE(stop->surface->ActiveInTree()) << "not under the thumb that was steering";
     const float heldAt = run.RunZ();
     const Vec3 rack = stop->dragged->GetTransform().Position();
+    const int collects = test::Plays(run.GetWorld(), "collect");
     int waited = 0;
     bool surfaceShown = false;
     while (stop->Waiting()) {
@@ -213,6 +209,7 @@ TEST(TouchLevelsTest, TheGarmentIsDraggedOntoTheWaitingRunnerAndTheLevelIsWon) {
     // Well before the stop would give up: ended by the drag, not by the wait.
     EXPECT_LT(waited * GameSession::kFrameSeconds, stop->waitSeconds - 1);
     EXPECT_FALSE(stop->dragged->ActiveInTree()) << "the garment was put on";
+    EXPECT_EQ(test::Plays(run.GetWorld(), "collect"), collects + 1) << "with one chime";
     EXPECT_FALSE(stop->surface->ActiveInTree());
     EXPECT_FALSE(stop->hint->ActiveInTree());
     EXPECT_GT(std::fabs(rack.x), run.Runner().swerve.border.max + 1)
