@@ -154,10 +154,11 @@ def start_panel():
         # On a pill, as the hint: dark words alone were lost on the city's night road.
         ui("Tagline", rect(ay=0.66, w=720, h=100), image(PILL), children=[
             text_box("Words", rect(fill=True), "Dress up. Run. Shine!", 56)]),
-        # Low on the screen, below the runner's feet and above the banner.
-        ui("Hint", rect(ay=0, py=0, y=190, w=700, h=104), image(PILL), children=[
-            text_box("TapToStart", rect(fill=True), "Hold and drag to run", 48)]),
-        ui("SafeTop", rect(safe=True), children=[
+        ui("Safe", rect(safe=True), children=[
+            # Low on the screen, below the runner's feet and above the banner, which keeps above a
+            # phone's home bar as this does.
+            ui("Hint", rect(ay=0, py=0, y=190, w=700, h=104), image(PILL), children=[
+                text_box("TapToStart", rect(fill=True), "Hold and drag to run", 48)]),
             button("SettingsButton", rect(ax=1, ay=1, px=1, py=1, x=-36, y=-190, w=270, h=96), "#FFFFFFCC",
                    "Settings", [call("settingsPanel", "SetActive", True), call("clickSound", "Play")],
                    caption_size=48, caption_color=INK)]),
@@ -208,7 +209,7 @@ def leaderboard():
     rows = []
     for i in range(5):
         you = i == 2
-        rows.append(ui(f"Row{i}", rect(ay=1, py=1, y=-80 - i * 74, w=760, h=68),
+        rows.append(ui(f"Row{i}", rect(ay=1, py=1, y=-76 - i * 70, w=760, h=64),
                        image("#FFE08A" if you else "#FFFFFF"),
                        comp("LeaderScore", id=f"row{i}", indexText=ref(f"rank{i}"),
                             indexAndNameText=ref(f"name{i}"), scoreText=ref(f"score{i}")),
@@ -217,7 +218,8 @@ def leaderboard():
                            text_box("Name", rect(ax=0, px=0, x=200, w=360, h=60), "", 40, INK, id=f"name{i}", align="Left"),
                            text_box("Score", rect(ax=1, px=1, x=-20, w=160, h=60), "", 40, INK, id=f"score{i}", align="Right"),
                        ]))
-    return ui("Leaderboard", rect(ay=0.2, w=820, h=470), image("#FFFFFFDD", sprite="card"),
+    # 440 high, so it ends clear of the banner below it (470 met it at 540x960).
+    return ui("Leaderboard", rect(ay=0.2, w=820, h=440), image("#FFFFFFDD", sprite="card"),
               comp("LeaderBoard", id="board", leaderScores=[ref(f"row{i}") for i in range(5)]),
               children=[text_box("Heading", rect(ay=1, py=1, y=-10, w=700, h=64), "Top stylists", 46, PINK)] + rows)
 
