@@ -316,14 +316,16 @@ bool Autopilot::DragToRunner(Player& runner) {
       Up();
       return true;
     }
-    const Vec2 at = camera->WorldToScreenPoint(thing->GetTransform().Position());
+    // The finger goes where the thing is drawn: the point of the drag surface it hangs from.
+    const Vec2 at = camera->WorldToScreenPoint(thing->GetTransform().Position() - drag->offset);
     if (!stop->Dragging() || !drag->CanDragged(Vec3(at.x, at.y, 0), "Plane")) return true;
     if (dragSeenFrames_++ < skill_.reactionFrames) return true;
     Down(at);
     dragging_ = true;
     return true;
   }
-  Vec2 step = camera->WorldToScreenPoint(body->GetTransform().Position()) - finger_;
+  // And over her, where the thing would hang at her place.
+  Vec2 step = camera->WorldToScreenPoint(body->GetTransform().Position() - drag->offset) - finger_;
   const float length = step.Magnitude();
   if (length > skill_.maxDragPixels) step = step * (skill_.maxDragPixels / length);
   if (length < 0.5f) {

@@ -68,7 +68,10 @@ void AddFullScreen(const AdScreenState& state, Panels& p) {
   p.Rect(cx, cy, cw, ch, {1, 1, 1, 1});
   p.Rect(cx, cy + ch * 0.45f, cw, ch * 0.55f, {0.99f, 0.55f, 0.7f, 1});
   const bool rewarded = state.fullScreenKind == AdKind::Rewarded;
-  p.Text(cx, cy + ch * 0.62f, cw, ch * 0.25f, rewarded ? "Rewarded ad" : "Advertisement", 40,
+  // Texts keep a margin inside the card: a line too long for it is drawn smaller, not to its
+  // edges.
+  const float tx = cx + cw * 0.06f, tw = cw * 0.88f;
+  p.Text(tx, cy + ch * 0.62f, tw, ch * 0.25f, rewarded ? "Rewarded ad" : "Advertisement", 40,
          {1, 1, 1, 1});
   p.Rect(cx + cw * 0.25f, cy + ch * 0.06f, cw * 0.5f, ch * 0.12f, {0.45f, 0.3f, 0.7f, 1});
   p.Text(cx + cw * 0.25f, cy + ch * 0.06f, cw * 0.5f, ch * 0.12f, "Play now", 26, {1, 1, 1, 1});
@@ -76,7 +79,7 @@ void AddFullScreen(const AdScreenState& state, Panels& p) {
   std::string line = state.closeAllowed
                          ? (rewarded ? "Reward earned! Close to collect" : "You can close the ad")
                          : (rewarded ? "Reward in " : "Closes in ") + std::to_string(seconds);
-  p.Text(cx, cy + ch * 0.22f, cw, ch * 0.2f, std::move(line), 28, {0.3f, 0.28f, 0.4f, 1});
+  p.Text(tx, cy + ch * 0.22f, tw, ch * 0.2f, std::move(line), 28, {0.3f, 0.28f, 0.4f, 1});
   if (state.closeAllowed) {
     const auto [x, y, w, h] = p.Pixels(state.closeRect);
     p.Rect(x, y, w, h, {1, 1, 1, 0.95f});

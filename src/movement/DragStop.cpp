@@ -35,6 +35,7 @@ void DragStop::OnTriggerEnter(Collider& /*other*/) {
   waiting_ = true;
   waited_ = 0;
   player->StopMoveFoward();
+  player->HoldSteering(true);
   PlayRunnerClip(*player, "Idle");
   SetShown(hint, true);
 }
@@ -58,6 +59,7 @@ void DragStop::Go() {
   SetShown(hint, false);
   if (Player* player = Player::Instance(GetWorld())) {
     player->ContinueMoveFoward();
+    player->HoldSteering(false);
     PlayRunnerClip(*player, "Run");
   }
 }

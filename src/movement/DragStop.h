@@ -1,11 +1,11 @@
 #pragma once
 // A stop on the track where the runner waits for the player to drag something to her. When her
-// body reaches the stop's volume the forward run is held (the steering stays), the runner
-// stands idle and the hint is shown; the drag surface comes once no finger is on the screen, so
-// the finger that was steering does not snatch the object: the drag starts with a new touch.
-// The run goes on once the dragged object is gone from the scene (she put it on) or after
-// `waitSeconds`, whichever comes first, and the surface and the hint are hidden again, so later
-// touches drag nothing.
+// body reaches the stop's volume the forward run and the steering are held (the finger drags
+// the object only), the runner stands idle and the hint is shown; the drag surface comes once no
+// finger is on the screen, so the finger that was steering does not snatch the object: the drag
+// starts with a new touch. The run goes on once the dragged object is gone from the scene (she put
+// it on) or after `waitSeconds`, whichever comes first, and the surface and the hint are hidden
+// again, so later touches drag nothing.
 
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"

@@ -64,7 +64,7 @@ void Player::ContinueMoveFoward() {
 void Player::OnFrame() {
   if (isStop) return;
   Input& input = GetWorld().GetSystem<Input>();
-  if (input.TouchCount() > 0) {
+  if (!steeringHeld_ && input.TouchCount() > 0) {
     touch = input.GetTouch(0);
     if (touch.phase == TouchPhase::Moved || touch.phase == TouchPhase::Stationary) {
       swerve.Run(touch);

@@ -2,7 +2,8 @@
 // The running character, a scene-wide singleton: every frame it runs forward by itself and is
 // steered sideways by the first finger's horizontal movement, kept between borders. Other
 // parts of the game find the character's dress and effects here. While isStop is set it
-// neither steers nor runs; moveStopIndex 0 holds the forward run but keeps the steering.
+// neither steers nor runs; moveStopIndex 0 holds the forward run but keeps the steering. A
+// fitting stop holds the steering as well while the finger drags the garment there.
 
 #include "dress/Dress.h"
 #include "dress/Particles.h"
@@ -37,6 +38,8 @@ class Player : public Component, public Singleton<Player> {
 
   void StopMoveFoward();
   void ContinueMoveFoward();
+  // While held, finger movement does not shift the runner (it drags something else).
+  void HoldSteering(bool held) { steeringHeld_ = held; }
 
   void OnCreate() override;
   void OnFirstRun() override;
@@ -46,6 +49,7 @@ class Player : public Component, public Singleton<Player> {
   Touch touch{};
   // The forward speed's factor: 1 runs, 0 holds.
   int moveStopIndex = 1;
+  bool steeringHeld_ = false;
 };
 
 }  // namespace seam

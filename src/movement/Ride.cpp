@@ -7,7 +7,9 @@
 namespace seam {
 
 void RegisterRide(TypeRegistry& types) {
-  RegisterComponent<Ride, Component>(types, "Ride").Field("distance", &Ride::distance);
+  RegisterComponent<Ride, Component>(types, "Ride")
+      .Field("distance", &Ride::distance)
+      .Field("onBoard", &Ride::onBoard);
 }
 
 namespace {
@@ -27,6 +29,7 @@ void Ride::OnTriggerEnter(Collider& /*other*/) {
   const Vec3 p = body->GetTransform().Position();
   boardZ_ = p.z;
   lastX_ = p.x;
+  onBoard.Invoke();
 }
 
 void Ride::OnFrame() {

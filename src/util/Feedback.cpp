@@ -186,8 +186,12 @@ void FloatingText::Place(float t) {
   Vec2 p;
   if (rect && canvas && a &&
       CanvasPointOver(GetWorld(), *canvas, a->GetTransform().Position() + Vec3{0, height, 0}, p)) {
+    // Over the anchor, but never past the canvas's sides: a word over a runner at the edge of
+    // the track is moved in until it is whole.
+    const float left = rect->width * rect->pivotX;
+    const float right = canvas->Bounds().width - rect->width * (1 - rect->pivotX);
     rect->anchorX = rect->anchorY = 0;
-    rect->x = p.x;
+    rect->x = left <= right ? std::clamp(p.x, left, right) : p.x;
     rect->y = p.y + rise * t;
   }
   // A quick pop to full size, then a fade over the last third.

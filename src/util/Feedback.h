@@ -68,7 +68,8 @@ class TintFlash : public Component {
 
 // A text over a world object, on a canvas: Show(text) puts it at the object's screen point
 // (`height` world units above it), lets it rise by `rise` canvas pixels with a small pop, and
-// hides it after `seconds`. A new Show replaces the text and starts again.
+// hides it after `seconds`. A new Show replaces the text and starts again. The label's rectangle
+// is kept inside the canvas's width, so its text is never cut by a side of the screen.
 class FloatingText : public Component {
  public:
   Ref<TextLabel> label;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "flow/Level.h"
 #include "flow/LevelManager.h"
 #include "flow/LevelProgress.h"
+#include "platform/ads/AdsSdk.h"
 #include "platform/data/ContentFiles.h"
 #include "platform/input/Input.h"
 #include "platform/input/ScriptedInput.h"
@@ -85,6 +87,17 @@ std::vector<std::pair<std::string, ScreenBox>> HeadsUp(World& world, Vec2 screen
   for (const SceneObject* o : pills)
     if (o && o->ActiveInTree()) out.emplace_back(o->Name(), DrawnOnScreen(*o, screen));
   return out;
+}
+
+// The ad banner as drawn on the screen, while the ads show one.
+std::optional<ScreenBox> Banner(World& world, Vec2 screen) {
+  const AdScreenState ads = AdsSdk::Of(world).Screen();
+  if (!ads.bannerShown || ads.fullScreen) return std::nullopt;
+  ScreenBox b;
+  const AdScreenRect& r = ads.bannerRect;
+  b.Add({r.x * screen.x, r.y * screen.y});
+  b.Add({(r.x + r.width) * screen.x, (r.y + r.height) * screen.y});
+  return b;
 }
 
 // The reward screen's title, card, multiplier bar, buttons and leaderboard, where shown.
@@ -176,6 +189,9 @@ TEST(FinishLayoutTest, TheLadderAndBarStayOnScreenAndClearOfTheHeadsUpPills) {
             << what << " leaves the safe area: " << OnScreen(box, c.screen).message();
         for (const auto& [pill, rect] : pills)
           ASSERT_FALSE(box.Overlaps(rect)) << pill << " covers the reward screen's " << what;
+        if (const auto banner = Banner(world, c.screen)) {
+          ASSERT_FALSE(box.Overlaps(*banner)) << "the banner covers the reward screen's " << what << " at y " << banner->y1 << " over " << box.y0;
+        }
         for (size_t j = i + 1; j < shown.size(); ++j)
           ASSERT_FALSE(box.Overlaps(shown[j].second)) << what << " runs over " << shown[j].first;
       }
@@ -183,6 +199,53 @@ TEST(FinishLayoutTest, TheLadderAndBarStayOnScreenAndClearOfTheHeadsUpPills) {
     for (const char* part :
          {"Safe/Heading", "Safe/Gain", "Safe/Bar/ClaimButton", "Safe/Leaderboard"})
       EXPECT_TRUE(seen.count(part)) << part << " never showed";
+  }
+}
+
+// On the menu (progress dots, Settings and the hint to start) and while she runs (the "Level N"
+// caption), the heads-up pills lie on the screen and clear of each other and of the ad banner, on
+// a 9:16 screen and on a tall phone with a notch and a home bar.
+TEST(HeadsUpLayoutTest, TheHeadsUpPillsStayClearOfEachOtherOnTheMenuAndInTheRun) {
+  struct Case {
+    Vec2 screen;
+    SafeAreaInsets insets;
+  };
+  for (const Case& c : {Case{{540, 960}, {}}, Case{{390, 844}, {.top = 47, .bottom = 34}}}) {
+    SCOPED_TRACE(::testing::Message() << c.screen.x << "x" << c.screen.y);
+    auto script = std::make_shared<ScriptedInput>();
+    GameSession session(DiskContentFiles::DefaultRoot(), std::make_shared<MemoryStore>(), 5,
+                        script);
+    World& world = session.GetWorld();
+    world.GetSystem<Input>().SetScreenSize(c.screen);
+    world.GetSystem<Input>().SetSafeArea(c.insets);
+    // The menu waits for a touch; the banner comes once loaded.
+    for (int i = 0; i < 600 && !Banner(world, c.screen); ++i) session.Step();
+    const auto check = [&](const char* moment, std::vector<std::string> expected) {
+      SCOPED_TRACE(moment);
+      auto pills = HeadsUp(world, c.screen);
+      for (const char* name : {"SettingsButton", "Hint"}) {
+        const SceneObject* o = world.FindObject(name);
+        if (o && o->ActiveInTree()) pills.emplace_back(o->Name(), DrawnOnScreen(*o, c.screen));
+      }
+      if (const auto banner = Banner(world, c.screen)) pills.emplace_back("banner", *banner);
+      std::vector<std::string> names;
+      for (size_t i = 0; i < pills.size(); ++i) {
+        names.push_back(pills[i].first);
+        EXPECT_TRUE(OnScreen(pills[i].second, c.screen)) << pills[i].first;
+        for (size_t j = i + 1; j < pills.size(); ++j) {
+          EXPECT_FALSE(pills[i].second.Overlaps(pills[j].second))
+              << pills[i].first << " runs into " << pills[j].first;
+        }
+      }
+      std::sort(names.begin(), names.end());
+      std::sort(expected.begin(), expected.end());
+      EXPECT_EQ(names, expected);
+    };
+    check("the menu",
+          {"CoinPill", "Dots", "Hint", "PinPill", "SettingsButton", "TotalDiamond", "banner"});
+    script->Press(c.screen * 0.5f).Hold(30).Release();
+    for (int i = 0; i < 40; ++i) session.Step();
+    check("the run", {"Caption", "CoinPill", "PinPill", "TotalDiamond", "banner"});
   }
 }
 

@@ -16,18 +16,13 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/TextLabel.h"
 #include "platform/ui/UiRect.h"
+#include "support/SoundPlays.h"
 #include "util/Feedback.h"
 
 namespace seam {
 namespace {
 
-// How often the clip was asked to play since the recording's events were last cleared.
-int Plays(World& world, const std::string& clip) {
-  const auto& events = world.GetSystem<AudioSystem>().Recording()->Events();
-  return static_cast<int>(std::count_if(events.begin(), events.end(), [&](const AudioEvent& e) {
-    return e.kind == AudioEvent::Kind::Play && e.clipName == clip;
-  }));
-}
+using test::Plays;
 
 // On the shipped second level (a row of pins), the first pin that lands on the runner's body
 // plays the pin sound, shows "+1" over her, counts on the pin counter and sends a pin icon from

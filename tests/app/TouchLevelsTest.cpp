@@ -1,10 +1,13 @@
 // The shipped levels with a kart and with a fitting stop, played by the autopilot through its
 // touches alone: the kart turns with the runner's steering, both ways over the season, and its
 // front wheels with it; the garment on the rack is dragged onto her before the stop gives up
-// waiting, and a stop nobody drags at lets her run on without it.
+// waiting, and a stop nobody drags at lets her run on without it. While the stop holds her, no
+// finger movement steers her and the garment is drawn under the finger, so dropping it on her
+// body dresses her; once the stop lets her go, the finger steers again.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -19,7 +22,10 @@
 #include "movement/WheelDirection.h"
 #include "platform/data/ContentFiles.h"
 #include "platform/input/ScriptedInput.h"
+#include "platform/render/Animator.h"
+#include "platform/render/Camera.h"
 #include "platform/store/MemoryStore.h"
+#include "support/SoundPlays.h"
 
 namespace seam {
 namespace {
@@ -74,6 +80,24 @@ std::vector<int> LevelsWith() {
   return found;
 }
 
+// Where a box of `size` about `centre` in `t`'s space is drawn; false when any corner lies
+// behind the camera.
+bool ScreenBoxOf(const Camera& camera, const Transform& t, Vec3 centre, Vec3 size, Vec2& low,
+                 Vec2& high) {
+  low = {1e9f, 1e9f};
+  high = {-1e9f, -1e9f};
+  for (float x : {-0.5f, 0.5f})
+    for (float y : {-0.5f, 0.5f})
+      for (float z : {-0.5f, 0.5f}) {
+        const Vec3 p = t.TransformPoint(centre + Vec3{x * size.x, y * size.y, z * size.z});
+        if (!camera.IsInFront(p)) return false;
+        const Vec2 s = camera.WorldToScreenPoint(p);
+        low = {std::min(low.x, s.x), std::min(low.y, s.y)};
+        high = {std::max(high.x, s.x), std::max(high.y, s.y)};
+      }
+  return true;
+}
+
 float SignedYaw(const Transform& t) {
   const float y = t.EulerAngles().y;
   return y > 180 ? y - 360 : y;
@@ -94,7 +118,30 @@ TEST(TouchLevelsTest, TheKartTurnsWithTheSteeringAndTheLevelIsWon) {
     float worstGap = 0, worstWheel = 0, widest = 0, movedBeforeWidest = 0;
     std::deque<float> lastX;  // the body's x over the last frames
     int riddenFrames = 0;
-    ASSERT_TRUE(run.PlayUntil([&] { return ride->Riding(); })) << "the runner never boarded";
+    // The sign over the track tells her to hop in; while it shows it never covers her.
+    const Transform* hintAt = ride->Owner().GetTransform().Parent()->Find("Hint");
+    ASSERT_NE(hintAt, nullptr);
+    const SceneObject& hint = hintAt->Owner();
+    ASSERT_NE(hintAt->Find("Board"), nullptr);
+    const Transform& board = *hintAt->Find("Board");
+    const Camera& camera = *Camera::Main(run.GetWorld());
+    const Transform& body = run.Runner().swerve.moveTransform->GetTransform();
+    bool hintSeen = false;
+    ASSERT_TRUE(run.PlayUntil([&] {
+      Vec2 signLow, signHigh, herLow, herHigh;
+      if (hint.ActiveInTree() && ScreenBoxOf(camera, board, {}, {1, 1, 1}, signLow, signHigh) &&
+          ScreenBoxOf(camera, body, {0, 0.9f, 0}, {0.8f, 1.8f, 0.6f}, herLow, herHigh)) {
+        hintSeen = true;
+        EXPECT_FALSE(signLow.x < herHigh.x && herLow.x < signHigh.x && signLow.y < herHigh.y &&
+                     herLow.y < signHigh.y)
+            << "the sign covers her at frame " << run.session->Frames();
+      }
+      return ride->Riding();
+    })) << "the runner never boarded";
+    EXPECT_TRUE(hintSeen);
+    EXPECT_FALSE(hint.ActiveInTree()) << "the sign goes once she is in";
+    const auto kartPlays = [&] { return test::Plays(run.GetWorld(), "kart"); };
+    EXPECT_EQ(kartPlays(), 1) << "the kart honks as she boards";
     while (ride->Riding()) {
       run.Frame();
       ++riddenFrames;
@@ -128,6 +175,7 @@ TEST(TouchLevelsTest, TheKartTurnsWithTheSteeringAndTheLevelIsWon) {
     EXPECT_EQ(kart.Position(), parked) << "the kart stays where she stepped off";
     EXPECT_NEAR(SignedYaw(kart), 0.0f, 1.0f) << "and straightens up";
     EXPECT_EQ(run.PlayToTheEnd(), "won");
+    EXPECT_EQ(kartPlays(), 1) << "and only then";
   }
   EXPECT_LT(left, -10.0f);
   EXPECT_GT(right, 10.0f);
@@ -146,6 +194,7 @@ TEST(TouchLevelsTest, TheGarmentIsDraggedOntoTheWaitingRunnerAndTheLevelIsWon) {
     EXPECT_FALSE(stop->surface->ActiveInTree()) << "not under the thumb that was steering";
     const float heldAt = run.RunZ();
     const Vec3 rack = stop->dragged->GetTransform().Position();
+    const int collects = test::Plays(run.GetWorld(), "collect");
     int waited = 0;
     bool surfaceShown = false;
     while (stop->Waiting()) {
@@ -160,6 +209,7 @@ TEST(TouchLevelsTest, TheGarmentIsDraggedOntoTheWaitingRunnerAndTheLevelIsWon) {
     // Well before the stop would give up: ended by the drag, not by the wait.
     EXPECT_LT(waited * GameSession::kFrameSeconds, stop->waitSeconds - 1);
     EXPECT_FALSE(stop->dragged->ActiveInTree()) << "the garment was put on";
+    EXPECT_EQ(test::Plays(run.GetWorld(), "collect"), collects + 1) << "with one chime";
     EXPECT_FALSE(stop->surface->ActiveInTree());
     EXPECT_FALSE(stop->hint->ActiveInTree());
     EXPECT_GT(std::fabs(rack.x), run.Runner().swerve.border.max + 1)
@@ -167,6 +217,93 @@ TEST(TouchLevelsTest, TheGarmentIsDraggedOntoTheWaitingRunnerAndTheLevelIsWon) {
     for (int i = 0; i < 30; ++i) run.Frame();
     EXPECT_GT(run.RunZ(), heldAt + 1) << "she runs on";
     EXPECT_EQ(run.PlayToTheEnd(), "won");
+  }
+}
+
+// How a player's finger moves while the runner waits at a fitting stop.
+struct StopDrag {
+  const char* name;
+  // Lift the steering thumb first, so the rug comes out, and press on the garment.
+  bool onTheGarment;
+  // The whole movement in pixels, over 30 frames, unless it ends on her at `dropAt` over her
+  // feet.
+  Vec2 delta;
+  std::optional<float> dropAt;
+};
+
+// Plays level `index` to its fitting stop and moves a finger there as `drag` says: the runner
+// keeps her place across the track until the stop lets her go, and the finger steers her then.
+void DragAtTheStop(int index, const StopDrag& drag) {
+  LevelRun run(index);
+  Ref<DragStop> stop = run.Find<DragStop>();
+  ASSERT_TRUE(run.PlayUntil([&] { return stop->Waiting(); }));
+  const Transform& body = run.Runner().swerve.moveTransform->GetTransform();
+  const Transform& garment = stop->dragged->GetTransform();
+  const Camera& camera = *Camera::Main(run.GetWorld());
+  // The autopilot's thumb is down from its steering; from here the script alone plays.
+  ScriptedInput& finger = *run.script;
+  // Where a player sees the garment: turning over its ring.
+  const Transform& drawn = stop->dragged->GetComponentInChildren<Animator>()->GetTransform();
+  Vec2 pressed;
+  if (drag.onTheGarment) {
+    finger.Release();
+    for (int i = 0; i < 10 && !stop->Dragging(); ++i) run.session->Step();
+    ASSERT_TRUE(stop->Dragging()) << "the rug comes out once the thumb is up";
+    pressed = camera.WorldToScreenPoint(drawn.Position());
+    finger.Press(pressed);
+    run.session->Step();
+  }
+  const float heldX = body.Position().x;
+  const Vec3 rack = garment.Position();
+  const Vec2 delta =
+      drag.dropAt ? camera.WorldToScreenPoint(body.Position() + Vec3{0, *drag.dropAt, 0}) - pressed
+                  : drag.delta;
+  finger.Drag(delta, 30);
+  for (int i = 0; i < 30 && stop->Waiting(); ++i) {
+    run.session->Step();
+    ASSERT_EQ(body.Position().x, heldX) << "frame " << i << " of the drag steered her";
+  }
+  if (drag.onTheGarment && stop->Waiting()) {
+    EXPECT_GT((garment.Position() - rack).Magnitude(), 0.5f) << "the garment follows";
+    // Within the camera's sway and the garment's bob.
+    EXPECT_LT((camera.WorldToScreenPoint(drawn.Position()) - (pressed + delta)).Magnitude(), 20)
+        << "drawn under the finger";
+  }
+  // Whether the drag or the wait ends the stop, the finger stays down and steers at once.
+  for (int i = 0; i < 600 && stop->Waiting(); ++i) {
+    finger.Hold(1);
+    run.session->Step();
+    ASSERT_EQ(body.Position().x, heldX);
+  }
+  ASSERT_FALSE(stop->Waiting());
+  if (drag.dropAt) {
+    EXPECT_FALSE(stop->dragged->ActiveInTree()) << "she wears it";
+  }
+  // What is left of a drag that put the garment on her steers her already.
+  while (!finger.Finished()) run.session->Step();
+  const float letGo = body.Position().x;
+  const float towardsTheMiddle = letGo > 0 ? -1.0f : 1.0f;
+  finger.Drag({60 * towardsTheMiddle, 0}, 6);
+  for (int i = 0; i < 6; ++i) run.session->Step();
+  EXPECT_GT((body.Position().x - letGo) * towardsTheMiddle, 0.15f) << "the finger steers again";
+}
+
+TEST(TouchLevelsTest, AFingerDraggingAtAStopMovesOnlyTheGarmentAndSteersOnceTheStopEnds) {
+  const StopDrag drags[] = {
+      {"the steering thumb kept down and moved sideways", false, {-150, 0}, {}},
+      {"the garment dragged sideways across the rug", true, {-200, 0}, {}},
+      {"the garment dragged up and across", true, {-120, -160}, {}},
+      {"the garment dropped on her middle", true, {}, 0.9f},
+      {"the garment dropped on her head", true, {}, 1.6f},
+      {"the garment dropped on her knees", true, {}, 0.4f},
+  };
+  const std::vector<int> levels = LevelsWith<DragStop>();
+  ASSERT_FALSE(levels.empty());
+  for (int index : levels) {
+    for (const StopDrag& drag : drags) {
+      SCOPED_TRACE("level index " + std::to_string(index) + ": " + drag.name);
+      DragAtTheStop(index, drag);
+    }
   }
 }
 

@@ -452,6 +452,37 @@ TEST(Render, AFullScreenAdCoversEverythingWithItsCountdownThenItsCloseControl) {
   EXPECT_GT(scene.Grab().CountNear(0, 0, 540, 960, {0xFF, 0x22, 0x88}, 12), 5000);
 }
 
+// Each line of the ad's card keeps white card on both of its sides, the longest one too (the
+// rewarded ad's "Reward earned! Close to collect"), on a 9:16 screen and on a narrow phone.
+TEST(Render, TheAdCardsLinesKeepAMarginInsideTheCard) {
+  for (const Vec2 size : {Vec2{540, 960}, Vec2{390, 844}}) {
+    SCOPED_TRACE(::testing::Message() << size.x << "x" << size.y);
+    WindowScene scene("interface", static_cast<int>(size.x), static_cast<int>(size.y));
+    auto owned = std::make_unique<ScreenOnlyAds>();
+    ScreenOnlyAds& ads = *owned;
+    scene.world.AddSystem(std::move(owned));
+    ads.state.fullScreen = true;
+    ads.state.fullScreenKind = AdKind::Rewarded;
+    ads.state.closeAllowed = true;
+    ads.state.closeRect = {0.85f, 0.9f, 0.1f, 0.06f};
+    scene.Frames(2);
+    const Pixels shown = scene.Grab();
+    // The card is 0.84 of the width, centred, and half the height; its line sits in the lower
+    // white part, the title on the pink one above.
+    const int x0 = static_cast<int>(size.x * 0.08f) + 2, x1 = static_cast<int>(size.x * 0.92f) - 2;
+    const int y0 = static_cast<int>(size.y * 0.25f), ch = static_cast<int>(size.y * 0.5f);
+    const int lineLow = y0 + ch * 22 / 100, lineHigh = y0 + ch * 42 / 100;
+    const int margin = static_cast<int>(size.x * 0.03f);
+    ASSERT_GT(shown.CountNear(x0, lineLow, x1, lineHigh, {0x4C, 0x47, 0x66}, 40), 200)
+        << "the line is drawn";
+    const int area = margin * (lineHigh - lineLow);
+    EXPECT_EQ(shown.CountNear(x0, lineLow, x0 + margin, lineHigh, {0xFF, 0xFF, 0xFF}, 8), area)
+        << "left of the line";
+    EXPECT_EQ(shown.CountNear(x1 - margin, lineLow, x1, lineHigh, {0xFF, 0xFF, 0xFF}, 8), area)
+        << "right of the line";
+  }
+}
+
 }  // namespace
 }  // namespace seam::test
 

@@ -47,12 +47,16 @@ struct RideWorld {
 
 TEST(RideTest, CarriesTheRunnerForItsDistanceWithHerSteeringAsSwapThenStaysParked) {
   RideWorld r;
+  int boarded = 0;
+  Connection onBoard = r.ride->onBoard.AddListener([&] { ++boarded; });
   r.script->Press({100, 100}).Hold(2).Drag({5, 0}).Hold(1).Drag({-3, 0}).Hold(60);
   r.Frames(3);
   EXPECT_FALSE(r.ride->Riding());
   EXPECT_EQ(r.Kart(), Vec3(0, 0.1f, 5)) << "untouched, the kart waits";
+  EXPECT_EQ(boarded, 0);
 
   r.ride->OnTriggerEnter(*r.bodyVolume);
+  EXPECT_EQ(boarded, 1) << "boarding is told at once";
   const float boardedAt = r.Body().z;
   r.Frames(1);  // the finger moves 5 pixels to +x
   EXPECT_TRUE(r.ride->Riding());
@@ -75,6 +79,7 @@ TEST(RideTest, CarriesTheRunnerForItsDistanceWithHerSteeringAsSwapThenStaysParke
   r.Frames(5);
   EXPECT_FALSE(r.ride->Riding());
   EXPECT_EQ(r.Kart(), parked);
+  EXPECT_EQ(boarded, 1);
 }
 
 TEST(RideTest, TheFinishLinesStopEndsTheRideAndClearsSwap) {

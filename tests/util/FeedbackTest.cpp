@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "platform/audio/AudioSource.h"
+#include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/World.h"
@@ -81,6 +83,37 @@ TEST_F(FeedbackWorld, RisingTextShowsOverItsAnchorRisesAndEnds) {
   board.SetActive(false);
   floating->Show("+1");
   EXPECT_FALSE(text.ActiveSelf());
+}
+
+// Over a runner near a side of the screen the text is moved in until its whole rectangle is on
+// the canvas, and it stays over her everywhere else.
+TEST_F(FeedbackWorld, RisingTextOverARunnerAtTheScreensEdgeStaysWhole) {
+  const Canvas& c = *canvas.GetComponent<Canvas>();
+  const float half = 300;  // of the label's width
+  text.GetComponent<UiRect>()->width = 2 * half;
+  Camera& view = *camera.GetComponent<Camera>();
+  world.Step(kFrame);
+  struct Case {
+    float x;      // the runner's
+    int movedIn;  // -1: to the left side's limit, 1: to the right side's, 0: not moved
+  };
+  for (const Case& k : {Case{-4, -1}, Case{-1, 0}, Case{0, 0}, Case{1, 0}, Case{4, 1}}) {
+    SCOPED_TRACE(::testing::Message() << "runner at x " << k.x);
+    runner.GetTransform().SetPosition({k.x, 0, 0});
+    const float over = c.ScreenToCanvas(view.WorldToScreenPoint({k.x, floating->height, 0}),
+                                        world.GetSystem<Input>().ScreenSize())
+                           .x;
+    floating->Show("Perfect fit!");
+    Frames(1);
+    const CanvasRect r = text.GetComponent<UiRect>()->Rect();
+    EXPECT_GE(r.x, 0);
+    EXPECT_LE(r.x + r.width, c.Bounds().width);
+    const float expected = k.movedIn < 0 ? half : k.movedIn > 0 ? c.Bounds().width - half : over;
+    EXPECT_NEAR(r.Center().x, expected, 1) << "over her at " << over;
+    if (k.movedIn != 0) {
+      EXPECT_GT(std::fabs(over - expected), 50) << "she stands near the side";
+    }
+  }
 }
 
 // A hop moves, turns and grows its target and puts it back exactly; a second play mid-hop starts

@@ -119,8 +119,8 @@ def stop_materials():
 
 def kart(z, distance, uid):
     """A kart waiting across the track: the runner boards it on contact and drives it `distance`
-    units; it turns left and right with her steering, its front wheels with it. A sign before it
-    tells the player what to do."""
+    units; it turns left and right with her steering, its front wheels with it. A sign over the
+    track tells the player what to do until she boards."""
     wheels = []
     for side, x in (("L", -0.62), ("R", 0.62)):
         for end, wz in (("Front", 0.7), ("Back", -0.45)):
@@ -144,11 +144,16 @@ def kart(z, distance, uid):
     ] + wheels
     front = [ref(f"{uid}Front{s}") for s in "LR"]
     return group("KartStop", [
-        obj("Kart", [box_trigger((TRACK_WIDTH, 1.6, 0.6), (0, 0.8, 0)), comp("Ride", distance=num(distance)),
+        obj("Kart", [box_trigger((TRACK_WIDTH, 1.6, 0.6), (0, 0.8, 0)),
+                     comp("Ride", distance=num(distance),
+                          onBoard=[call(f"{uid}Hint", "SetActive", False), call(f"{uid}Honk", "Play")]),
+                     comp("Cue", id=f"{uid}Honk", target="KartSound"),
                      comp("WheelDirection", turn={"turnObject": ref(f"{uid}Kart"), "turnSpeed": 9,
                                                   "maxAngle": 22, "minAngle": -22}, wheels=front)],
             body, id=f"{uid}Kart", layer="Pickup"),
-        sign("Hop in and steer!", uid, pos=(0, 0, -5)),
+        # Past the kart and gone once she is in it: the follow camera never comes close enough
+        # for the sign to cover her.
+        sign("Hop in and steer!", uid, pos=(0, 0, 4), id=f"{uid}Hint"),
     ], pos=(0, 0, z))
 
 
@@ -162,6 +167,7 @@ def sign(text, uid, pos, active=True, id=None):
 
 
 RACK_X = 3.2  # beside the track, out of the steering's reach: the garment has to be dragged
+STOP_Z = -0.4  # where her body's middle stops, from the stop's volume
 
 
 def fitting_stop(z, category, uid):
@@ -169,10 +175,14 @@ def fitting_stop(z, category, uid):
     beside the track onto her; the run goes on once she wears it, or after a few seconds."""
     look = f"{uid}Look"
     return group("FittingStop", [
-        # What the finger drags over: the rug, shown only while she waits.
-        obj("Rug", [renderer(mesh("Box"), "rug"), comp("BoxCollider", size=[1, 1, 1])],
-            id=f"{uid}Rug", tag="Plane", layer="DragPlane", active=False, pos=(0.6, 0.02, 3),
-            scale=(8.6, 0.02, 9)),
+        # Shown only while she waits: the rug, and the unseen upright surface the finger drags
+        # the garment on, across the track where she stands. The garment's middle is drawn under
+        # the finger and lies at her place, so it is put on wherever the finger covers her.
+        group("Rug", [
+            obj("Cloth", [renderer(mesh("Box"), "rug")], pos=(0.6, 0.02, 3), scale=(8.6, 0.02, 9)),
+            obj("Surface", [comp("BoxCollider", size=[1, 1, 1])], tag="Plane", layer="DragPlane",
+                pos=(0.6, 1.5, STOP_Z), scale=(8.6, 5, 0.02)),
+        ], id=f"{uid}Rug", active=False),
         # The garment hangs under the rail.
         group("Rack", [
             part("PostFront", "Cylinder", "post", (0, 0.9, 0.8), (0.07, 1.8, 0.07)),
@@ -188,7 +198,7 @@ def fitting_stop(z, category, uid):
     ], pos=(0, 0, z), layer="Pickup", components=[
         box_trigger((TRACK_WIDTH, 1.6, 0.4), (0, 0.8, 0)),
         comp("DragStop", surface=ref(f"{uid}Rug"), dragged=ref(look), hint=ref(f"{uid}Hint"), waitSeconds=6),
-        comp("DragObject", dragThis=ref(look), layerMask=["DragPlane"]),
+        comp("DragObject", dragThis=ref(look), layerMask=["DragPlane"], offset=[0, -DRAG_Y, 0]),
     ])
 
 
@@ -388,6 +398,7 @@ HANG_SIZE = 1.05
 HANG_Y = 0.25  # the garment's middle over its trigger object's: under the rack's hanger
 HANG_FACING = 215
 HANG = {"Cap": (1.4, 270, (-20, 0, 20))}
+DRAG_Y = 1.0 + HANG_Y  # a hung garment's middle over its rack's foot, where its Collectable stands
 
 
 def display_pose(g_name, hung):
@@ -526,9 +537,12 @@ DOTS = 6  # progress dots of a world: one per level
 def level_progress(dots):
     kids = []
     for i in range(DOTS):
-        kids.append(ui(f"Dot{i + 1}", rect(ax=(i + 0.5) / DOTS, w=56, h=56), image("#FFFFFFAA", sprite="round"),
+        # A light dot in a dark ring, so the levels to come show on the winter fair's white sky
+        # as on the city's night one.
+        kids.append(ui(f"Dot{i + 1}", rect(ax=(i + 0.5) / DOTS, w=56, h=56), image("#4A2C6F99", sprite="round"),
                        comp("ProgressDot", id=f"dot{i + 1}", passIcon=ref(f"pass{i + 1}")),
-                       children=[ui("Pass", rect(fill=True), image("#FF4F8B", sprite="round"), id=f"pass{i + 1}",
+                       children=[ui("Face", rect(w=42, h=42), image("#FFFFFFDD", sprite="round")),
+                                 ui("Pass", rect(fill=True), image("#FF4F8B", sprite="round"), id=f"pass{i + 1}",
                                     active=False)]))
     # The caption shows the player's level number: the progress display writes it from the level
     # index when the level is built, and the scene control's number (which keeps counting after
@@ -538,7 +552,8 @@ def level_progress(dots):
                                  dotsParent=ref("dots"), levelText=ref("caption")),
                             comp("SceneControl", levelText=[ref("caption")])], [
         ui("SafeTop", rect(safe=True), children=[
-            ui("Dots", rect(ay=1, y=-120, w=480, h=70), id="dots", children=kids),
+            # Between the coin and diamond pills (36..286 and 774..1044 of the 1080 wide canvas).
+            ui("Dots", rect(ay=1, y=-120, w=400, h=70), id="dots", children=kids),
             ui("Caption", rect(ay=1, y=-120, w=330, h=96), image("#4A2C6F99"), label("", 56, id="caption"),
                active=False)]),
     ], layer="UI")

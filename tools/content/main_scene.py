@@ -116,12 +116,14 @@ def hud():
 
 def boards():
     """Texts that rise over the runner: "+1" for a pickup, a word of praise for a gate."""
-    def board(name, id, size, color, height, rise, seconds, sound=None):
+    # A board's label is as wide as its longest text: the board keeps the label inside the screen,
+    # so a wider one would push a short "+1" off the runner at the edge of the track.
+    def board(name, id, size, color, height, rise, seconds, width, sound=None):
         # A cue naming the board also plays its sound.
         voice = sound and comp("AudioSource", clip=f"sounds/{sound}.json", output="mixers/master.json", volume=0.5)
         return ui(name, rect(fill=True), comp("FloatingText", id=id, label=ref(id + "Label"), anchor=ref("runnerBody"),
                                               height=height, rise=rise, seconds=seconds), voice, children=[
-            ui("Text", rect(w=700, h=size * 1.6), label("", size, color, id=id + "Label"), active=False)])
+            ui("Text", rect(w=width, h=size * 1.6), label("", size, color, id=id + "Label"), active=False)])
     # A caught coin or pin flies from the runner into its counter, which pulses and ticks as it
     # lands.
     icons = [ui(f"Coin{i}", rect(w=64, h=64) | {"id": f"flyCoin{i}"}, image(COLORS["coin"], sprite="round"),
@@ -137,8 +139,9 @@ def boards():
                          **{"from": ref("runnerBody")}, height=1.1, to=ref("pinIcon"), arrive=ref("pinPulse"),
                          seconds=0.45, onArrive=[call("tickSound", "Play")]),
                     children=pins)
-    return [board("PlusBoard", "plusBoard", 64, "#FFE066", 1.9, 150, 0.7),
-            board("PraiseBoard", "praiseBoard", 96, "#FF3D7F", 2.6, 110, 0.9, sound="sparkle"), flight, pin_flight]
+    return [board("PlusBoard", "plusBoard", 64, "#FFE066", 1.9, 150, 0.7, 240),
+            board("PraiseBoard", "praiseBoard", 96, "#FF3D7F", 2.6, 110, 0.9, 700, sound="sparkle"), flight,
+            pin_flight]
 
 
 def start_panel():
@@ -148,11 +151,14 @@ def start_panel():
         ui("StartButton", rect(fill=True), image("#FFFFFF00", sprite=None),
            comp("Button", onClick=[call("game", "InvokeStartGame")])),
         text_box("Title", rect(ay=0.74, w=1000, h=200), "Seamline", 150, PINK),
-        text_box("Tagline", rect(ay=0.66, w=1000, h=90), "Dress up. Run. Shine!", 60, INK),
-        # Low on the screen, below the runner's feet and above the banner.
-        ui("Hint", rect(ay=0, py=0, y=190, w=700, h=104), image(PILL), children=[
-            text_box("TapToStart", rect(fill=True), "Hold and drag to run", 48)]),
-        ui("SafeTop", rect(safe=True), children=[
+        # On a pill, as the hint: dark words alone were lost on the city's night road.
+        ui("Tagline", rect(ay=0.66, w=720, h=100), image(PILL), children=[
+            text_box("Words", rect(fill=True), "Dress up. Run. Shine!", 56)]),
+        ui("Safe", rect(safe=True), children=[
+            # Low on the screen, below the runner's feet and above the banner, which keeps above a
+            # phone's home bar as this does.
+            ui("Hint", rect(ay=0, py=0, y=190, w=700, h=104), image(PILL), children=[
+                text_box("TapToStart", rect(fill=True), "Hold and drag to run", 48)]),
             button("SettingsButton", rect(ax=1, ay=1, px=1, py=1, x=-36, y=-190, w=270, h=96), "#FFFFFFCC",
                    "Settings", [call("settingsPanel", "SetActive", True), call("clickSound", "Play")],
                    caption_size=48, caption_color=INK)]),
@@ -203,7 +209,7 @@ def leaderboard():
     rows = []
     for i in range(5):
         you = i == 2
-        rows.append(ui(f"Row{i}", rect(ay=1, py=1, y=-80 - i * 74, w=760, h=68),
+        rows.append(ui(f"Row{i}", rect(ay=1, py=1, y=-76 - i * 70, w=760, h=64),
                        image("#FFE08A" if you else "#FFFFFF"),
                        comp("LeaderScore", id=f"row{i}", indexText=ref(f"rank{i}"),
                             indexAndNameText=ref(f"name{i}"), scoreText=ref(f"score{i}")),
@@ -212,7 +218,8 @@ def leaderboard():
                            text_box("Name", rect(ax=0, px=0, x=200, w=360, h=60), "", 40, INK, id=f"name{i}", align="Left"),
                            text_box("Score", rect(ax=1, px=1, x=-20, w=160, h=60), "", 40, INK, id=f"score{i}", align="Right"),
                        ]))
-    return ui("Leaderboard", rect(ay=0.2, w=820, h=470), image("#FFFFFFDD", sprite="card"),
+    # 440 high, so it ends clear of the banner below it (470 met it at 540x960).
+    return ui("Leaderboard", rect(ay=0.2, w=820, h=440), image("#FFFFFFDD", sprite="card"),
               comp("LeaderBoard", id="board", leaderScores=[ref(f"row{i}") for i in range(5)]),
               children=[text_box("Heading", rect(ay=1, py=1, y=-10, w=700, h=64), "Top stylists", 46, PINK)] + rows)
 
@@ -332,6 +339,7 @@ def write_scene(level_paths):
             source("PinSound", "pin", "pinSound"), source("Win", "win", "winSound"),
             source("Click", "click", "clickSound"), source("StarsSound", "stars", "starsSound"),
             source("PayoutSound", "payout", "payoutSound"), source("Tick", "tick", "tickSound", volume=0.6),
+            source("KartSound", "kart", "kartSound"),
         ]),
         interface(),
         runner(),

@@ -202,7 +202,21 @@ def confetti_pop():
     return room(out, size=0.5, wet=0.18)
 
 
+def kart():
+    """Hopping into the kart: its little engine catching with a rising purr and two quick honks
+    of its horn."""
+    length = 0.42
+    t = seconds(length)
+    purr = sine(glide(55, 95, length, 0.7), length) * (0.6 + 0.4 * np.sin(2 * np.pi * 28 * t))
+    purr = one_pole_lowpass(purr + 0.3 * noise(length, 22), 1800) * envelope(length, 0.01, 0.3, 0.4, 0.1)
+    out = place(np.zeros(1), 0.0, purr, 0.45)
+    for at in (0.0, 0.13):  # beep-beep: a bright third, A5 over F5
+        honk = (brass(hz(77), 0.09, attack=0.004, bright=6) + brass(hz(81), 0.09, attack=0.004, bright=6))
+        out = place(out, at, honk * envelope(0.09, 0.003, 0.05, 0.6, 0.02), 0.22)
+    return room(out, size=0.3, wet=0.1)
+
+
 EFFECTS = {"coin": coin, "pin": pin, "collect": collect, "gate_color": gate_color, "gate_iron": gate_iron,
            "gate_sparkle": gate_sparkle, "gate_tailor": gate_tailor, "hit": hit, "click": click, "win": win,
            "stars": stars, "payout": payout, "ad_close": ad_close, "tick": tick, "sparkle": sparkle,
-           "confetti_pop": confetti_pop}
+           "confetti_pop": confetti_pop, "kart": kart}

@@ -10,6 +10,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/RecentLog.h"
 #include "platform/data/ContentFiles.h"
+#include "platform/input/Input.h"
 
 namespace seam {
 
@@ -400,7 +401,14 @@ AdScreenState SimulatedAdNetwork::Screen() const {
   AdScreenState s;
   s.bannerShown = core_->bannerShown;
   s.bannerPosition = core_->bannerPosition;
+  // As a phone's ad SDK places them: the banner and the close control keep inside the screen's
+  // safe area, clear of a notch and of the home bar.
+  const Input& input = core_->world->GetSystem<Input>();
+  const float height = input.ScreenSize().y;
+  const float notch = height > 0 ? input.SafeArea().top / height : 0;
+  const float homeBar = height > 0 ? input.SafeArea().bottom / height : 0;
   s.bannerRect = core_->bannerPosition == BannerPosition::Top ? kTopBanner : kBottomBanner;
+  s.bannerRect.y += core_->bannerPosition == BannerPosition::Top ? -notch : homeBar;
   auto ad = core_->showing.lock();
   if (!ad || ad->state() != SimAd::State::Showing) return s;
   const double shown = core_->clock - ad->openedAt();
@@ -409,6 +417,7 @@ AdScreenState SimulatedAdNetwork::Screen() const {
   s.secondsLeft = static_cast<float>(std::max(0.0, ad->length() - shown));
   s.closeAllowed = shown >= ad->closeAfter();
   s.closeRect = kCloseControl;
+  s.closeRect.y -= notch;
   return s;
 }
 

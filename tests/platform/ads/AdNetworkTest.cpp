@@ -283,6 +283,44 @@ TEST(AdNetworkTest, CloseControlClosesOnlyOnceAllowedAndAnEarlyCloseEarnsNothing
   EXPECT_NE(n.trace.back().find("closed"), std::string::npos);
 }
 
+// On a phone with a notch and a home bar the close control hangs below the notch, where a press
+// on it closes the ad, and a banner lies above the home bar (or below the notch at the top).
+TEST(AdNetworkTest, TheCloseControlAndTheBannerKeepInsideTheSafeArea) {
+  Net n;
+  auto input = std::make_shared<ScriptedInput>();
+  Input& in = n.world.GetSystem<Input>();
+  in.SetSource(input);
+  in.SetScreenSize({390, 844});
+  in.SetSafeArea({.top = 47, .bottom = 34});
+  std::shared_ptr<BannerView> banner =
+      n.network.CreateBanner("banner", BannerSize::Standard, BannerPosition::Bottom);
+  banner->LoadAd({});
+  n.Seconds(1);
+  ASSERT_TRUE(n.network.Screen().bannerShown);
+  EXPECT_NEAR(n.network.Screen().bannerRect.y * 844, 34, 0.01) << "just above the home bar";
+  banner->Destroy();
+  std::shared_ptr<BannerView> atTop =
+      n.network.CreateBanner("banner", BannerSize::Standard, BannerPosition::Top);
+  atTop->LoadAd({});
+  n.Seconds(1);
+  ASSERT_TRUE(n.network.Screen().bannerShown);
+  ASSERT_EQ(n.network.Screen().bannerPosition, BannerPosition::Top);
+  const AdScreenRect top = n.network.Screen().bannerRect;
+  EXPECT_NEAR((top.y + top.height) * 844, 844 - 47, 0.01) << "just below the notch";
+
+  std::shared_ptr<FullScreenAd> ad = n.LoadRewarded();
+  ASSERT_TRUE(ad);
+  n.Watch(*ad);
+  ad->Show();
+  n.Seconds(2.5f);
+  const AdScreenRect close = n.network.Screen().closeRect;
+  ASSERT_TRUE(n.network.Screen().closeAllowed);
+  EXPECT_LE((close.y + close.height) * 844, 844 - 47) << "below the notch";
+  input->Press({(close.x + close.width / 2) * 390, (close.y + close.height / 2) * 844}).Release();
+  n.Seconds(0.2f);
+  EXPECT_FALSE(n.network.Screen().fullScreen) << "a press where it is drawn closes the ad";
+}
+
 TEST(AdNetworkTest, ShowsThatCannotHappenReportFailedToShow) {
   Net n;
   std::shared_ptr<FullScreenAd> first = n.LoadRewarded();
