@@ -137,21 +137,87 @@ struct Frustum {
   }
   bool Sees(Vec3 c, float r) const {
     for (const auto& p : planes) {
-      if (p[0] * c.x + p[1] * c.y + p[2] * c.z + p[3] < -r) return false;
+      if (Distance(p, c) < -r) return false;
     }
     return true;
   }
+  // Whether a sphere moved from `a` to `b` reaches into the frustum somewhere on the way. A
+  // plane with both ends outside it rules the path out; a path passing outside a corner can
+  // still count as inside, which only costs a needless draw.
+  bool SeesPath(Vec3 a, Vec3 b, float r) const {
+    for (const auto& p : planes) {
+      if (Distance(p, a) < -r && Distance(p, b) < -r) return false;
+    }
+    return true;
+  }
+
+ private:
+  static float Distance(const float (&p)[4], Vec3 c) {
+    return p[0] * c.x + p[1] * c.y + p[2] * c.z + p[3];
+  }
 };
+
+// The scale of a placement's three axes.
+Vec3 AxisScales(const Mat4& m) {
+  Vec3 s;
+  float* out[3] = {&s.x, &s.y, &s.z};
+  for (int c = 0; c < 3; ++c) {
+    *out[c] =
+        std::sqrt(m.at(0, c) * m.at(0, c) + m.at(1, c) * m.at(1, c) + m.at(2, c) * m.at(2, c));
+  }
+  return s;
+}
 
 // The largest scale of a placement's three axes.
 float MaxScale(const Mat4& m) {
-  float best = 0;
-  for (int c = 0; c < 3; ++c) {
-    best = std::max(best, std::sqrt(m.at(0, c) * m.at(0, c) + m.at(1, c) * m.at(1, c) +
-                                    m.at(2, c) * m.at(2, c)));
-  }
-  return best;
+  Vec3 s = AxisScales(m);
+  return std::max(s.x, std::max(s.y, s.z));
 }
+
+// What goes into the shadow map. A caster must stand in the light's box, and its shadow must be
+// able to fall where the camera looks: its bounding sphere, swept along the light down to below
+// the ground, reaches into the view. Very flat shapes (thinner than a tenth of their width:
+// floors, lawns, carpets) cast nothing: they receive shadows, and what they would cast is a
+// sliver. Nor does a model resting in its own shape (not posed by an animator) that lies flat
+// (lower than a tenth of its width: a pickup's ring) or is small (under `kSmallCaster` every
+// way: coins, pins, flowers): its shadow is a spot nobody misses, at a draw's cost.
+struct ShadowCasters {
+  static constexpr float kSmallCaster = 0.6f;  // metres
+
+  Frustum light, view;
+  Vec3 down;   // the way light travels, normalised
+  bool sweep;  // false for a light too low to throw shadows onto the ground
+
+  ShadowCasters(const Mat4& lightViewProj, const Mat4& viewProj, Vec3 lightDirection)
+      : light(lightViewProj), view(viewProj), down(lightDirection), sweep(down.y < -0.05f) {}
+
+  // A shape whose box in mesh space is `size`, placed by `m`.
+  static bool ShapeCasts(Vec3 size, const Mat4& m) {
+    Vec3 s = AxisScales(m);
+    float ex = size.x * s.x, ey = size.y * s.y, ez = size.z * s.z;
+    return std::min(ex, std::min(ey, ez)) >= 0.1f * std::max(ex, std::max(ey, ez));
+  }
+  // A model in its rest pose, the same.
+  static bool RestingModelCasts(Vec3 size, const Mat4& m) {
+    // The world box's extent along each world axis.
+    float e[3];
+    for (int row = 0; row < 3; ++row) {
+      e[row] = std::fabs(m.at(row, 0)) * size.x + std::fabs(m.at(row, 1)) * size.y +
+               std::fabs(m.at(row, 2)) * size.z;
+    }
+    const float width = std::max(e[0], e[2]);
+    return e[1] >= 0.1f * width && std::max(width, e[1]) >= kSmallCaster;
+  }
+
+  // A sphere in world space.
+  bool Casts(Vec3 c, float r) const {
+    if (!light.Sees(c, r)) return false;
+    if (!sweep) return true;
+    // Down to a metre under the ground or under its own bottom, whichever is lower.
+    float drop = c.y + r - std::min(c.y - r, -1.0f);
+    return view.SeesPath(c, c + down * (drop / -down.y), r);
+  }
+};
 
 // Calls `draw(i)` for each model instance of a batch whose posed bounding sphere reaches into
 // the frustum; the number of them.
@@ -167,25 +233,26 @@ int EachModelInView(const Batch& b, const Draws& draws, const Frustum& f, Draw d
   return drawn;
 }
 
-// The instances of a batch whose bounding spheres reach into the frustum. For the shadow map
-// (`casters`), very flat ones (thinner than a tenth of their width: floors, lawns, carpets)
-// are left out too: they receive shadows, and what they would cast is a sliver.
-void Visible(const std::vector<Instance>& all, Vec3 centre, float radius, Vec3 size,
-             const Frustum& f, bool casters, std::vector<Instance>& out) {
+// The same for the shadow map: the model instances that cast (posed ones whatever their size).
+template <class Draws, class Draw>
+void EachModelCasting(const Batch& b, const Draws& draws, Vec3 size, const ShadowCasters& s,
+                      Draw draw) {
+  for (size_t i = 0; i < draws.size() && i < b.instances.size(); ++i) {
+    const Mat4& m = b.instances[i].model;
+    const bool posed = !draws[i].joints.empty();
+    if (!posed && !ShadowCasters::RestingModelCasts(size, m)) continue;
+    if (s.Casts(m.TransformPoint(draws[i].centre), draws[i].radius * MaxScale(m))) draw(i);
+  }
+}
+
+// The instances of a batch that `keep(placement, centre, radius)` takes, given its mesh's
+// bounding sphere in world space.
+template <class Keep>
+void Kept(const std::vector<Instance>& all, Vec3 centre, float radius, Keep keep,
+          std::vector<Instance>& out) {
   out.clear();
   for (const Instance& i : all) {
-    const Mat4& m = i.model;
-    float sx =
-        std::sqrt(m.at(0, 0) * m.at(0, 0) + m.at(1, 0) * m.at(1, 0) + m.at(2, 0) * m.at(2, 0));
-    float sy =
-        std::sqrt(m.at(0, 1) * m.at(0, 1) + m.at(1, 1) * m.at(1, 1) + m.at(2, 1) * m.at(2, 1));
-    float sz =
-        std::sqrt(m.at(0, 2) * m.at(0, 2) + m.at(1, 2) * m.at(1, 2) + m.at(2, 2) * m.at(2, 2));
-    if (casters) {
-      float ex = size.x * sx, ey = size.y * sy, ez = size.z * sz;
-      if (std::min(ex, std::min(ey, ez)) < 0.1f * std::max(ex, std::max(ey, ez))) continue;
-    }
-    if (f.Sees(m.TransformPoint(centre), radius * std::max(sx, std::max(sy, sz)))) out.push_back(i);
+    if (keep(i.model, i.model.TransformPoint(centre), radius * MaxScale(i.model))) out.push_back(i);
   }
 }
 
@@ -359,7 +426,8 @@ void GlRenderer::DrawSky(const FrameView& f, int width, int height) {
   ++drawCalls_;
 }
 
-void GlRenderer::DrawShadows(const DrawList& list, const Mat4& lightViewProj) {
+void GlRenderer::DrawShadows(const DrawList& list, const Mat4& lightViewProj, const Mat4& viewProj,
+                             Vec3 lightDirection) {
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
   glViewport(0, 0, shadowSize_, shadowSize_);
   glClear(GL_DEPTH_BUFFER_BIT);
@@ -375,14 +443,14 @@ void GlRenderer::DrawShadows(const DrawList& list, const Mat4& lightViewProj) {
   }
   const unsigned depthProgram = depthPrograms_[0];
   glUseProgram(depthProgram);
-  Frustum frustum(lightViewProj);
+  const ShadowCasters casters(lightViewProj, viewProj, lightDirection);
   for (const Batch* b : list.batches) {
     if (b->transparent || b->flat) continue;
     GpuMesh& mesh = MeshFor(*b);
     if (b->model) {
       const std::vector<ModelDraw>& draws = modelDraws_[b];
       rigid_.clear();
-      EachModelInView(*b, draws, frustum, [&](size_t i) {
+      EachModelCasting(*b, draws, mesh.size, casters, [&](size_t i) {
         if (draws[i].joints.empty()) {
           rigid_.push_back(i);
         } else {
@@ -393,7 +461,12 @@ void GlRenderer::DrawShadows(const DrawList& list, const Mat4& lightViewProj) {
       glUseProgram(depthProgram);
       continue;
     }
-    Visible(b->instances, mesh.centre, mesh.radius, mesh.size, frustum, true, visible_);
+    Kept(
+        b->instances, mesh.centre, mesh.radius,
+        [&](const Mat4& m, Vec3 c, float r) {
+          return ShadowCasters::ShapeCasts(mesh.size, m) && casters.Casts(c, r);
+        },
+        visible_);
     if (visible_.empty()) continue;
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(visible_.size() * sizeof(Instance)),
@@ -479,7 +552,9 @@ void GlRenderer::DrawBatches(const DrawList& list, const Mat4& viewProj, const M
       current = 0;  // DrawModel picks its own program
       continue;
     }
-    Visible(b->instances, mesh.centre, mesh.radius, mesh.size, frustum, false, visible_);
+    Kept(
+        b->instances, mesh.centre, mesh.radius,
+        [&](const Mat4&, Vec3 c, float r) { return frustum.Sees(c, r); }, visible_);
     if (visible_.empty()) continue;
     drawnInstances_ += static_cast<int>(visible_.size());
     unsigned p = meshPrograms_[static_cast<int>(b->shader)];
@@ -558,7 +633,7 @@ void GlRenderer::Draw(const DrawList& list, int width, int height) {
   Mat4 lightViewProj = Mat4::Orthographic(16, 16, 1, 140) * lightView;
   bool shadows = f.hasCamera && f.shadows && shadowFbo_ && !list.batches.empty();
   if (f.hasCamera) PrepareModels(list);
-  if (shadows) DrawShadows(list, lightViewProj);
+  if (shadows) DrawShadows(list, lightViewProj, viewProj, dir);
 
   glViewport(0, 0, width, height);
   glClearColor(f.horizonColor.r, f.horizonColor.g, f.horizonColor.b, 1);

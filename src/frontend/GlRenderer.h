@@ -125,7 +125,10 @@ class GlRenderer {
   unsigned TextureFor(const std::string& path);
   unsigned UploadTexture(int width, int height, const uint8_t* rgba, bool repeat);
   void DrawSky(const FrameView& f, int width, int height);
-  void DrawShadows(const DrawList& list, const Mat4& lightViewProj);
+  // The shadow map, from what can throw a shadow into the view (`viewProj`); the light travels
+  // along `lightDirection` (normalised).
+  void DrawShadows(const DrawList& list, const Mat4& lightViewProj, const Mat4& viewProj,
+                   Vec3 lightDirection);
   // The solid batches, or the see-through ones (blended, after the sky).
   void DrawBatches(const DrawList& list, const Mat4& viewProj, const Mat4& lightViewProj,
                    bool seeThrough);

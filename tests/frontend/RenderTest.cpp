@@ -402,6 +402,52 @@ TEST(Render, TwoWorldsOfOneSceneScatterTheirParticlesAlike) {
   EXPECT_NE(seeds[0][0], seeds[0][1]);
 }
 
+// The shadows fixture, seen from straight above (96 pixels a metre, +z up the screen) with the
+// light falling along +z at 60 degrees: a caster at height h throws its shadow 0.577 h further
+// up. Models at rest that are small or lie flat cast nothing; a tall model, a standing panel as
+// thin as a gate, a small built-in shape, a small posed model and a model below the view whose
+// shadow falls into it do; a model above the view, whose shadow falls away from it, is not even
+// drawn into the shadow map.
+TEST(Render, SmallAndLyingModelsAtRestCastNoShadowAndCastersOutOfSightOnlyWhereTheirShadowShows) {
+  WindowScene scene("shadows");
+  struct Case {
+    const char* name;
+    float x, y, z;  // the caster's middle
+    bool casts;
+  };
+  const Case cases[] = {
+      {"TallModel", -1.6f, 2, 2.2f, true},  {"SmallModel", 0, 2, 2.2f, false},
+      {"LyingModel", 1.6f, 2, 2.2f, false}, {"StandingPanel", -1.6f, 2, -1.2f, true},
+      {"SmallShape", 0, 2, -1.2f, true},    {"SmallPosed", 1.6f, 2, -1.2f, true},
+      {"BelowTheView", 0, 4, -6, true},
+  };
+  auto brightness = [](const Pixels& px, float x, float z) {
+    const int sx = static_cast<int>(270 + 96 * x), sy = static_cast<int>(480 + 96 * z);
+    return px.MeanBrightness(sx - 4, sy - 4, sx + 5, sy + 5);
+  };
+  scene.Frames(2);
+  const Pixels px = scene.Grab();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const float z = c.z + 0.577f * c.y;
+    // Beside the spot, at the same distance from the light's highlight, the ground is lit.
+    const double spot = brightness(px, c.x, z),
+                 lit = brightness(px, c.x + (c.x > 1 ? 0.8f : -0.8f), z);
+    if (c.casts) {
+      EXPECT_LT(spot, lit * 0.8) << spot << " against " << lit;
+    } else {
+      EXPECT_GT(spot, lit * 0.95) << spot << " against " << lit;
+    }
+  }
+  const int shadowTriangles = scene.front->Renderer().LastShadowTriangles();
+  scene.Find("AboveTheView").SetActive(false);
+  scene.Frames(2);
+  EXPECT_EQ(scene.front->Renderer().LastShadowTriangles(), shadowTriangles);
+  scene.FindAny("BelowTheView").SetActive(false);
+  scene.Frames(2);
+  EXPECT_EQ(scene.front->Renderer().LastShadowTriangles(), shadowTriangles - 12);
+}
+
 }  // namespace
 }  // namespace seam::test
 
