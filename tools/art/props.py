@@ -148,9 +148,10 @@ def gate_tailor():
 
 
 def coin():
-    """A fat gold coin with a star struck on both faces, 0.5 across, standing up."""
+    """A fat gold coin with a star struck on both faces, 0.5 across, standing up (a row of them
+    in view at once: 16 sides round its rim)."""
     disc = lathe("Coin", [(0.0, -0.04), (0.22, -0.04), (0.25, -0.02), (0.25, 0.02), (0.22, 0.04), (0.0, 0.04)],
-                 "coin", segments=24, cap_bottom=False)
+                 "coin", segments=16, cap_bottom=False)
     disc.data.transform(Matrix.Rotation(math.radians(90), 4, "X"))
     star = _star(0.16, 0.07, 0.065, "white")
     obj = join([disc, star], "Coin")
@@ -239,16 +240,17 @@ def tree():
 
 def flower():
     """A flower, 0.4 high: five round petals (slot 0, white: the bloom's colour is the level's)
-    round a yellow heart."""
-    stem = lathe("Stem", [(0.018, 0.0), (0.015, 0.3)], "tree", segments=6)
+    round a yellow heart. Dozens line the track, each a few pixels across, so every part is a
+    coarse ball."""
+    stem = lathe("Stem", [(0.018, 0.0), (0.015, 0.3)], "tree", segments=5)
     leaf = primitive("sphere", "Leaf", "tree", (0.06, 0, 0.12), (0.06, 0.02, 0.025), rotation=(0, -30, 0),
-                     segments=8, ring_count=5)
+                     segments=6, ring_count=3)
     petals = []
     for i in range(5):
         a = 2 * math.pi * i / 5
         petals.append(primitive("sphere", "Petal", "petal", (0.07 * math.cos(a), 0.07 * math.sin(a), 0.33),
-                                (0.06, 0.06, 0.022), segments=10, ring_count=5))
-    heart = primitive("sphere", "Heart", "flowerYellow", (0, 0, 0.345), (0.04, 0.04, 0.03), segments=10, ring_count=5)
+                                (0.06, 0.06, 0.022), segments=7, ring_count=3))
+    heart = primitive("sphere", "Heart", "flowerYellow", (0, 0, 0.345), (0.04, 0.04, 0.03), segments=7, ring_count=4)
     obj = join([stem, leaf] + petals + [heart], "Flower")
     order_slots(obj, "petal")
     return [obj]
