@@ -224,14 +224,43 @@ def stage():
     return [obj]
 
 
+def _drop_hidden_faces(parts, solids, inside=0.9):
+    """Deletes the faces of each part that lie wholly inside another part's solid: `solids[i]` is
+    part i's ellipsoid (centre, radii), or None for a part nothing can hide in. A face counts as
+    hidden when its corners are within `inside` of the ellipsoid's radii, so a corner between the
+    other part's facets and its true surface is never taken for hidden."""
+    for i, obj in enumerate(parts):
+        bm = bmesh.new()
+        bm.from_mesh(obj.data)
+
+        def hidden(v):
+            for j, solid in enumerate(solids):
+                if j == i or solid is None:
+                    continue
+                c, r = solid
+                if sum(((v.co[k] - c[k]) / (r[k] * inside)) ** 2 for k in range(3)) < 1:
+                    return True
+            return False
+        gone = [f for f in bm.faces if all(hidden(v) for v in f.verts)]
+        bmesh.ops.delete(bm, geom=gone, context="FACES")
+        bm.to_mesh(obj.data)
+        bm.free()
+
+
 def tree():
-    """A round toon tree, about 2.7 high: a tapering trunk and a crown of soft lumps."""
+    """A round toon tree, about 2.7 high: a tapering trunk and a crown of soft lumps. Dozens stand
+    in view at once, so the faces that lie inside another lump (or the trunk's top inside the
+    crown) are left out: nobody sees them, and they would be drawn under the ones in front."""
     trunk = lathe("Trunk", [(0.16, 0.0), (0.12, 0.3), (0.09, 1.2), (0.07, 1.6)], "trunk", segments=8)
-    lumps = [primitive("ico", "Crown", "tree", (0, 0, 2.0), (0.75, 0.75, 0.68), subdivisions=2)]
+    crown = ((0, 0, 2.0), (0.75, 0.75, 0.68))
+    lumps = [primitive("ico", "Crown", "tree", crown[0], crown[1], subdivisions=2)]
+    solids = [None, crown]
     for i, (x, y, z, s) in enumerate(((0.45, -0.2, 1.8, 0.45), (-0.42, -0.15, 1.85, 0.42), (0.05, -0.4, 2.3, 0.4),
                                       (0.0, 0.35, 1.9, 0.45))):
         lumps.append(primitive("ico", "Lump", "treeLight" if i % 2 == 0 else "tree", (x, y, z), (s, s, s * 0.9),
                                subdivisions=2))
+        solids.append(((x, y, z), (s, s, s * 0.9)))
+    _drop_hidden_faces([trunk] + lumps, solids)
     obj = join([trunk] + lumps, "Tree")
     shade_smooth(obj)
     order_slots(obj, "tree")
