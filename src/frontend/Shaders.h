@@ -42,14 +42,21 @@ out vec2 v_uv;
 out vec4 v_color;
 out vec4 v_shadow;
 out vec3 v_local;
-void main() {
-  mat4 model = mat4(a_model0, a_model1, a_model2, a_model3) * u_part * Skin();
-  vec4 world = model * vec4(a_position, 1.0);
-  mat3 m = mat3(model);
-  // Rotation times scale: the inverse transpose is the same matrix with 1/scale^2 per axis.
+// A normal through a placement that is a rotation times a scale: its inverse transpose is the
+// same matrix with 1/scale^2 per axis.
+vec3 NormalThrough(mat3 m, vec3 n) {
   vec3 inv = vec3(1.0 / max(dot(m[0], m[0]), 1e-8), 1.0 / max(dot(m[1], m[1]), 1e-8),
                   1.0 / max(dot(m[2], m[2]), 1e-8));
-  v_normal = m * (a_normal * inv);
+  return m * (n * inv);
+}
+void main() {
+  // Each placement applied to the vertex in turn: a software renderer shades vertices one by
+  // one, and matrix times vector is a quarter of matrix times matrix.
+  mat4 instance = mat4(a_model0, a_model1, a_model2, a_model3);
+  mat4 skin = Skin();
+  vec4 world = instance * (u_part * (skin * vec4(a_position, 1.0)));
+  v_normal = NormalThrough(mat3(instance),
+                           NormalThrough(mat3(u_part), NormalThrough(mat3(skin), a_normal)));
   v_world = world.xyz;
   v_uv = a_uv;
   v_color = a_color;
@@ -171,8 +178,8 @@ layout(location = 6) in vec4 a_model3;
 uniform mat4 u_lightViewProj;
 uniform mat4 u_part;
 void main() {
-  mat4 model = mat4(a_model0, a_model1, a_model2, a_model3) * u_part * Skin();
-  gl_Position = u_lightViewProj * model * vec4(a_position, 1.0);
+  mat4 instance = mat4(a_model0, a_model1, a_model2, a_model3);
+  gl_Position = u_lightViewProj * (instance * (u_part * (Skin() * vec4(a_position, 1.0))));
 }
 )";
 
