@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -24,6 +25,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/store/MemoryStore.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/TextLabel.h"
 #include "platform/ui/UiRect.h"
 #include "support/TestWorld.h"
 
@@ -100,6 +102,21 @@ std::optional<ScreenBox> Banner(World& world, Vec2 screen) {
   return b;
 }
 
+// Where a world label is drawn: its text centred on its anchor, one text height high and, in the
+// house font's capitals, no wider than 0.85 of that height a letter.
+ScreenBox DrawnLabel(const TextLabel& label, const Camera& camera) {
+  const Transform& t = label.GetTransform();
+  const Vec3 at = t.Position();
+  const Vec2 middle = camera.WorldToScreenPoint(at);
+  const float height = std::fabs(
+      camera.WorldToScreenPoint(at + Vec3{0, label.fontSize * t.LossyScale().y, 0}).y - middle.y);
+  const float width = 0.85f * height * static_cast<float>(label.text.size());
+  ScreenBox b;
+  b.Add({middle.x - width / 2, middle.y - height / 2});
+  b.Add({middle.x + width / 2, middle.y + height / 2});
+  return b;
+}
+
 // The reward screen's title, card, multiplier bar, buttons and leaderboard, where shown.
 std::vector<std::pair<std::string, ScreenBox>> RewardScreen(World& world, Vec2 screen) {
   std::vector<std::pair<std::string, ScreenBox>> out;
@@ -113,8 +130,9 @@ std::vector<std::pair<std::string, ScreenBox>> RewardScreen(World& world, Vec2 s
 }
 
 // From the moment the ladder shows until the reward screen covers it, the whole ladder and the
-// bar are drawn on screen and no heads-up pill lies over them: on a 9:16 screen and on a tall
-// phone with a notch's inset, for a level of each dress category.
+// bar are drawn on screen and no heads-up pill lies over them, and the runway's sign reads whole
+// beside them: on a 9:16 screen and on a tall phone with a notch's inset, for a level of each
+// dress category and of the later worlds.
 // Then, while the reward screen counts up and opens its bar, its title, card, buttons and
 // leaderboard are drawn inside the safe area, clear of the pills and of each other.
 TEST(FinishLayoutTest, TheLadderAndBarStayOnScreenAndClearOfTheHeadsUpPills) {
@@ -124,7 +142,8 @@ TEST(FinishLayoutTest, TheLadderAndBarStayOnScreenAndClearOfTheHeadsUpPills) {
     int level;  // stored index
   };
   for (const Case& c : {Case{{540, 960}, {}, 0}, Case{{390, 844}, {.top = 47, .bottom = 34}, 0},
-                        Case{{390, 844}, {.top = 47, .bottom = 34}, 1}}) {
+                        Case{{390, 844}, {.top = 47, .bottom = 34}, 1}, Case{{540, 960}, {}, 7},
+                        Case{{390, 844}, {.top = 47, .bottom = 34}, 19}}) {
     SCOPED_TRACE(::testing::Message()
                  << c.screen.x << "x" << c.screen.y << " level index " << c.level);
     auto store = std::make_shared<MemoryStore>();
@@ -164,7 +183,20 @@ TEST(FinishLayoutTest, TheLadderAndBarStayOnScreenAndClearOfTheHeadsUpPills) {
         drawn.emplace_back("bar", Drawn(*r, *camera));
       const auto pills = HeadsUp(world, c.screen);
       ASSERT_GE(pills.size(), 2u);
+      const TextLabel* sign = nullptr;
+      for (const TextLabel* l :
+           levels->CurrentLevel()->Owner().GetComponentsInChildren<TextLabel>())
+        if (l->worldSpace && l->text == "RUNWAY") sign = l;
+      ASSERT_NE(sign, nullptr);
+      const ScreenBox signBox = DrawnLabel(*sign, *camera);
+      ASSERT_TRUE(OnScreen(signBox, c.screen)) << "the sign at frame " << session.Frames();
+      for (const auto& [pill, rect] : pills)
+        ASSERT_FALSE(signBox.Overlaps(rect)) << pill << " covers the sign";
       for (const auto& [what, box] : drawn) {
+        ASSERT_FALSE(box.Overlaps(signBox))
+            << "the " << what << " covers the sign at frame " << session.Frames() << ": x "
+            << box.x0 << ".." << box.x1 << " over " << signBox.x0 << ".." << signBox.x1 << ", y "
+            << box.y1 << " over " << signBox.y0;
         ASSERT_TRUE(OnScreen(box, c.screen)) << what << " at frame " << session.Frames();
         for (const auto& [pill, rect] : pills)
           ASSERT_FALSE(box.Overlaps(rect)) << pill << " covers the " << what;
@@ -190,7 +222,8 @@ TEST(FinishLayoutTest, TheLadderAndBarStayOnScreenAndClearOfTheHeadsUpPills) {
         for (const auto& [pill, rect] : pills)
           ASSERT_FALSE(box.Overlaps(rect)) << pill << " covers the reward screen's " << what;
         if (const auto banner = Banner(world, c.screen)) {
-          ASSERT_FALSE(box.Overlaps(*banner)) << "the banner covers the reward screen's " << what << " at y " << banner->y1 << " over " << box.y0;
+          ASSERT_FALSE(box.Overlaps(*banner)) << "the banner covers the reward screen's " << what
+                                              << " at y " << banner->y1 << " over " << box.y0;
         }
         for (size_t j = i + 1; j < shown.size(); ++j)
           ASSERT_FALSE(box.Overlaps(shown[j].second)) << what << " runs over " << shown[j].first;

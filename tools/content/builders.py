@@ -23,7 +23,7 @@ COLORS = {
     "bump": "#FF7A59", "stripe": "#FFFFFF", "puddle": "#8E7CF0", "coin": "#FFCC33",
     "pin": "#E0E0E8", "pinHead": "#FF4F8B", "glass": "#FFFFFF", "shoe": "#FFFFFF",
     "confetti": "#FFD6E8", "glow": "#FFFFFF", "flowerPink": "#FF8FB8", "flowerYellow": "#FFE066",
-    "flowerLilac": "#C9A7FF",
+    "flowerLilac": "#C9A7FF", "signPlate": "#4A2C6F",
 }
 # Palettes a collectable garment draws its colour from.
 PALETTES = {
@@ -156,7 +156,7 @@ def materials():
     # Diagonal creases as a normal map: the normal tilts across each fold.
     write_png("textures/creases.png", 64, 64, lambda x, y: (
         128 + int(60 * math.sin((x + y) * 0.6)), 128 + int(30 * math.sin((x - y) * 0.3)), 230))
-    looks = {"light": "Unlit", "glow": "Unlit", "coin": "Metal", "pin": "Metal", "gold": "Metal",
+    looks = {"light": "Unlit", "glow": "Unlit", "signPlate": "Unlit", "coin": "Metal", "pin": "Metal", "gold": "Metal",
              "iron": "Metal", "sparkle": "Sparkle"}
     for name, color in COLORS.items():
         fields = {"name": name, "color": color}

@@ -28,9 +28,11 @@ def looks():
 
 
 def tint(color):
-    """A see-through material of a gate's colour."""
+    """A see-through material of a gate's colour, unlit: a gate's panel glows its colour whatever
+    the world's light (lit by a night's dim sun it read as a dark grey sheet)."""
     name = "tint" + color.strip("#")
-    write(f"materials/{name}.json", {"type": "Material", "fields": {"name": name, "color": color + "77"}})
+    write(f"materials/{name}.json", {"type": "Material", "fields": {"name": name, "color": color + "77",
+                                                                    "shader": "Unlit"}})
     return name
 
 
@@ -241,8 +243,13 @@ def finish_area(length, category, uid, walk_number=1):
     # the world's colours (slots 0 to 2, white in the file), its lights and gold arch keep their own.
     items.append(group("Runway", [
         prop("Stage", "track/Stage", ["stage", "runway", "runwayEdge"]),
-        obj("Sign", [comp("TextLabel", text="RUNWAY", fontSize=0.6, color="#FFFFFF", worldSpace=True)],
-            pos=(-0.9, 5.85, runway_len + 0.9)),
+        # Over the arch, right of where the ladder rises in the finish camera's view, white on a
+        # dark plate with a gold rim: it reads on every world's backdrop, pale or dark.
+        group("Sign", [
+            part("Rim", "Box", "gold", (0, 0, 0.04), (2.9, 0.82, 0.02)),
+            part("Plate", "Box", "signPlate", (0, 0, 0.02), (2.78, 0.7, 0.02)),
+            obj("Text", [comp("TextLabel", text="RUNWAY", fontSize=0.5, color="#FFFFFF", worldSpace=True)]),
+        ], pos=(SIGN_X, 5.85, runway_len + 0.9)),
     ], pos=(0, 0, stage_z)))
     models = []
     for cat in ("prencess", "streeth"):
@@ -279,6 +286,9 @@ def finish_area(length, category, uid, walk_number=1):
                      pos=(-0.6, 4.2, end_z)))
     items.append(finish_score(end_z, uid))
     return group("Finish", items)
+
+
+SIGN_X = 0.7  # the runway sign's middle across the stage
 
 
 def finish_score(z, uid):

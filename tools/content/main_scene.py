@@ -147,6 +147,7 @@ def boards():
 def start_panel():
     # The whole screen starts the run, except where a button lies on top of it: so a press on
     # Settings opens the settings and does not start the run.
+    open_settings = [call("settingsPanel", "SetActive", True), call("clickSound", "Play")]
     return ui("StartPanel", rect(fill=True), id="startPanel", children=[
         ui("StartButton", rect(fill=True), image("#FFFFFF00", sprite=None),
            comp("Button", onClick=[call("game", "InvokeStartGame")])),
@@ -159,9 +160,12 @@ def start_panel():
             # phone's home bar as this does.
             ui("Hint", rect(ay=0, py=0, y=190, w=700, h=104), image(PILL), children=[
                 text_box("TapToStart", rect(fill=True), "Hold and drag to run", 48)]),
-            button("SettingsButton", rect(ax=1, ay=1, px=1, py=1, x=-36, y=-190, w=270, h=96), "#FFFFFFCC",
-                   "Settings", [call("settingsPanel", "SetActive", True), call("clickSound", "Play")],
-                   caption_size=48, caption_color=INK)]),
+            # An ink edge round the white pill, so it stands out from the palest sky (winter's); a
+            # press on the edge opens the settings too, and does not start the run.
+            button("SettingsEdge", rect(ax=1, ay=1, px=1, py=1, x=-30, y=-184, w=282, h=108), INK, "",
+                   open_settings),
+            button("SettingsButton", rect(ax=1, ay=1, px=1, py=1, x=-36, y=-190, w=270, h=96), "#FFFFFF",
+                   "Settings", open_settings, caption_size=48, caption_color=INK)]),
     ])
 
 
