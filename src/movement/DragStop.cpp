@@ -13,7 +13,8 @@ void RegisterDragStop(TypeRegistry& types) {
       .Field("surface", &DragStop::surface)
       .Field("dragged", &DragStop::dragged)
       .Field("hint", &DragStop::hint)
-      .Field("waitSeconds", &DragStop::waitSeconds);
+      .Field("waitSeconds", &DragStop::waitSeconds)
+      .Field("grabClip", &DragStop::grabClip);
 }
 
 namespace {
@@ -27,6 +28,18 @@ void SetShown(const Ref<SceneObject>& object, bool shown) {
   if (SceneObject* o = object.Get()) o->SetActive(shown);
 }
 }  // namespace
+
+void DragStop::PlayGrabClip(SceneObject& d) {
+  if (grabClip.empty()) return;
+  for (Animator* animator : d.GetComponentsInChildren<Animator>()) {
+    for (const auto& clip : animator->clips) {
+      if (clip && clip->name == grabClip) {
+        animator->Play(grabClip);
+        break;
+      }
+    }
+  }
+}
 
 void DragStop::OnTriggerEnter(Collider& /*other*/) {
   if (waiting_ || done_) return;
@@ -43,11 +56,16 @@ void DragStop::OnTriggerEnter(Collider& /*other*/) {
 void DragStop::OnFrame() {
   if (!waiting_) return;
   waited_ += GetWorld().FrameTime();
+  SceneObject* d = dragged.Get();
   if (!surfaceShown_ && GetWorld().GetSystem<Input>().TouchCount() == 0) {
     surfaceShown_ = true;
     SetShown(surface, true);
+    if (d) waitedAt_ = d->GetTransform().Position();
   }
-  SceneObject* d = dragged.Get();
+  if (surfaceShown_ && !grabbed_ && d && d->GetTransform().Position() != waitedAt_) {
+    grabbed_ = true;
+    PlayGrabClip(*d);
+  }
   if (!d || !d->ActiveInTree() || waited_ >= waitSeconds) Go();
 }
 

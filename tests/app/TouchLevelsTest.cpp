@@ -15,6 +15,7 @@
 
 #include "app/Autopilot.h"
 #include "app/GameSession.h"
+#include "dress/DressPieceCollectable.h"
 #include "flow/LevelManager.h"
 #include "movement/DragStop.h"
 #include "movement/Player.h"
@@ -24,6 +25,7 @@
 #include "platform/input/ScriptedInput.h"
 #include "platform/render/Animator.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Renderer.h"
 #include "platform/store/MemoryStore.h"
 #include "support/SoundPlays.h"
 
@@ -195,11 +197,20 @@ TEST(TouchLevelsTest, TheGarmentIsDraggedOntoTheWaitingRunnerAndTheLevelIsWon) {
     const float heldAt = run.RunZ();
     const Vec3 rack = stop->dragged->GetTransform().Position();
     const int collects = test::Plays(run.GetWorld(), "collect");
+    // The garment as drawn: shown larger on the rack than she wears it.
+    Ref<Renderer> shown;
+    for (const DressPieceCollectable* c :
+         stop->dragged->GetComponentsInChildren<DressPieceCollectable>())
+      shown = c->myRenderer;
+    ASSERT_TRUE(shown);
+    const float onTheRack = shown->GetTransform().LossyScale().x;
+    float carried = onTheRack;
     int waited = 0;
     bool surfaceShown = false;
     while (stop->Waiting()) {
       run.Frame();
       ++waited;
+      if (stop->dragged->ActiveInTree()) carried = shown->GetTransform().LossyScale().x;
       if (stop->Waiting()) {
         ASSERT_EQ(run.RunZ(), heldAt) << "the forward run is held";
         surfaceShown = surfaceShown || stop->surface->ActiveInTree();
@@ -216,6 +227,15 @@ TEST(TouchLevelsTest, TheGarmentIsDraggedOntoTheWaitingRunnerAndTheLevelIsWon) {
         << "the rack stands out of the steering's reach";
     for (int i = 0; i < 30; ++i) run.Frame();
     EXPECT_GT(run.RunZ(), heldAt + 1) << "she runs on";
+    // As it reached her on the finger it was drawn at the size she wears it at (once her pop on
+    // putting it on has settled).
+    const Renderer* worn = nullptr;
+    for (const Renderer* r : run.Runner().Owner().GetComponentsInChildren<Renderer>()) {
+      if (r->mesh && r->mesh->path == shown->mesh->path) worn = r;
+    }
+    ASSERT_NE(worn, nullptr) << "she wears the garment's model";
+    EXPECT_GT(onTheRack, carried * 1.05f) << "larger on the rack";
+    EXPECT_NEAR(carried, worn->GetTransform().LossyScale().x, 0.01f * carried);
     EXPECT_EQ(run.PlayToTheEnd(), "won");
   }
 }

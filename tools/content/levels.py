@@ -199,7 +199,8 @@ def fitting_stop(z, category, uid):
         sign("Drag it onto her!", uid, pos=(0, -0.4, 6), active=False, id=f"{uid}Hint"),
     ], pos=(0, 0, z), layer="Pickup", components=[
         box_trigger((TRACK_WIDTH, 1.6, 0.4), (0, 0.8, 0)),
-        comp("DragStop", surface=ref(f"{uid}Rug"), dragged=ref(look), hint=ref(f"{uid}Hint"), waitSeconds=6),
+        comp("DragStop", surface=ref(f"{uid}Rug"), dragged=ref(look), hint=ref(f"{uid}Hint"), waitSeconds=6,
+             grabClip=GRAB_CLIP),
         comp("DragObject", dragThis=ref(look), layerMask=["DragPlane"], offset=[0, -DRAG_Y, 0]),
     ])
 
@@ -437,6 +438,20 @@ def turn_clip(facing=None):
     return TURN[name]
 
 
+GRAB_CLIP = "Grab"  # what a fitting stop plays on its garment when the finger takes it
+
+
+def grab_clip(scale):
+    """A hung garment's shrink to `scale` of its size on the rack, in a tenth of a second (a quick
+    drag brings it to her in a few frames)."""
+    name = f"PickupGrab{round(scale * 1000)}"
+    if name not in TURN:
+        s = round(scale, 3)
+        TURN[name] = clip(name, GRAB_CLIP, 0.1, "Once", [
+            track("", "LocalScale", [key(0, (1, 1, 1)), key(0.1, (s, s, s))])])
+    return TURN[name]
+
+
 def garment_display(garment, uid, collider=True, hung=False):
     """A garment as it lies on the track: its own model in its rest pose, its largest side
     PICKUP_SIZE (jewellery larger, stood up), floating over the ring and turning; `hung`, as it
@@ -460,6 +475,9 @@ def garment_display(garment, uid, collider=True, hung=False):
         # The halo stands behind the piece as the runner sees it: the piece faces +z here, and the
         # Look turns that to her.
         children.append(part("Halo", "Cylinder", "pickupHalo", (0, 0, -0.22), (1.05, 0.02, 1.05), rot=(90, 0, 0)))
+    if hung:
+        # Shown large on the rack; once the finger takes it, it shrinks to the size she wears it at.
+        children = [obj("Size", [comp("Animator", clips=[grab_clip(1 / grow)])], children)]
     # The clip bobs the Look about LOOK_Y, so a hung garment is lifted to its hanger by its
     # trigger object instead.
     look = obj("Look", [comp("Animator", clips=[turn_clip(facing)], playOnEnable="Turn")], children,
