@@ -22,9 +22,11 @@
 #include "platform/input/Input.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Lighting.h"
 #include "platform/render/Renderer.h"
 #include "platform/store/MemoryStore.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/TextLabel.h"
 #include "platform/ui/UiRect.h"
 #include "support/TestWorld.h"
@@ -280,6 +282,59 @@ TEST(HeadsUpLayoutTest, TheHeadsUpPillsStayClearOfEachOtherOnTheMenuAndInTheRun)
     for (int i = 0; i < 40; ++i) session.Step();
     check("the run", {"Caption", "CoinPill", "PinPill", "TotalDiamond", "banner"});
   }
+}
+
+// The contrast of two colours as a reader sees them: (lighter + 0.05) / (darker + 0.05) of their
+// relative luminances, 1 for the same colour up to 21 for black on white.
+float Contrast(Rgba a, Rgba b) {
+  auto luminance = [](Rgba c) {
+    auto channel = [](float v) {
+      return v <= 0.03928f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f);
+    };
+    return 0.2126f * channel(c.r) + 0.7152f * channel(c.g) + 0.0722f * channel(c.b);
+  };
+  const float la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+
+// On the menu of each world, the Settings button stands out from the sky behind it, top and
+// horizon: its fill or an edge round it (a mostly opaque image that encloses it) at 3:1 or more.
+TEST(HeadsUpLayoutTest, TheSettingsButtonStandsOutFromEveryWorldsSky) {
+  const Vec2 screen{540, 960};
+  std::set<std::string> skies;
+  for (int level : {0, 6, 12, 18}) {
+    SCOPED_TRACE(::testing::Message() << "level index " << level);
+    auto store = std::make_shared<MemoryStore>();
+    store->SetInt("ActiveLevelDataxaa", level);
+    GameSession session(DiskContentFiles::DefaultRoot(), store, 5,
+                        std::make_shared<ScriptedInput>());
+    World& world = session.GetWorld();
+    world.GetSystem<Input>().SetScreenSize(screen);
+    for (int i = 0; i < 10; ++i) session.Step();
+    const std::vector<Component*>& environments = world.Drawn(DrawnKind::Environment);
+    ASSERT_FALSE(environments.empty());
+    const auto& sky = static_cast<const Environment&>(*environments.front());
+    skies.insert(::testing::PrintToString(sky.skyColor.r + sky.skyColor.g + sky.skyColor.b));
+    const SceneObject* button = world.FindObject("SettingsButton");
+    ASSERT_TRUE(button && button->ActiveInTree());
+    const ScreenBox inner = DrawnOnScreen(*button, screen);
+    std::vector<const Image*> round;
+    for (const Image* image : world.FindObject("StartPanel")->GetComponentsInChildren<Image>()) {
+      const ScreenBox b = DrawnOnScreen(image->Owner(), screen);
+      const bool encloses =
+          b.x0 <= inner.x0 && b.y0 <= inner.y0 && b.x1 >= inner.x1 && b.y1 >= inner.y1;
+      const bool fullScreen = b.x0 <= 0 && b.y0 <= 0 && b.x1 >= screen.x && b.y1 >= screen.y;
+      if (encloses && !fullScreen && image->color.a >= 0.5f) round.push_back(image);
+    }
+    ASSERT_FALSE(round.empty());
+    for (Rgba behind : {sky.skyColor, sky.horizonColor}) {
+      float best = 0;
+      for (const Image* image : round) best = std::max(best, Contrast(image->color, behind));
+      EXPECT_GE(best, 3.0f) << "on the sky (" << behind.r << ", " << behind.g << ", " << behind.b
+                            << ")";
+    }
+  }
+  EXPECT_EQ(skies.size(), 4u) << "the four worlds' skies";
 }
 
 }  // namespace
