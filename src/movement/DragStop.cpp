@@ -32,12 +32,7 @@ void SetShown(const Ref<SceneObject>& object, bool shown) {
 void DragStop::PlayGrabClip(SceneObject& d) {
   if (grabClip.empty()) return;
   for (Animator* animator : d.GetComponentsInChildren<Animator>()) {
-    for (const auto& clip : animator->clips) {
-      if (clip && clip->name == grabClip) {
-        animator->Play(grabClip);
-        break;
-      }
-    }
+    if (animator->HasClip(grabClip)) animator->Play(grabClip);
   }
 }
 

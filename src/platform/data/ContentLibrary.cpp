@@ -163,8 +163,7 @@ std::unique_ptr<ContentLibrary::PreparedScene> ContentLibrary::ReadScene(const s
 }
 
 std::vector<SceneObject*> ContentLibrary::LoadScene(const std::string& path, Transform* parent) {
-  std::unique_ptr<PreparedScene> scene = ReadScene(path);
-  if (scene->Failed()) throw SceneDataError(scene->TakeErrors());
+  std::unique_ptr<PreparedScene> scene = Prepare(path);
   return Build(*scene, parent);
 }
 

@@ -18,6 +18,11 @@ float AnimationClip::Length() const {
   return end;
 }
 
+bool Animator::HasClip(std::string_view clipName) const {
+  return std::any_of(clips.begin(), clips.end(),
+                     [&](const auto& c) { return c && c->name == clipName; });
+}
+
 bool Animator::Play(std::string_view clipName) {
   for (const auto& c : clips) {
     if (c && c->name == clipName) {

@@ -87,6 +87,8 @@ class Animator : public Component {
 
   // Starts the named clip from its beginning. An unknown name is logged and changes nothing.
   bool Play(std::string_view clipName);
+  // Whether a clip of that name is among `clips`.
+  bool HasClip(std::string_view clipName) const;
   // Stops where it is; the pose stays.
   void Stop();
   bool IsPlaying() const { return playing_; }
